@@ -1,0 +1,48 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace engine::math {
+
+Quaternion FromEuler(const Vector3& degrees) {
+    const Quaternion qx = glm::angleAxis(glm::radians(degrees.x), Right);
+    const Quaternion qy = glm::angleAxis(glm::radians(degrees.y), Up);
+    const Quaternion qz = glm::angleAxis(glm::radians(degrees.z), Forward);
+    return qy * qx * qz;
+}
+
+float WrapDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360.0f;
+    // fmod of a tiny negative number plus 360 may round to exactly 360.
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+Vector3 ToEuler(const Quaternion& rotation) {
+    // R = Ry * Rx * Rz; with glm's column-major storage m[col][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    const float r12 = m[2][1];
+    const float sx = glm::clamp(-r12, -1.0f, 1.0f);
+    float x = std::asin(sx);
+    float y, z;
+    if (std::abs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);  // r02, r22
+        z = std::atan2(m[0][1], m[1][1]);  // r10, r11
+    } else {
+        // Looking straight up or down: roll folds into yaw.
+        z = 0;
+        y = std::atan2(-m[0][2], m[0][0]);  // -r20, r00
+    }
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+bool Near(const Vector3& a, const Vector3& b, float epsilon) {
+    return std::abs(a.x - b.x) <= epsilon && std::abs(a.y - b.y) <= epsilon && std::abs(a.z - b.z) <= epsilon;
+}
+
+bool SameRotation(const Quaternion& a, const Quaternion& b, float epsilon) {
+    return std::abs(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))) - 1.0f) <= epsilon;
+}
+
+}  // namespace engine::math
