@@ -1,0 +1,109 @@
+#include "engine/reflect/FieldTraits.h"
+
+#include <cstdio>
+
+#include "engine/reflect/Registry.h"
+
+namespace engine {
+namespace detail {
+
+std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::json& value) {
+    std::string shown = value.dump();
+    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+    return "expected " + std::string(expected) + ", found " + shown;
+}
+
+std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count, std::string_view what) {
+    if (!value.is_array() || value.size() != static_cast<size_t>(count)) return Mismatch(what, value);
+    for (int i = 0; i < count; ++i) {
+        if (!value[i].is_number()) return Mismatch(what, value);
+        out[i] = value[i].get<float>();
+    }
+    return std::nullopt;
+}
+
+}  // namespace detail
+
+Component* FindComponentOfType(const GameObject& object, std::string_view typeName) {
+    return object.GetComponent(typeName);
+}
+
+namespace {
+std::optional<float> HexByte(std::string_view text, size_t at) {
+    unsigned value = 0;
+    if (std::sscanf(std::string(text.substr(at, 2)).c_str(), "%2x", &value) != 1) return std::nullopt;
+    return static_cast<float>(value) / 255.0f;
+}
+}  // namespace
+
+std::optional<std::string> FieldTraits<Color>::Read(Color& v, const nlohmann::json& j, ReadContext&) {
+    if (j.is_string()) {
+        const std::string text = j.get<std::string>();
+        if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
+            Color c;
+            auto r = HexByte(text, 1), g = HexByte(text, 3), b = HexByte(text, 5);
+            auto a = text.size() == 9 ? HexByte(text, 7) : std::optional<float>(1.0f);
+            if (r && g && b && a) {
+                v = {*r, *g, *b, *a};
+                return std::nullopt;
+            }
+        }
+        return detail::Mismatch("a colour \"#RRGGBB\" or [r, g, b, a]", j);
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float c[4] = {0, 0, 0, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return detail::Mismatch("a colour [r, g, b, a]", j);
+            c[i] = j[i].get<float>();
+        }
+        v = {c[0], c[1], c[2], c[3]};
+        return std::nullopt;
+    }
+    return detail::Mismatch("a colour [r, g, b, a]", j);
+}
+
+std::optional<std::string> ReadReference(const nlohmann::json& value, ReadContext& ctx,
+                                         std::function<Object*(GameObject&)> pick,
+                                         std::function<std::optional<std::string>(Object*)> assign) {
+    if (value.is_null()) return assign(nullptr);
+    if (!value.is_object()) return detail::Mismatch("{\"object\": path} or {\"prefab\": name}", value);
+    std::string componentName;
+    if (value.contains("component")) {
+        if (!value["component"].is_string()) return detail::Mismatch("a component type name", value["component"]);
+        componentName = value["component"].get<std::string>();
+        if (!Registry::Find(componentName)) return "unknown component type \"" + componentName + "\"";
+    }
+    // Picks the target on the found object and stores it.
+    auto finish = [pick, assign, componentName](GameObject& object, const std::string& where) -> std::optional<std::string> {
+        Object* target = nullptr;
+        if (!componentName.empty()) {
+            target = FindComponentOfType(object, componentName);
+            if (!target) return where + " has no component \"" + componentName + "\"";
+        } else {
+            target = pick(object);
+            if (!target) return where + " has no component of the field's type";
+        }
+        return assign(target);
+    };
+    if (value.contains("prefab")) {
+        if (!value["prefab"].is_string()) return detail::Mismatch("a prefab name", value["prefab"]);
+        const std::string name = value["prefab"].get<std::string>();
+        std::string error;
+        GameObject* prefab = ctx.Prefab(name, error);
+        if (!prefab) return "prefab \"" + name + "\": " + error;
+        return finish(*prefab, "prefab \"" + name + "\"");
+    }
+    if (value.contains("object")) {
+        if (!value["object"].is_string()) return detail::Mismatch("an object path", value["object"]);
+        const std::string path = value["object"].get<std::string>();
+        ctx.Later([path, finish](Resolver& resolver) -> std::optional<std::string> {
+            GameObject* object = resolver.FindObject(path);
+            if (!object) return "no object \"" + path + "\" in the scene";
+            return finish(*object, "object \"" + path + "\"");
+        });
+        return std::nullopt;
+    }
+    return detail::Mismatch("{\"object\": path} or {\"prefab\": name}", value);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/scene/PrefabLibrary.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneReader.h"
+
+namespace engine {
+
+PrefabLibrary::PrefabLibrary(World& world) : world_(world) {}
+PrefabLibrary::~PrefabLibrary() = default;
+
+GameObject* PrefabLibrary::Get(std::string_view name, std::string& error) {
+    if (auto it = entries_.find(name); it != entries_.end()) return it->second.root;
+    const std::string key(name);
+    if (loading_.count(key)) {
+        error = "prefab \"" + key + "\" contains itself";
+        return nullptr;
+    }
+    const std::string assetPath = "prefabs/" + key + ".json";
+    auto text = Assets::ReadText(assetPath);
+    if (!text) {
+        error = "cannot read " + assetPath;
+        return nullptr;
+    }
+    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded()) {
+        error = assetPath + " is not valid JSON";
+        return nullptr;
+    }
+    loading_.insert(key);
+    SceneReader reader(world_, assetPath, true);
+    const bool ok = reader.ReadPrefab(document);
+    loading_.erase(key);
+    if (!ok) {
+        error = reader.error();
+        return nullptr;
+    }
+    Entry entry;
+    entry.root = reader.roots().front();
+    entry.objects = reader.TakeObjects();
+    GameObject* root = entry.root;
+    entries_.emplace(key, std::move(entry));
+    return root;
+}
+
+GameObject* PrefabLibrary::Get(std::string_view name) {
+    std::string error;
+    GameObject* root = Get(name, error);
+    if (!root) Log::Error("Prefab: " + error);
+    return root;
+}
+
+}  // namespace engine

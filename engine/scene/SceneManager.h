@@ -1,0 +1,51 @@
+// Scene loading: the build list, loads by name or index at the end of the frame, the active scene.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class SceneManager {
+public:
+    explicit SceneManager(World& world);
+
+    // Game code's calls, on the running world: the load happens at the end of the frame.
+    static void LoadScene(std::string_view name);
+    static void LoadScene(int buildIndex);
+    static std::string ActiveSceneName();
+    static int ActiveSceneIndex();
+    static int SceneCountInBuildSettings();
+
+    // The scene names in build order, from assets/scenes/build.json.
+    const std::vector<std::string>& buildList();
+    int IndexOf(std::string_view name);
+    void Request(std::string_view name);
+    void Request(int buildIndex);
+    // Loads at once (start-up, tests); false and logged when the scene cannot be read, and the current
+    // scene stays.
+    bool LoadNow(std::string_view name);
+    // Loads a scene file from anywhere (tests, scenarios), under the given name.
+    bool LoadFileNow(const std::filesystem::path& file, std::string_view name);
+    // Runs a requested load; called by the frame loop at the end of the frame.
+    void ProcessPending();
+
+    const std::string& activeName() const { return activeName_; }
+    int activeIndex() const { return activeIndex_; }
+
+private:
+    bool LoadText(const std::string& text, const std::string& label, std::string_view name);
+
+    World& world_;
+    std::optional<std::vector<std::string>> buildList_;
+    std::optional<std::string> pending_;
+    std::string activeName_;
+    int activeIndex_ = -1;
+};
+
+}  // namespace engine

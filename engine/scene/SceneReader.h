@@ -1,0 +1,58 @@
+// Reads a scene or prefab file into objects held aside; nothing reaches the world unless all of it is valid.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/FieldTraits.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class World;
+
+class SceneReader final : public ReadContext, public Resolver {
+public:
+    // `fileLabel` names the file in error texts; templates (prefabs) are read as assets.
+    SceneReader(World& world, std::string fileLabel, bool asAsset);
+
+    // {"objects": [object...]}
+    bool ReadScene(const nlohmann::json& document);
+    // {"object": object}
+    bool ReadPrefab(const nlohmann::json& document);
+
+    // What failed: the file, the object path, the component and the field.
+    const std::string& error() const { return error_; }
+    std::vector<std::unique_ptr<GameObject>> TakeObjects() { return std::move(objects_); }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+
+    // ReadContext and Resolver.
+    void Later(Resolve resolve) override;
+    GameObject* Prefab(std::string_view name, std::string& error) override;
+    GameObject* FindObject(std::string_view path) override;
+
+private:
+    bool ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath);
+    bool ReadComponent(GameObject& object, const nlohmann::json& value, const std::string& path);
+    bool ResolveAll();
+    bool Fail(const std::string& where, const std::string& what);
+
+    struct Pending {
+        std::string where;
+        Resolve resolve;
+    };
+
+    World& world_;
+    std::string fileLabel_;
+    bool asAsset_;
+    std::string where_;
+    std::string error_;
+    std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,667 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+constexpr double kTimeEpsilon = 1e-5;
+
+bool ShouldBeActive(const GameObject& object) {
+    if (!object.activeSelf() || object.isAsset()) return false;
+    const Transform* parent = object.transform().parent();
+    return !parent || parent->gameObject().activeInHierarchy();
+}
+
+template <class T>
+void EraseNulls(std::vector<T*>& items) {
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+}
+
+void DestroyChain(Routine::Handle handle) {
+    if (!handle) return;
+    DestroyChain(handle.promise().child);
+    handle.promise().child = {};
+    handle.destroy();
+}
+
+// Resumes a routine, then runs every routine it newly awaits up to its first wait; a finished child
+// lets its parent go on at once.
+void Drive(Routine::Handle handle) {
+    handle.resume();
+    while (!handle.done() && handle.promise().wait.kind == RoutineWait::Kind::Child) {
+        Routine::Handle child = handle.promise().child;
+        if (!child) {
+            handle.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, Time::frameCount()};
+            return;
+        }
+        Drive(child);
+        if (!child.done()) return;
+        DestroyChain(child);
+        handle.promise().child = {};
+        handle.resume();
+    }
+}
+
+}  // namespace
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)), prefabs_(std::make_unique<PrefabLibrary>(*this)) {
+    if (!currentWorld) currentWorld = this;
+    const size_t expected = 1024;
+    pendingStarts_.reserve(expected);
+    updaters_.reserve(expected);
+    lateUpdaters_.reserve(expected);
+    routines_.reserve(64);
+    delayedCalls_.reserve(64);
+}
+
+World::~World() {
+    for (RoutineSlot& slot : routines_) DestroyRoutine(slot);
+    // Objects go without lifecycle calls: the game is over.
+    roots_.clear();
+    objects_.clear();
+    prefabs_.reset();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---- objects ----
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    object.attached_ = true;
+    if (parent) {
+        object.transform_->parent_ = parent;
+        parent->children_.push_back(object.transform_);
+    } else {
+        AddRoot(object);
+    }
+    ActivateTree(object);
+    return object;
+}
+
+void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects, const std::vector<GameObject*>& roots) {
+    for (auto& object : objects) {
+        object->attached_ = true;
+        objects_.push_back(std::move(object));
+    }
+    for (GameObject* root : roots) AddRoot(*root);
+    for (GameObject* root : roots) ActivateTree(*root);
+}
+
+void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
+
+void World::RemoveRoot(GameObject& object) {
+    auto it = std::find(roots_.begin(), roots_.end(), &object);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+namespace {
+GameObject* FindInTree(GameObject& object, std::string_view name) {
+    if (!object.activeInHierarchy()) return nullptr;
+    if (object.name() == name) return &object;
+    for (Transform* child : object.transform().children()) {
+        if (GameObject* found = FindInTree(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+void FindTagged(GameObject& object, std::string_view tag, std::vector<GameObject*>& out, bool first) {
+    if (!object.activeInHierarchy() || (first && !out.empty())) return;
+    if (object.CompareTag(tag)) {
+        out.push_back(&object);
+        if (first) return;
+    }
+    for (Transform* child : object.transform().children()) FindTagged(child->gameObject(), tag, out, first);
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (GameObject* root : roots_) {
+            if (GameObject* found = FindInTree(*root, nameOrPath)) return found;
+        }
+        return nullptr;
+    }
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (!root->activeInHierarchy() || root->name() != first) continue;
+        Transform* found = root->transform().Find(nameOrPath.substr(slash + 1));
+        if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (GameObject* root : roots_) {
+        FindTagged(*root, tag, found, true);
+        if (!found.empty()) return found.front();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (GameObject* root : roots_) FindTagged(*root, tag, found, false);
+    return found;
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().surviveSceneLoad_ = true; }
+
+void World::Destroy(GameObject& object, float delay) {
+    if (object.isAsset()) {
+        Log::Error("Destroy: \"" + object.name() + "\" is a template and cannot be destroyed");
+        return;
+    }
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), Time::time() + delay});
+        return;
+    }
+    MarkDestroy(object);
+}
+
+void World::MarkDestroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    for (auto& component : object.components_) component->destroyPending_ = true;
+    for (Transform* child : object.transform().children()) MarkDestroy(child->gameObject());
+    destroyObjects_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (&component == component.gameObject_->transform_) {
+        Log::Error("Destroy: the Transform of \"" + component.gameObject_->name() + "\" cannot be removed");
+        return;
+    }
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyComponents_.push_back(&component);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent, const std::optional<Placement>& placement) {
+    std::vector<std::unique_ptr<GameObject>> made;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    RemapTable remap;
+
+    // Build the copied tree, unattached.
+    auto copyTree = [&](auto& self, const GameObject& source, Transform* copyParent) -> GameObject& {
+        made.push_back(std::make_unique<GameObject>(*this, source.name_));
+        GameObject& copy = *made.back();
+        copy.tag_ = source.tag_;
+        copy.layer_ = source.layer_;
+        copy.activeSelf_ = source.activeSelf_;
+        const Transform& sourceTransform = *source.transform_;
+        if (sourceTransform.type_ && sourceTransform.type_->type != std::type_index(typeid(Transform))) {
+            auto replacement = sourceTransform.type_->create();
+            copy.ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(replacement.release())));
+        }
+        copy.transform_->CopyPlacementFrom(sourceTransform);
+        remap[&source] = &copy;
+        remap[source.transform_] = copy.transform_;
+        pairs.emplace_back(source.transform_, copy.transform_);
+        for (const auto& component : source.components_) {
+            if (component.get() == source.transform_) continue;
+            if (!component->type_ || !component->type_->create) {
+                Log::Error("Instantiate: component of \"" + source.name_ + "\" has no registered type; not copied");
+                continue;
+            }
+            auto componentCopy = component->type_->create();
+            componentCopy->gameObject_ = &copy;
+            componentCopy->enabled_ = component->enabled_;
+            remap[component.get()] = componentCopy.get();
+            pairs.emplace_back(component.get(), componentCopy.get());
+            copy.components_.push_back(std::move(componentCopy));
+        }
+        if (copyParent) {
+            copy.transform_->parent_ = copyParent;
+            copyParent->children_.push_back(copy.transform_);
+        }
+        for (Transform* child : sourceTransform.children_) self(self, child->gameObject(), copy.transform_);
+        return copy;
+    };
+    GameObject& root = copyTree(copyTree, original, nullptr);
+
+    for (auto [source, copy] : pairs) {
+        if (source->type_) source->type_->CopyFields(*source, *copy, remap);
+    }
+
+    for (auto& object : made) {
+        object->attached_ = true;
+        objects_.push_back(std::move(object));
+    }
+    if (parent) {
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+    } else {
+        AddRoot(root);
+    }
+    if (placement) {
+        root.transform_->SetPosition(placement->position);
+        root.transform_->SetRotation(placement->rotation);
+    }
+    ActivateTree(root);
+    return root;
+}
+
+// ---- activation and lifecycle ----
+
+void World::ActivateTree(GameObject& object) {
+    if (!object.attached_ || object.activeInHierarchy_ || !ShouldBeActive(object)) return;
+    object.activeInHierarchy_ = true;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (!component.awoken_) {
+            component.awoken_ = true;
+            component.Awake();
+        }
+        if (!object.activeInHierarchy_) return;  // Awake switched its own object off
+        if (component.enabled_ && !component.onEnabled_ && !component.destroyPending_) EnableComponent(component);
+        if (!object.activeInHierarchy_) return;
+    }
+    for (size_t i = 0; i < object.transform_->children_.size(); ++i) {
+        ActivateTree(object.transform_->children_[i]->gameObject());
+    }
+}
+
+void World::DeactivateTree(GameObject& object) {
+    if (!object.activeInHierarchy_ || ShouldBeActive(object)) return;
+    object.activeInHierarchy_ = false;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        if (component.onEnabled_) DisableComponent(component);
+        StopRoutines(component);
+    }
+    for (size_t i = 0; i < object.transform_->children_.size(); ++i) {
+        DeactivateTree(object.transform_->children_[i]->gameObject());
+    }
+}
+
+void World::EnableComponent(Component& component) {
+    component.onEnabled_ = true;
+    if (!component.started_ && !component.startQueued_) {
+        component.startQueued_ = true;
+        pendingStarts_.push_back(&component);
+    }
+    component.OnEnable();
+}
+
+void World::DisableComponent(Component& component) {
+    component.onEnabled_ = false;
+    component.OnDisable();
+}
+
+void World::ActiveChanged(GameObject& object) {
+    if (!object.attached_) return;
+    if (ShouldBeActive(object)) {
+        ActivateTree(object);
+    } else {
+        DeactivateTree(object);
+    }
+}
+
+void World::ParentChanged(GameObject& object, Transform* oldParent) {
+    if (!object.attached_) return;
+    if (!oldParent) RemoveRoot(object);
+    if (!object.transform_->parent_) AddRoot(object);
+    ActiveChanged(object);
+}
+
+void World::ComponentAdded(Component& component) {
+    GameObject& object = *component.gameObject_;
+    if (!object.attached_ || !object.activeInHierarchy_) return;
+    component.awoken_ = true;
+    component.Awake();
+    if (component.enabled_ && object.activeInHierarchy_ && !component.onEnabled_ && !component.destroyPending_) {
+        EnableComponent(component);
+    }
+}
+
+void World::SetComponentEnabled(Component& component, bool enabled) {
+    if (component.enabled_ == enabled) return;
+    component.enabled_ = enabled;
+    if (!component.gameObject_->attached_ || !component.gameObject_->activeInHierarchy_) return;
+    if (enabled && !component.onEnabled_ && !component.destroyPending_) {
+        EnableComponent(component);
+    } else if (!enabled && component.onEnabled_) {
+        DisableComponent(component);
+    }
+}
+
+void World::AddToDispatch(Component& component) {
+    if (component.dispatch_.update && component.updateSlot_ < 0) {
+        component.updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(&component);
+    }
+    if (component.dispatch_.lateUpdate && component.lateUpdateSlot_ < 0) {
+        component.lateUpdateSlot_ = static_cast<int>(lateUpdaters_.size());
+        lateUpdaters_.push_back(&component);
+    }
+}
+
+void World::RemoveFromDispatch(Component& component) {
+    if (component.updateSlot_ >= 0) {
+        updaters_[component.updateSlot_] = nullptr;
+        component.updateSlot_ = -1;
+        dispatchDirty_ = true;
+    }
+    if (component.lateUpdateSlot_ >= 0) {
+        lateUpdaters_[component.lateUpdateSlot_] = nullptr;
+        component.lateUpdateSlot_ = -1;
+        dispatchDirty_ = true;
+    }
+    if (component.startQueued_) {
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+        component.startQueued_ = false;
+    }
+}
+
+// ---- frame loop ----
+
+void World::AddModule(EngineModule& module) {
+    if (std::find(modules_.begin(), modules_.end(), &module) == modules_.end()) modules_.push_back(&module);
+}
+
+void World::RemoveModule(EngineModule& module) {
+    modules_.erase(std::remove(modules_.begin(), modules_.end(), &module), modules_.end());
+}
+
+void World::Pause(bool paused) {
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Paused(*this, paused);
+}
+
+void World::Quit() {
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Quit(*this);
+}
+
+void World::SceneLoaded(std::string_view sceneName) {
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneLoaded(*this, sceneName);
+}
+
+void World::Frame(float unscaledSeconds) {
+    Time::BeginFrame(unscaledSeconds);
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EarlyUpdate(*this);
+
+    RunStarts();
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* component = updaters_[i];
+        if (component && component->onEnabled_ && !component->destroyPending_) component->Update();
+    }
+    RunRoutines(RoutinePhase::Frame);
+    RunDelayedCalls();
+    tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Simulate(*this, Time::deltaTime());
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* component = lateUpdaters_[i];
+        if (component && component->onEnabled_ && !component->destroyPending_) component->LateUpdate();
+    }
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render(*this);
+    RunRoutines(RoutinePhase::EndOfFrame);
+    RunDestroys();
+    scenes_->ProcessPending();
+    Compact();
+}
+
+void World::RunStarts() {
+    // Starts may make more components; those start in this pass too.
+    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* component = pendingStarts_[i];
+        if (!component) continue;
+        component->startQueued_ = false;
+        if (component->started_ || !component->onEnabled_ || component->destroyPending_) continue;
+        component->started_ = true;
+        AddToDispatch(*component);
+        component->Start();
+    }
+    pendingStarts_.clear();
+}
+
+void World::Compact() {
+    if (dispatchDirty_) {
+        EraseNulls(updaters_);
+        EraseNulls(lateUpdaters_);
+        for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = static_cast<int>(i);
+        for (size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateUpdateSlot_ = static_cast<int>(i);
+        dispatchDirty_ = false;
+    }
+    if (routinesDirty_) {
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.handle; }),
+                        routines_.end());
+        delayedCalls_.erase(
+            std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& c) { return !c.owner; }),
+            delayedCalls_.end());
+        routinesDirty_ = false;
+    }
+}
+
+// ---- routines and delayed calls ----
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+    if (!owner.gameObject_->activeInHierarchy_ || owner.destroyPending_) {
+        Log::Error("StartRoutine: \"" + owner.gameObject_->name() + "\" is inactive; the routine does not run");
+        return 0;
+    }
+    Routine::Handle handle = routine.Release();
+    if (!handle) return 0;
+    const RoutineId id = nextRoutineId_++;
+    routines_.push_back({&owner, handle, id, false});
+    const RoutineId outer = runningRoutine_;
+    runningRoutine_ = id;
+    Drive(handle);
+    runningRoutine_ = outer;
+    // The slot may have moved while the routine ran (it may have started others).
+    for (size_t i = routines_.size(); i-- > 0;) {
+        if (routines_[i].id != id) continue;
+        if (routines_[i].handle.done() || routines_[i].stopRequested) {
+            DestroyRoutine(routines_[i]);
+            return 0;
+        }
+        break;
+    }
+    return id;
+}
+
+void World::DestroyRoutine(RoutineSlot& slot) {
+    if (!slot.handle) return;
+    DestroyChain(slot.handle);
+    slot.handle = {};
+    slot.owner = nullptr;
+    routinesDirty_ = true;
+}
+
+void World::StopRoutine(RoutineId id) {
+    if (id == 0) return;
+    for (RoutineSlot& slot : routines_) {
+        if (slot.id != id || !slot.handle) continue;
+        // A routine cannot be torn down while it runs; it ends when it next suspends.
+        if (id == runningRoutine_) {
+            slot.stopRequested = true;
+        } else {
+            DestroyRoutine(slot);
+        }
+        return;
+    }
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (RoutineSlot& slot : routines_) {
+        if (slot.owner != &owner || !slot.handle) continue;
+        if (slot.id == runningRoutine_) {
+            slot.stopRequested = true;
+        } else {
+            DestroyRoutine(slot);
+        }
+    }
+}
+
+bool World::StepRoutine(Routine::Handle handle, RoutinePhase phase) {
+    RoutineWait& wait = handle.promise().wait;
+    if (wait.kind == RoutineWait::Kind::Child) {
+        Routine::Handle child = handle.promise().child;
+        if (child && !child.done()) StepRoutine(child, phase);
+        if (child && !child.done()) return false;
+        DestroyChain(child);
+        handle.promise().child = {};
+        Drive(handle);
+        return true;
+    }
+    const bool sameFrame = wait.frame == Time::frameCount();
+    bool ready = false;
+    switch (wait.kind) {
+        case RoutineWait::Kind::EndOfFrame: ready = phase == RoutinePhase::EndOfFrame; break;
+        case RoutineWait::Kind::NextFrame: ready = phase == RoutinePhase::Frame && !sameFrame; break;
+        case RoutineWait::Kind::ScaledTime:
+            ready = phase == RoutinePhase::Frame && !sameFrame && Time::time() + kTimeEpsilon >= wait.until;
+            break;
+        case RoutineWait::Kind::RealTime:
+            ready = phase == RoutinePhase::Frame && !sameFrame && Time::unscaledTime() + kTimeEpsilon >= wait.until;
+            break;
+        case RoutineWait::Kind::Condition:
+            ready = phase == RoutinePhase::Frame && !sameFrame && (!wait.condition || wait.condition());
+            break;
+        case RoutineWait::Kind::Child: break;
+    }
+    if (!ready) return false;
+    wait.condition = nullptr;
+    Drive(handle);
+    return true;
+}
+
+void World::RunRoutines(RoutinePhase phase) {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (!routines_[i].handle || routines_[i].owner->destroyPending_) continue;
+        const RoutineId id = routines_[i].id;
+        Routine::Handle handle = routines_[i].handle;
+        runningRoutine_ = id;
+        StepRoutine(handle, phase);
+        runningRoutine_ = 0;
+        RoutineSlot& slot = routines_[i];  // the vector may have grown while the routine ran
+        if (slot.handle && (slot.handle.done() || slot.stopRequested)) DestroyRoutine(slot);
+    }
+}
+
+void World::Invoke(Component& owner, const MethodInfo& method, float delay) {
+    delayedCalls_.push_back({&owner, &method, Time::time() + delay});
+}
+
+void World::CancelInvokes(const Component& owner) {
+    for (DelayedCall& call : delayedCalls_) {
+        if (call.owner == &owner) {
+            call.owner = nullptr;
+            routinesDirty_ = true;
+        }
+    }
+}
+
+bool World::IsInvoking(const Component& owner) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) { return c.owner == &owner; });
+}
+
+void World::RunDelayedCalls() {
+    for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+        DelayedCall call = delayedCalls_[i];
+        if (!call.owner || call.owner->destroyPending_ || Time::time() + kTimeEpsilon < call.due) continue;
+        delayedCalls_[i].owner = nullptr;
+        routinesDirty_ = true;
+        call.method->call(*call.owner, Argument{});
+    }
+}
+
+// ---- destruction ----
+
+void World::RunDestroys() {
+    for (DelayedDestroy& delayed : delayedDestroys_) {
+        if (GameObject* object = delayed.object.get(); object && Time::time() + kTimeEpsilon >= delayed.due) {
+            MarkDestroy(*object);
+            delayed.object = nullptr;
+        }
+    }
+    if (!delayedDestroys_.empty()) {
+        delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                                              [](const DelayedDestroy& d) { return !d.object; }),
+                               delayedDestroys_.end());
+    }
+    // OnDisable and OnDestroy may destroy more: go on until nothing is left.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+        objects.swap(destroyObjects_);
+        components.swap(destroyComponents_);
+        DestroyNow(objects, components);
+    }
+}
+
+void World::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
+    auto retire = [this](Component& component) {
+        StopRoutines(component);
+        CancelInvokes(component);
+        RemoveFromDispatch(component);
+    };
+    for (Component* component : components) {
+        GameObject& owner = *component->gameObject_;
+        if (owner.doomed_) continue;  // goes with its object
+        if (component->onEnabled_) DisableComponent(*component);
+        if (component->awoken_) component->OnDestroy();
+        retire(*component);
+        auto& list = owner.components_;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
+                   list.end());
+    }
+
+    // Every object of the destroyed trees, parents before children.
+    std::vector<GameObject*> doomed;
+    auto collect = [&](auto& self, GameObject& object) -> void {
+        if (object.doomed_) return;
+        object.doomed_ = true;
+        doomed.push_back(&object);
+        for (Transform* child : object.transform_->children_) self(self, child->gameObject());
+    };
+    for (GameObject* object : objects) collect(collect, *object);
+    if (doomed.empty()) return;
+
+    for (GameObject* object : doomed) {
+        for (auto& component : object->components_) {
+            if (component->onEnabled_) DisableComponent(*component);
+        }
+    }
+    for (GameObject* object : doomed) {
+        for (size_t i = 0; i < object->components_.size(); ++i) {
+            Component& component = *object->components_[i];
+            if (component.awoken_) component.OnDestroy();
+            retire(component);
+        }
+        object->activeInHierarchy_ = false;
+    }
+    for (GameObject* object : doomed) {
+        Transform* parent = object->transform_->parent_;
+        if (!parent) {
+            RemoveRoot(*object);
+        } else if (!parent->gameObject().doomed_) {
+            auto& siblings = parent->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), object->transform_), siblings.end());
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->doomed_; }),
+                   objects_.end());
+}
+
+void World::UnloadSceneObjects() {
+    const std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots) {
+        if (!root->surviveSceneLoad_) MarkDestroy(*root);
+    }
+    RunDestroys();
+}
+
+}  // namespace engine

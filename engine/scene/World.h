@@ -1,0 +1,141 @@
+// The running game: owns every scene object, drives the frame loop and the lifecycle calls, routines,
+// delayed calls, tweens, deferred destruction and scene loads.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/EngineModule.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/tween/TweenRunner.h"
+
+namespace engine {
+
+struct MethodInfo;
+class SceneManager;
+class PrefabLibrary;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code talks to through the static helpers (GameObject::Find, Destroy, Instantiate...).
+    static World* Current();
+    void MakeCurrent();
+
+    // ---- objects ----
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    void Destroy(GameObject& object, float delay = 0);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& object);
+    // Deep copy; the copy is placed under `parent` with the original's local placement, or at the given
+    // world placement, before its Awake runs.
+    struct Placement {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    GameObject& Instantiate(const GameObject& original, Transform* parent,
+                            const std::optional<Placement>& placement = std::nullopt);
+    // Puts objects built elsewhere (a scene read) into the world and runs their Awake and OnEnable.
+    void Adopt(std::vector<std::unique_ptr<GameObject>> objects, const std::vector<GameObject*>& roots);
+
+    // ---- frame loop ----
+    // One frame of `unscaledSeconds` real time: input and messages, Start, Update, routines and delayed
+    // calls, tweens, physics, LateUpdate, rendering, end-of-frame routines, destruction, scene load.
+    void Frame(float unscaledSeconds);
+    void AddModule(EngineModule& module);
+    void RemoveModule(EngineModule& module);
+    // Tells the modules (and through them the stored settings) that the app pauses, resumes or quits.
+    void Pause(bool paused);
+    void Quit();
+    // Tells the modules that a scene has replaced the previous one.
+    void SceneLoaded(std::string_view sceneName);
+
+    TweenRunner& tweens() { return tweens_; }
+    SceneManager& scenes() { return *scenes_; }
+    PrefabLibrary& prefabs() { return *prefabs_; }
+
+    // ---- used by Component and GameObject ----
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+    void Invoke(Component& owner, const MethodInfo& method, float delay);
+    void CancelInvokes(const Component& owner);
+    bool IsInvoking(const Component& owner) const;
+    void ComponentAdded(Component& component);
+    void SetComponentEnabled(Component& component, bool enabled);
+    void ActiveChanged(GameObject& object);
+    void ParentChanged(GameObject& object, Transform* oldParent);
+
+    // Destroys every object not marked to survive scene loads, at once (scene replacement).
+    void UnloadSceneObjects();
+
+private:
+    struct RoutineSlot {
+        Component* owner = nullptr;
+        Routine::Handle handle;
+        RoutineId id = 0;
+        bool stopRequested = false;
+    };
+    struct DelayedCall {
+        Component* owner = nullptr;
+        const MethodInfo* method = nullptr;
+        double due = 0;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due = 0;
+    };
+    enum class RoutinePhase { Frame, EndOfFrame };
+
+    void RunStarts();
+    void RunRoutines(RoutinePhase phase);
+    bool StepRoutine(Routine::Handle handle, RoutinePhase phase);
+    void RunDelayedCalls();
+    void RunDestroys();
+    void Compact();
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void AddToDispatch(Component& component);
+    void RemoveFromDispatch(Component& component);
+    void MarkDestroy(GameObject& object);
+    void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
+    void DestroyRoutine(RoutineSlot& slot);
+    void AddRoot(GameObject& object);
+    void RemoveRoot(GameObject& object);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<RoutineSlot> routines_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<EngineModule*> modules_;
+    RoutineId nextRoutineId_ = 1;
+    RoutineId runningRoutine_ = 0;
+    bool dispatchDirty_ = false;
+    bool routinesDirty_ = false;
+    TweenRunner tweens_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PrefabLibrary> prefabs_;
+};
+
+}  // namespace engine
