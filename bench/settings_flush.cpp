@@ -1,0 +1,44 @@
+// Cost of one settings flush that writes 100 changed keys to a real SQLite file (WAL, synchronous=FULL).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/settings/StoredSettings.h"
+
+namespace {
+
+void BM_FlushHundredChangedKeys(benchmark::State& state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "chainshot-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    auto settings = engine::StoredSettings::Open(std::filesystem::path(folder) / "settings.db");
+    if (!settings) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    std::vector<std::string> keys;
+    for (int i = 0; i < 100; ++i) keys.push_back("level." + std::to_string(i) + ".best");
+
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (const std::string& key : keys) settings->SetInt(key, round);
+        state.ResumeTiming();
+        if (!settings->Flush()) state.SkipWithError("flush failed");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+    settings.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FlushHundredChangedKeys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

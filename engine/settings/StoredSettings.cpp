@@ -1,0 +1,416 @@
+#include "engine/settings/StoredSettings.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+StoredSettings* currentSettings = nullptr;
+
+// Typed rows: `kind` says how to read `value`, which has no column type so SQLite keeps what it is given.
+// A float stored as NULL is NaN (SQLite turns NaN into NULL).
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL,"
+    " value"
+    ") WITHOUT ROWID";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO settings (key, kind, value) VALUES (?1, ?2, ?3)";
+// Waits this long for a lock held by another connection before a flush or an open gives up.
+constexpr int kBusyTimeoutMs = 250;
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string SqliteError(sqlite3* db, int code) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return text + " (code " + std::to_string(code) + ")";
+}
+
+// Errors that say nothing about the file itself: waiting, memory, a full disk, a failing device.
+bool IsTransient(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<StoredKind> ParseKind(std::string_view text) {
+    if (text == "int") return StoredKind::Int;
+    if (text == "float") return StoredKind::Float;
+    if (text == "string") return StoredKind::String;
+    return std::nullopt;
+}
+
+// Reads one row's value by its kind; empty when the stored value does not fit the kind.
+std::optional<StoredValue> ReadValue(sqlite3_stmt* row, StoredKind kind) {
+    const int type = sqlite3_column_type(row, 2);
+    switch (kind) {
+        case StoredKind::Int: {
+            if (type != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return std::nullopt;
+            return StoredValue(static_cast<int>(v));
+        }
+        case StoredKind::Float:
+            if (type == SQLITE_NULL) return StoredValue(std::numeric_limits<float>::quiet_NaN());
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
+            return StoredValue(static_cast<float>(sqlite3_column_double(row, 2)));
+        case StoredKind::String: {
+            if (type != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            return StoredValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+        }
+    }
+    return std::nullopt;
+}
+
+// Runs a statement that gives one text (a pragma, a count) into `out`; SQLITE_OK or the error code.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    out.clear();
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            out = text ? text : "";
+            code = SQLITE_OK;
+        }
+    }
+    const int finalizeCode = sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? finalizeCode : code;
+}
+
+// Moves a file aside, replacing an older one there; a missing optional source removes the stale target.
+bool MoveAside(const fs::path& from, const fs::path& to, bool required) {
+    std::error_code ec;
+    if (!fs::exists(from, ec)) {
+        if (required) return false;
+        fs::remove(to, ec);
+        return true;
+    }
+    fs::rename(from, to, ec);
+    if (ec)
+        Log::Error("StoredSettings: cannot move " + Quoted(from) + " to " + Quoted(to) + ": " + ec.message());
+    return !ec;
+}
+
+}  // namespace
+
+struct StoredSettings::OpenFailure {
+    std::string reason;
+    // The file is corrupt, unreadable or not ours, rather than busy or short of resources.
+    bool fileAtFault = false;
+};
+
+void StoredSettings::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+void StoredSettings::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
+    auto settings = std::make_unique<StoredSettings>(PrivateTag{});
+    settings->file_ = file;
+
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        Log::Error("StoredSettings: cannot create the folder of " + Quoted(file) + ": " + ec.message());
+        return nullptr;
+    }
+
+    std::optional<OpenFailure> failure = settings->TryOpen();
+    if (!failure) return settings;
+    if (!failure->fileAtFault) {
+        Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
+        return nullptr;
+    }
+
+    fs::path aside = file;
+    aside += ".corrupt";
+    Log::Error("StoredSettings: " + Quoted(file) + " is corrupt or unreadable (" + failure->reason +
+               "); moving it to " + Quoted(aside) + " and starting empty");
+    if (!MoveAside(file, aside, true)) return nullptr;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path from = file, to = aside;
+        from += suffix;
+        to += suffix;
+        MoveAside(from, to, false);
+    }
+
+    failure = settings->TryOpen();
+    if (failure) {
+        Log::Error("StoredSettings: cannot create a new store at " + Quoted(file) + ": " + failure->reason);
+        return nullptr;
+    }
+    return settings;
+}
+
+void StoredSettings::Close() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
+    upsert_.reset();
+    erase_.reset();
+    eraseAll_.reset();
+    db_.reset();
+    values_.clear();
+}
+
+std::optional<StoredSettings::OpenFailure> StoredSettings::TryOpen() {
+    Close();
+    sqlite3* raw = nullptr;
+    const int openCode =
+        sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_.reset(raw);
+    if (openCode != SQLITE_OK) {
+        OpenFailure failure{SqliteError(raw, openCode), !IsTransient(openCode)};
+        Close();
+        return failure;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+    auto fail = [this](int code, std::string_view what, std::string detail = {}) {
+        OpenFailure failure{
+            std::string(what) + ": " + (detail.empty() ? SqliteError(db_.get(), code) : detail),
+            !IsTransient(code)};
+        Close();
+        return failure;
+    };
+    auto prepare = [raw](const char* sql, Statement& out) {
+        sqlite3_stmt* statement = nullptr;
+        const int code = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        out.reset(statement);
+        return code;
+    };
+
+    // Everything that only reads comes first, so a file that is not ours is moved aside exactly as it was.
+    std::string text;
+    int code = QueryText(raw, "PRAGMA quick_check", text);
+    if (code != SQLITE_OK) return fail(code, "quick_check");
+    if (text != "ok") return fail(SQLITE_CORRUPT, "quick_check", text);
+    code =
+        QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", text);
+    if (code != SQLITE_OK) return fail(code, "schema");
+    if (text != "0") {
+        if (auto failure = Load()) return fail(failure->first, "read", failure->second);
+    }
+
+    code = QueryText(raw, "PRAGMA journal_mode=WAL", text);
+    if (code != SQLITE_OK) return fail(code, "journal_mode");
+    if (text != "wal") {
+        OpenFailure failure = fail(SQLITE_OK, "journal_mode", "is '" + text + "', not 'wal'");
+        failure.fileAtFault = false;
+        return failure;
+    }
+    code = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code, "synchronous");
+    code = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(code, "create table");
+
+    const std::pair<const char*, Statement*> statements[] = {
+        {"BEGIN IMMEDIATE", &begin_},
+        {"COMMIT", &commit_},
+        {"ROLLBACK", &rollback_},
+        {kUpsert, &upsert_},
+        {"DELETE FROM settings WHERE key = ?1", &erase_},
+        {"DELETE FROM settings", &eraseAll_},
+    };
+    for (const auto& [sql, statement] : statements) {
+        code = prepare(sql, *statement);
+        if (code != SQLITE_OK) return fail(code, std::string("prepare ") + sql);
+    }
+    dirtyKeys_.clear();
+    clearAll_ = false;
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, std::string>> StoredSettings::Load() {
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db_.get(), "SELECT key, kind, value FROM settings", -1, &raw, nullptr);
+    Statement select(raw);
+    if (code != SQLITE_OK) return std::pair{code, SqliteError(db_.get(), code)};
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        const std::string key(keyText ? keyText : "",
+                              static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
+        const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 1));
+        const std::optional<StoredKind> kind = ParseKind(kindText ? kindText : "");
+        std::optional<StoredValue> value = kind ? ReadValue(select.get(), *kind) : std::nullopt;
+        if (!value) {
+            Log::Error("StoredSettings: skipped key '" + key + "' of " + Quoted(file_) +
+                       ": its value does not match kind '" + (kindText ? kindText : "") + "'");
+            continue;
+        }
+        values_.emplace(key, std::move(*value));
+    }
+    if (code != SQLITE_DONE) return std::pair{code, SqliteError(db_.get(), code)};
+    return std::nullopt;
+}
+
+StoredSettings::~StoredSettings() {
+    if (currentSettings == this) currentSettings = nullptr;
+}
+
+int StoredSettings::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values_.find(key);
+    const int* value = it != values_.end() ? it->second.AsInt() : nullptr;
+    return value ? *value : defaultValue;
+}
+
+float StoredSettings::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = values_.find(key);
+    const float* value = it != values_.end() ? it->second.AsFloat() : nullptr;
+    return value ? *value : defaultValue;
+}
+
+std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    const std::string* value = it != values_.end() ? it->second.AsString() : nullptr;
+    return value ? *value : std::string(defaultValue);
+}
+
+std::optional<StoredValue> StoredSettings::Get(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void StoredSettings::SetInt(std::string_view key, int value) {
+    Set(key, StoredValue(value));
+}
+void StoredSettings::SetFloat(std::string_view key, float value) {
+    Set(key, StoredValue(value));
+}
+void StoredSettings::SetString(std::string_view key, std::string_view value) {
+    Set(key, StoredValue(value));
+}
+
+void StoredSettings::Set(std::string_view key, StoredValue value) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), value);
+        MarkChanged(key);
+    } else if (!it->second.SameAs(value)) {
+        it->second = value;
+        MarkChanged(key);
+    }
+    Notify(key, value);
+}
+
+bool StoredSettings::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        values_.erase(it);
+        MarkChanged(key);
+    }
+    Notify(key, std::nullopt);
+}
+
+void StoredSettings::DeleteAll() {
+    std::map<std::string, StoredValue, std::less<>> removed;
+    removed.swap(values_);
+    dirtyKeys_.clear();
+    clearAll_ = true;
+    for (const auto& entry : removed) Notify(entry.first, std::nullopt);
+}
+
+void StoredSettings::MarkChanged(std::string_view key) {
+    if (dirtyKeys_.find(key) == dirtyKeys_.end()) dirtyKeys_.emplace(key);
+}
+
+void StoredSettings::Notify(std::string_view key, const std::optional<StoredValue>& value) {
+    if (observer_) observer_(key, value);
+}
+
+std::optional<std::string> StoredSettings::RunStatement(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    while (code == SQLITE_ROW) code = sqlite3_step(statement);
+    std::optional<std::string> error;
+    if (code != SQLITE_DONE) error = SqliteError(db_.get(), code);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return error;
+}
+
+bool StoredSettings::FailFlush(std::string_view step, std::string_view error) {
+    Log::Error("StoredSettings: flush of " + Quoted(file_) + " failed at " + std::string(step) + ": " +
+               std::string(error) + "; the changes stay pending");
+    if (!sqlite3_get_autocommit(db_.get())) RunStatement(rollback_.get());
+    return false;
+}
+
+bool StoredSettings::Flush() {
+    if (!dirty()) return true;
+
+    if (auto error = RunStatement(begin_.get())) return FailFlush("begin", *error);
+    if (clearAll_) {
+        if (auto error = RunStatement(eraseAll_.get())) return FailFlush("delete all", *error);
+    }
+    for (const std::string& key : dirtyKeys_) {
+        const auto it = values_.find(key);
+        sqlite3_stmt* statement = it == values_.end() ? erase_.get() : upsert_.get();
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != values_.end()) {
+            const StoredValue& value = it->second;
+            const std::string_view kind = KindName(value.kind());
+            sqlite3_bind_text(statement, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC);
+            if (const int* i = value.AsInt()) {
+                sqlite3_bind_int(statement, 3, *i);
+            } else if (const float* f = value.AsFloat()) {
+                if (std::isnan(*f)) {
+                    sqlite3_bind_null(statement, 3);
+                } else {
+                    sqlite3_bind_double(statement, 3, static_cast<double>(*f));
+                }
+            } else {
+                const std::string& text = *value.AsString();
+                sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+            }
+        }
+        if (auto error = RunStatement(statement)) return FailFlush("key '" + key + "'", *error);
+    }
+    if (auto error = RunStatement(commit_.get())) return FailFlush("commit", *error);
+
+    dirtyKeys_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+std::vector<std::pair<std::string, StoredValue>> StoredSettings::Snapshot() const {
+    return {values_.begin(), values_.end()};
+}
+
+StoredSettings* StoredSettings::Current() {
+    return currentSettings;
+}
+void StoredSettings::SetCurrent(StoredSettings* settings) {
+    currentSettings = settings;
+}
+
+}  // namespace engine

@@ -1,0 +1,402 @@
+// Stored settings on a real SQLite file: typed access, flushing, reopening, deleting, corrupt files.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/settings/StoredSettings.h"
+#include "tests/engine/settings/SettingsTestFolder.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::StoredSettings;
+using engine::StoredValue;
+
+namespace {
+
+// A second, plain SQLite connection on the same file: to craft files and to hold locks.
+class RawDatabase {
+  public:
+    explicit RawDatabase(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    }
+    ~RawDatabase() { sqlite3_close(db_); }
+    RawDatabase(const RawDatabase&) = delete;
+    RawDatabase& operator=(const RawDatabase&) = delete;
+
+    int Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+using Snapshot = std::vector<std::pair<std::string, StoredValue>>;
+
+std::vector<std::string> Keys(const Snapshot& snapshot) {
+    std::vector<std::string> keys;
+    for (const auto& entry : snapshot) keys.push_back(entry.first);
+    return keys;
+}
+
+}  // namespace
+
+class StoredSettingsTest : public SettingsTestFolder {
+  protected:
+    std::unique_ptr<StoredSettings> OpenClean() {
+        LogCapture log;
+        auto settings = StoredSettings::Open(file);
+        EXPECT_NE(settings, nullptr);
+        EXPECT_EQ(log.ErrorCount(), 0) << (log.lines().empty() ? "" : log.lines().front().text);
+        return settings;
+    }
+};
+
+TEST(StoredValueTest, ToStringShowsKindAndValue) {
+    const std::pair<StoredValue, std::string> cases[] = {
+        {StoredValue(-12), "int -12"},
+        {StoredValue(0.25f), "float 0.25"},
+        {StoredValue(0.1f), "float 0.1"},
+        {StoredValue(3.0f), "float 3"},
+        {StoredValue(-std::numeric_limits<float>::infinity()), "float -inf"},
+        {StoredValue(std::numeric_limits<float>::quiet_NaN()), "float nan"},
+        {StoredValue("12"), "string \"12\""},
+        {StoredValue(std::string("a\"b\\c\nd\x01", 8)), "string \"a\\\"b\\\\c\\nd\\x01\""},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(value.ToString(), text);
+}
+
+TEST(StoredValueTest, SameAsComparesKindAndBits) {
+    EXPECT_TRUE(StoredValue(1).SameAs(StoredValue(1)));
+    EXPECT_FALSE(StoredValue(1).SameAs(StoredValue(1.0f)));
+    EXPECT_FALSE(StoredValue("1").SameAs(StoredValue(1)));
+    EXPECT_FALSE(StoredValue(0.0f).SameAs(StoredValue(-0.0f)));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(StoredValue(nan).SameAs(StoredValue(nan)));
+}
+
+TEST_F(StoredSettingsTest, TypedGetsGiveDefaultsForMissingKeysAndOtherKinds) {
+    auto settings = OpenClean();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->GetInt("missing"), 0);
+    EXPECT_EQ(settings->GetInt("missing", 7), 7);
+    EXPECT_EQ(settings->GetFloat("missing"), 0.0f);
+    EXPECT_EQ(settings->GetFloat("missing", 1.5f), 1.5f);
+    EXPECT_EQ(settings->GetString("missing"), "");
+    EXPECT_EQ(settings->GetString("missing", "none"), "none");
+    EXPECT_FALSE(settings->HasKey("missing"));
+
+    settings->SetInt("level", 4);
+    settings->SetFloat("volume", 0.75f);
+    settings->SetString("name", "12");
+    EXPECT_TRUE(settings->HasKey("level"));
+    EXPECT_EQ(settings->GetInt("level", -1), 4);
+    EXPECT_EQ(settings->GetFloat("volume", -1), 0.75f);
+    EXPECT_EQ(settings->GetString("name", "x"), "12");
+
+    // Each key read as another kind gives the default, never a conversion.
+    EXPECT_EQ(settings->GetFloat("level", -1), -1.0f);
+    EXPECT_EQ(settings->GetString("level", "d"), "d");
+    EXPECT_EQ(settings->GetInt("volume", -1), -1);
+    EXPECT_EQ(settings->GetString("volume", "d"), "d");
+    EXPECT_EQ(settings->GetInt("name", -1), -1);
+    EXPECT_EQ(settings->GetFloat("name", -1), -1.0f);
+
+    // Setting another kind replaces the kind.
+    settings->SetString("level", "four");
+    EXPECT_EQ(settings->GetInt("level", -1), -1);
+    EXPECT_EQ(settings->GetString("level"), "four");
+}
+
+TEST_F(StoredSettingsTest, ValuesKeepKindAndExactValueAcrossReopen) {
+    file = folder / "nested" / "deeper" / "settings.db";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Snapshot values = {
+        {"", StoredValue("empty key")},
+        {"f.denormal", StoredValue(std::numeric_limits<float>::denorm_min())},
+        {"f.inf", StoredValue(std::numeric_limits<float>::infinity())},
+        {"f.max", StoredValue(std::numeric_limits<float>::max())},
+        {"f.nan", StoredValue(nan)},
+        {"f.negzero", StoredValue(-0.0f)},
+        {"f.third", StoredValue(1.0f / 3.0f)},
+        {"f.whole", StoredValue(2.0f)},
+        {"i.max", StoredValue(INT_MAX)},
+        {"i.min", StoredValue(INT_MIN)},
+        {"key 'with' \"quotes\"", StoredValue(1)},
+        {"s.empty", StoredValue("")},
+        {"s.long", StoredValue(std::string(200000, 'x'))},
+        {"s.nul", StoredValue(std::string("a\0b", 3))},
+        {"s.number", StoredValue("42")},
+        {"s.utf8", StoredValue("ドミノ ✓")},
+    };
+    {
+        auto settings = OpenClean();
+        ASSERT_TRUE(settings);
+        // Set in reverse so the snapshot's order comes from the keys, not from the order of writes.
+        for (auto it = values.rbegin(); it != values.rend(); ++it) settings->Set(it->first, it->second);
+        EXPECT_EQ(settings->Snapshot(), values);
+        ASSERT_TRUE(settings->Flush());
+    }
+    auto reopened = OpenClean();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Keys(reopened->Snapshot()), Keys(values));
+    EXPECT_EQ(reopened->Snapshot(), values);
+    EXPECT_TRUE(std::isnan(reopened->GetFloat("f.nan")));
+    EXPECT_EQ(reopened->GetString("s.number"), "42");
+    EXPECT_EQ(reopened->GetInt("s.number", -1), -1);
+}
+
+TEST_F(StoredSettingsTest, ReopenShowsFlushedValuesAndNotUnflushedOnes) {
+    {
+        auto settings = OpenClean();
+        ASSERT_TRUE(settings);
+        settings->SetInt("stars", 3);
+        settings->SetString("kept", "yes");
+        ASSERT_TRUE(settings->Flush());
+        EXPECT_FALSE(settings->dirty());
+
+        settings->SetInt("stars", 9);
+        settings->SetInt("unflushed", 1);
+        settings->DeleteKey("kept");
+        EXPECT_TRUE(settings->dirty());
+        // Dropped without a flush, as when the app is killed.
+    }
+    auto reopened = OpenClean();
+    ASSERT_TRUE(reopened);
+    EXPECT_FALSE(reopened->dirty());
+    EXPECT_EQ(reopened->GetInt("stars"), 3);
+    EXPECT_FALSE(reopened->HasKey("unflushed"));
+    EXPECT_EQ(reopened->GetString("kept"), "yes");
+}
+
+TEST_F(StoredSettingsTest, DeleteKeyAndDeleteAllReachTheFile) {
+    {
+        auto settings = OpenClean();
+        ASSERT_TRUE(settings);
+        for (const char* key : {"a", "b", "c", "d"}) settings->SetInt(key, 1);
+        ASSERT_TRUE(settings->Flush());
+
+        settings->DeleteKey("b");
+        EXPECT_FALSE(settings->HasKey("b"));
+        EXPECT_EQ(settings->GetInt("b", -1), -1);
+        // A key set and deleted again before the flush never reaches the file.
+        settings->SetInt("e", 5);
+        settings->DeleteKey("e");
+        ASSERT_TRUE(settings->Flush());
+    }
+    {
+        auto settings = OpenClean();
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(Keys(settings->Snapshot()), (std::vector<std::string>{"a", "c", "d"}));
+
+        // DeleteAll, then a key set afterwards: only that key survives.
+        settings->DeleteAll();
+        EXPECT_TRUE(settings->Snapshot().empty());
+        EXPECT_TRUE(settings->dirty());
+        settings->SetInt("c", 2);
+        settings->SetInt("new", 3);
+        ASSERT_TRUE(settings->Flush());
+    }
+    {
+        auto settings = OpenClean();
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->Snapshot(), (Snapshot{{"c", StoredValue(2)}, {"new", StoredValue(3)}}));
+        // An unflushed DeleteAll leaves the file as it was.
+        settings->DeleteAll();
+    }
+    auto settings = OpenClean();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(Keys(settings->Snapshot()), (std::vector<std::string>{"c", "new"}));
+}
+
+TEST_F(StoredSettingsTest, OnlyRealChangesMakeTheStoreDirty) {
+    auto settings = OpenClean();
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->dirty());
+    settings->SetInt("a", 1);
+    settings->SetFloat("b", 0.5f);
+    EXPECT_TRUE(settings->dirty());
+    ASSERT_TRUE(settings->Flush());
+    EXPECT_FALSE(settings->dirty());
+
+    settings->SetInt("a", 1);
+    settings->SetFloat("b", 0.5f);
+    settings->DeleteKey("never there");
+    EXPECT_FALSE(settings->dirty());
+
+    settings->SetFloat("a", 1.0f);
+    EXPECT_TRUE(settings->dirty());
+}
+
+TEST_F(StoredSettingsTest, FailedFlushLogsTheFileAndRetriesLater) {
+    auto settings = OpenClean();
+    ASSERT_TRUE(settings);
+    settings->SetInt("coins", 10);
+    ASSERT_TRUE(settings->Flush());
+
+    RawDatabase other(file);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the write lock
+    {
+        LogCapture log;
+        // Nothing pending: no write is tried, so the lock does not matter.
+        EXPECT_TRUE(settings->Flush());
+        EXPECT_EQ(log.ErrorCount(), 0);
+
+        settings->SetInt("coins", 20);
+        settings->DeleteKey("gone");
+        settings->SetString("name", "p");
+        EXPECT_FALSE(settings->Flush());
+        EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error));
+        EXPECT_TRUE(settings->dirty());
+        EXPECT_EQ(settings->GetInt("coins"), 20);
+    }
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+
+    EXPECT_TRUE(settings->Flush());
+    EXPECT_FALSE(settings->dirty());
+    settings.reset();
+    auto reopened = OpenClean();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->Snapshot(), (Snapshot{{"coins", StoredValue(20)}, {"name", StoredValue("p")}}));
+}
+
+TEST_F(StoredSettingsTest, ObserverSeesEverySetAndDelete) {
+    auto settings = OpenClean();
+    ASSERT_TRUE(settings);
+    std::vector<std::string> seen;
+    settings->SetWriteObserver([&](std::string_view key, const std::optional<StoredValue>& value) {
+        // The change is already visible when the observer runs.
+        EXPECT_EQ(settings->HasKey(key), value.has_value());
+        seen.push_back(std::string(key) + "=" + (value ? value->ToString() : "deleted"));
+    });
+    settings->SetInt("b", 1);
+    settings->SetInt("b", 1);
+    settings->SetFloat("a", 0.5f);
+    settings->SetString("c", "x");
+    settings->DeleteKey("c");
+    settings->DeleteKey("missing");
+    settings->DeleteAll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"b=int 1", "b=int 1", "a=float 0.5", "c=string \"x\"",
+                                              "c=deleted", "missing=deleted", "a=deleted", "b=deleted"}));
+}
+
+TEST_F(StoredSettingsTest, CurrentStoreIsSetByTheAppAndClearedWhenItCloses) {
+    EXPECT_EQ(StoredSettings::Current(), nullptr);
+    auto settings = OpenClean();
+    ASSERT_TRUE(settings);
+    StoredSettings::SetCurrent(settings.get());
+    StoredSettings::Current()->SetInt("through current", 1);
+    EXPECT_EQ(settings->GetInt("through current"), 1);
+    settings.reset();
+    EXPECT_EQ(StoredSettings::Current(), nullptr);
+}
+
+TEST_F(StoredSettingsTest, MismatchedRowsAreSkippedAndTheRestLoads) {
+    {
+        RawDatabase raw(file);
+        ASSERT_EQ(raw.Exec("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)"
+                           " WITHOUT ROWID"),
+                  SQLITE_OK);
+        ASSERT_EQ(raw.Exec("INSERT INTO settings VALUES ('good', 'int', 7), ('bool', 'bool', 1),"
+                           " ('text as int', 'int', 'seven'), ('huge', 'int', 9000000000),"
+                           " ('int as float', 'float', 2)"),
+                  SQLITE_OK);
+    }
+    LogCapture log;
+    auto settings = StoredSettings::Open(file);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->Snapshot(),
+              (Snapshot{{"good", StoredValue(7)}, {"int as float", StoredValue(2.0f)}}));
+    EXPECT_EQ(log.ErrorCount(), 3);
+    EXPECT_TRUE(log.Contains("'huge'", LogLevel::Error));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+}
+
+TEST_F(StoredSettingsTest, OpenFailsCleanlyWhenTheFolderCannotBeMade) {
+    WriteBytes(folder / "plain file", "x");
+    LogCapture log;
+    EXPECT_EQ(StoredSettings::Open(folder / "plain file" / "settings.db"), nullptr);
+    EXPECT_TRUE(log.Contains("plain file", LogLevel::Error));
+}
+
+// Contents of a file that cannot be used as our store.
+struct BadFile {
+    const char* name;
+    std::string (*make)(const std::filesystem::path& file);
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+std::string RandomBytes(const std::filesystem::path&) {
+    std::mt19937 random(1234);
+    std::string bytes(8192, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+std::string ShortText(const std::filesystem::path&) {
+    return "not a database\n";
+}
+
+// A real store whose table page was overwritten after it was written.
+std::string DamagedStore(const std::filesystem::path& file) {
+    {
+        auto settings = StoredSettings::Open(file);
+        for (int i = 0; i < 200; ++i) settings->SetString("key" + std::to_string(i), std::string(40, 'v'));
+        settings->Flush();
+    }  // closing the only connection folds the log into the main file
+    std::string bytes = SettingsTestFolder::ReadBytes(file);
+    EXPECT_GT(bytes.size(), 3u * 4096u);
+    for (size_t i = 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
+    return bytes;
+}
+
+// A valid SQLite file whose settings table is some other shape.
+std::string ForeignTable(const std::filesystem::path& file) {
+    {
+        RawDatabase raw(file);
+        raw.Exec("CREATE TABLE settings (a INTEGER, b INTEGER); INSERT INTO settings VALUES (1, 2)");
+    }
+    return SettingsTestFolder::ReadBytes(file);
+}
+
+class CorruptFileTest : public SettingsTestFolder, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(CorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+    const std::string bad = GetParam().make(file);
+    WriteBytes(file, bad);
+    const std::filesystem::path aside = file.string() + ".corrupt";
+    WriteBytes(aside, "an older corrupt file");
+    {
+        LogCapture log;
+        auto settings = StoredSettings::Open(file);
+        ASSERT_TRUE(settings);
+        EXPECT_TRUE(settings->Snapshot().empty());
+        EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error));
+        EXPECT_TRUE(ReadBytes(aside) == bad) << "the file moved aside is not the bad file as it was";
+
+        settings->SetInt("fresh", 1);
+        EXPECT_TRUE(settings->Flush());
+    }
+    LogCapture log;
+    auto reopened = StoredSettings::Open(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(reopened->Snapshot(),
+              (std::vector<std::pair<std::string, StoredValue>>{{"fresh", StoredValue(1)}}));
+    EXPECT_TRUE(ReadBytes(aside) == bad) << "the file moved aside is not the bad file as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, CorruptFileTest,
+                         ::testing::Values(BadFile{"RandomBytes", RandomBytes},
+                                           BadFile{"ShortText", ShortText},
+                                           BadFile{"DamagedStore", DamagedStore},
+                                           BadFile{"ForeignTable", ForeignTable}),
+                         [](const auto& info) { return std::string(info.param.name); });
