@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/scene/World.h"
@@ -101,6 +102,7 @@ bool SceneManager::LoadText(const std::string& text, const std::string& label, s
     activeIndex_ = IndexOf(name);
     const std::vector<GameObject*> roots = reader.roots();
     world_.Adopt(reader.TakeObjects(), roots);
+    Trace::Write("scene", activeName_ + " (index " + std::to_string(activeIndex_) + ")");
     world_.SceneLoaded(activeName_);
     return true;
 }

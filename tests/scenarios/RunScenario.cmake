@@ -1,0 +1,20 @@
+# Runs one scenario headless and compares its trace with the expected one.
+# Set CHAINSHOT_UPDATE_TRACES=1 in the environment to write the new trace over the expected file.
+execute_process(COMMAND ${CHAINSHOT} --headless --scenario ${SCENARIO}
+  OUTPUT_VARIABLE trace ERROR_VARIABLE errors RESULT_VARIABLE result)
+file(WRITE ${OUT} "${trace}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "chainshot exited with ${result}\n${errors}\n${trace}")
+endif()
+if(DEFINED ENV{CHAINSHOT_UPDATE_TRACES})
+  file(WRITE ${EXPECTED} "${trace}")
+  return()
+endif()
+if(NOT EXISTS ${EXPECTED})
+  message(FATAL_ERROR "no expected trace ${EXPECTED}; the trace was:\n${trace}")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT trace STREQUAL expected)
+  execute_process(COMMAND diff -u ${EXPECTED} ${OUT} OUTPUT_VARIABLE difference)
+  message(FATAL_ERROR "the trace differs from ${EXPECTED}:\n${difference}")
+endif()
