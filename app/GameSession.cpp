@@ -33,6 +33,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
         return nullptr;
     }
     engine::StoredSettings::SetCurrent(session->settings_.get());
+    engine::Input::Reset();
+    session->world_.AddModule(session->inputModule_);
     session->world_.AddModule(session->settingsModule_);
     return session;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsModule.h"
@@ -41,6 +42,7 @@ private:
     engine::World world_;
     std::unique_ptr<engine::StoredSettings> settings_;
     engine::StoredSettingsModule settingsModule_;
+    engine::InputModule inputModule_;
     bool quit_ = false;
 };
 
