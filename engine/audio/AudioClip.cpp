@@ -1,0 +1,229 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+
+#include "engine/audio/StbVorbis.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// What a decoder produced, or why it could not.
+struct Decoded {
+    std::vector<int16_t> samples;
+    int channels = 0;
+    int sampleRate = 0;
+    std::string error;
+};
+
+Decoded Failure(std::string why) {
+    Decoded d;
+    d.error = std::move(why);
+    return d;
+}
+
+uint16_t ReadU16(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+uint32_t ReadU32(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+           (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+bool HasTag(std::span<const uint8_t> b, size_t at, std::string_view tag) {
+    if (at + tag.size() > b.size()) return false;
+    for (size_t i = 0; i < tag.size(); ++i)
+        if (b[at + i] != static_cast<uint8_t>(tag[i])) return false;
+    return true;
+}
+
+constexpr uint16_t kWavePcm = 1;
+constexpr uint16_t kWaveExtensible = 0xFFFE;
+
+// RIFF/WAVE with integer PCM, 8 or 16 bits, one or two channels.
+Decoded DecodeWav(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12 || !HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE"))
+        return Failure("not a RIFF/WAVE file");
+
+    std::optional<std::span<const uint8_t>> fmt;
+    std::optional<std::span<const uint8_t>> data;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t size = ReadU32(bytes, at + 4);
+        const size_t body = at + 8;
+        const size_t available = bytes.size() - body;
+        if (HasTag(bytes, at, "data")) {
+            // Streaming writers leave the size open; take what is there.
+            data = bytes.subspan(body, std::min<size_t>(size, available));
+        } else if (HasTag(bytes, at, "fmt ")) {
+            if (size > available) return Failure("fmt chunk runs past the end of the file");
+            fmt = bytes.subspan(body, size);
+        }
+        if (size > available) break;
+        at = body + size + (size & 1u);  // chunks are padded to an even length
+    }
+    if (!fmt) return Failure("no fmt chunk");
+    if (fmt->size() < 16) return Failure("fmt chunk too short (" + std::to_string(fmt->size()) + " bytes)");
+
+    uint16_t format = ReadU16(*fmt, 0);
+    const int channels = ReadU16(*fmt, 2);
+    const uint32_t sampleRate = ReadU32(*fmt, 4);
+    const int bits = ReadU16(*fmt, 14);
+    if (format == kWaveExtensible) {
+        if (fmt->size() < 40) return Failure("extensible fmt chunk too short");
+        format = ReadU16(*fmt, 24);  // first two bytes of the sub-format GUID
+    }
+    if (format != kWavePcm)
+        return Failure("unsupported sample format " + std::to_string(format) + "; only integer PCM is read");
+    if (bits != 8 && bits != 16)
+        return Failure("unsupported bit depth " + std::to_string(bits) + "; only 8 and 16 are read");
+    if (channels != 1 && channels != 2)
+        return Failure("unsupported channel count " + std::to_string(channels) +
+                       "; only mono and stereo are read");
+    if (sampleRate == 0 || sampleRate > 768000)
+        return Failure("bad sample rate " + std::to_string(sampleRate));
+    if (!data) return Failure("no data chunk");
+
+    const size_t bytesPerSample = static_cast<size_t>(bits / 8);
+    const size_t frames = data->size() / (bytesPerSample * channels);
+    Decoded out;
+    out.channels = channels;
+    out.sampleRate = static_cast<int>(sampleRate);
+    out.samples.resize(frames * channels);
+    for (size_t i = 0; i < out.samples.size(); ++i) {
+        if (bits == 8)
+            out.samples[i] = static_cast<int16_t>(((*data)[i] - 128) * 256);
+        else
+            out.samples[i] = static_cast<int16_t>(ReadU16(*data, i * 2));
+    }
+    return out;
+}
+
+std::string VorbisErrorText(int error) {
+    switch (error) {
+        case VORBIS_outofmem:
+            return "out of memory";
+        case VORBIS_feature_not_supported:
+            return "uses a Vorbis feature the decoder lacks";
+        case VORBIS_too_many_channels:
+            return "too many channels";
+        case VORBIS_unexpected_eof:
+            return "file ends too early";
+        case VORBIS_invalid_setup:
+            return "invalid setup header";
+        case VORBIS_invalid_stream:
+            return "invalid stream";
+        case VORBIS_missing_capture_pattern:
+            return "missing Ogg capture pattern";
+        case VORBIS_invalid_first_page:
+            return "invalid first Ogg page";
+        case VORBIS_bad_packet_type:
+            return "bad packet type";
+        case VORBIS_ogg_skeleton_not_supported:
+            return "Ogg skeleton streams are not supported";
+        default:
+            return "Vorbis decoder error " + std::to_string(error);
+    }
+}
+
+// Ogg Vorbis through stb_vorbis, decoded whole to 16-bit.
+Decoded DecodeOgg(std::span<const uint8_t> bytes) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("file too large");
+    int error = 0;
+    stb_vorbis* vorbis =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    if (!vorbis) return Failure("cannot read Ogg Vorbis: " + VorbisErrorText(error));
+    struct Closer {
+        stb_vorbis* v;
+        ~Closer() { stb_vorbis_close(v); }
+    } closer{vorbis};
+
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels != 1 && info.channels != 2)
+        return Failure("unsupported channel count " + std::to_string(info.channels) +
+                       "; only mono and stereo are read");
+    if (info.sample_rate == 0) return Failure("bad sample rate 0");
+
+    Decoded out;
+    out.channels = info.channels;
+    out.sampleRate = static_cast<int>(info.sample_rate);
+    if (const unsigned int total = stb_vorbis_stream_length_in_samples(vorbis); total > 0)
+        out.samples.reserve(static_cast<size_t>(total) * info.channels);
+    std::vector<short> chunk(4096 * info.channels);
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, chunk.data(),
+                                                                    static_cast<int>(chunk.size()));
+        if (frames <= 0) break;
+        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+    }
+    if (out.samples.empty()) return Failure("Ogg Vorbis stream holds no audio");
+    return out;
+}
+
+std::shared_ptr<AudioClip> Finish(std::string name, Decoded decoded, std::string_view where) {
+    if (!decoded.error.empty()) {
+        Log::Error("AudioClip: cannot load '" + std::string(where) + "': " + decoded.error);
+        return nullptr;
+    }
+    return AudioClip::FromSamples(std::move(name), std::move(decoded.samples), decoded.channels,
+                                  decoded.sampleRate);
+}
+
+Decoded Decode(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return Failure("file is empty");
+    if (HasTag(bytes, 0, "RIFF")) return DecodeWav(bytes);
+    if (HasTag(bytes, 0, "OggS")) return DecodeOgg(bytes);
+    return Failure("not a WAV or Ogg Vorbis file");
+}
+
+}  // namespace
+
+AudioClip::AudioClip(Key, std::string name, std::vector<int16_t> samples, int channels, int sampleRate)
+    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Log::Error("AudioClip: cannot load '" + path + "': cannot open the file");
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        Log::Error("AudioClip: cannot load '" + path + "': read error");
+        return nullptr;
+    }
+    return Finish(std::filesystem::path(path).stem().string(), Decode(bytes), path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::span<const uint8_t> bytes) {
+    const std::string where = name;
+    return Finish(std::move(name), Decode(bytes), where);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples,
+                                                  int channels, int sampleRate) {
+    if (channels != 1 && channels != 2) {
+        Log::Error("AudioClip: '" + name + "' has " + std::to_string(channels) +
+                   " channels; only mono and stereo are supported");
+        return nullptr;
+    }
+    if (sampleRate <= 0) {
+        Log::Error("AudioClip: '" + name + "' has a bad sample rate " + std::to_string(sampleRate));
+        return nullptr;
+    }
+    if (samples.size() % channels != 0) {
+        Log::Error("AudioClip: '" + name + "' has " + std::to_string(samples.size()) +
+                   " samples, not a whole number of stereo frames");
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(Key{}, std::move(name), std::move(samples), channels, sampleRate);
+}
+
+}  // namespace engine

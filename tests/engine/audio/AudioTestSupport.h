@@ -1,0 +1,60 @@
+// Helpers for the audio tests: generated signals, WAV bytes, a temporary folder, Ogg files via libsndfile.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+// A sine at amplitude (0..1 of full scale); stereo repeats it on both channels unless rightSilent.
+std::vector<int16_t> Sine(double frequency, double seconds, double amplitude, int sampleRate,
+                          int channels = 1, bool rightSilent = false);
+// A constant level (0..1 of full scale), mono.
+std::vector<int16_t> Level(double seconds, double amplitude, int sampleRate);
+
+struct WavLayout {
+    int bits = 16;                   // 8 or 16 are encoded as PCM; anything else only goes into the header
+    uint16_t formatTag = 1;          // 1 = PCM, 3 = float
+    bool extensible = false;         // WAVE_FORMAT_EXTENSIBLE with formatTag as the sub-format
+    bool oddChunkBeforeFmt = false;  // an odd-sized LIST chunk (with its pad byte) ahead of fmt
+    bool overstateDataSize = false;  // data size field larger than the bytes that follow
+    bool withFmt = true;
+    bool withData = true;
+};
+// A RIFF/WAVE file holding the samples (converted to 8-bit when layout.bits == 8).
+std::vector<uint8_t> WavBytes(std::span<const int16_t> samples, int channels, int sampleRate,
+                              const WavLayout& layout = {});
+
+// A folder under the system temp folder, removed with everything in it when this goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::string& path, std::span<const uint8_t> bytes);
+std::vector<uint8_t> ReadFile(const std::string& path);
+
+// Encodes Ogg Vorbis with the system's libsndfile (a dependency of OpenAL Soft's PulseAudio backend),
+// loaded at run time. False with a reason when the library or its Vorbis encoder is missing.
+bool WriteOggVorbis(const std::string& path, std::span<const int16_t> samples, int channels, int sampleRate,
+                    std::string& whyNot);
+
+// Root mean square of one channel, in full-scale units (0..1).
+double Rms(std::span<const int16_t> samples, int channels, int channel, size_t firstFrame = 0,
+           size_t frameCount = SIZE_MAX);
+// Frequency from upward zero crossings of one channel.
+double ZeroCrossingFrequency(std::span<const int16_t> samples, int channels, int channel, int sampleRate,
+                             size_t firstFrame = 0, size_t frameCount = SIZE_MAX);
+
+}  // namespace audiotest
