@@ -1,0 +1,38 @@
+// The replaced global allocator behind AllocationCounter; kept alone in its file so that no caller sees
+// its body.
+#include "tests/engine/tween/AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+long allocations = 0;
+bool counting = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (counting) ++allocations;
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace engine::testing {
+
+AllocationCounter::AllocationCounter() {
+    allocations = 0;
+    counting = true;
+}
+AllocationCounter::~AllocationCounter() {
+    counting = false;
+}
+long AllocationCounter::Count() const {
+    return allocations;
+}
+
+}  // namespace engine::testing
