@@ -1,0 +1,128 @@
+// The Bullet objects and bookkeeping behind a PhysicsWorld; shared by the files of engine/physics only.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+// One slot of the world's body table; a slot is reused with a new generation after DestroyBody.
+struct PhysicsBody {
+    std::unique_ptr<btTriangleMesh> mesh;  // triangle data of a mesh shape
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> rigid;
+    uint32_t generation = 1;
+    bool alive = false;
+
+    ShapeType shapeType = ShapeType::Box;
+    Vector3 center{0.0f};      // shape offset from the body's origin, scale applied
+    float innerRadius = 0.0f;  // radius of the largest sphere inside the shape, for swept collision
+
+    float mass = 0.0f;
+    bool kinematic = false;
+    bool trigger = false;
+    int layer = 0;
+    uint64_t userValue = 0;
+    float linearDrag = 0.0f;
+    float angularDrag = 0.0f;
+    bool useGravity = true;
+
+    // Pending MoveKinematic: the pose reached after moveStepsLeft more steps (0 = not yet scheduled).
+    bool moving = false;
+    btTransform moveTarget = btTransform::getIdentity();
+    int moveStepsLeft = 0;
+
+    // Velocities at the start of the current step, for the impact speed of new contacts.
+    btVector3 preLinear{0, 0, 0};
+    btVector3 preAngular{0, 0, 0};
+
+    bool IsDynamic() const { return !kinematic && mass > 0.0f; }
+    bool IsStatic() const { return !kinematic && mass <= 0.0f; }
+};
+
+// Two bodies touching (or overlapping, when one is a trigger) after a step.
+struct PhysicsPair {
+    BodyId a;
+    BodyId b;
+    bool trigger = false;
+    uint64_t userA = 0;
+    uint64_t userB = 0;
+    std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
+    int contactCount = 0;
+    Vector3 relativeVelocity{0.0f};
+
+    bool operator<(const PhysicsPair& o) const {
+        if (a != o.a) return a < o.a;
+        if (b != o.b) return b < o.b;
+        return trigger < o.trigger;
+    }
+    bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+// Broadphase filter: the layer matrix, and no pairs between two non-moving bodies unless one is a trigger.
+struct PhysicsLayerFilter : btOverlapFilterCallback {
+    const std::array<uint32_t, PhysicsLayerCount>* rows = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(const PhysicsSettings& settings);
+    ~Impl();
+
+    // Body table.
+    PhysicsBody* Find(BodyId id, std::string_view what);
+    const PhysicsBody* Find(BodyId id, std::string_view what) const;
+    PhysicsBody* Live(BodyId id);
+    BodyId IdOf(uint32_t slot) const { return BodyId{slot, bodies[slot].generation}; }
+
+    // Bullet body set-up.
+    void ApplyMotionType(PhysicsBody& body);
+    void ApplyDamping(PhysicsBody& body);
+    void ApplyGravity(PhysicsBody& body);
+    void AddToWorld(PhysicsBody& body);
+    // Takes the body out and puts it back so the broadphase re-filters its pairs; wakes its partners.
+    void Readd(PhysicsBody& body, BodyId id);
+    void WakePartners(BodyId id);
+    btTransform BodyTransform(const PhysicsBody& body, const Vector3& position,
+                              const Quaternion& rotation) const;
+    bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
+
+    // Stepping.
+    void SnapshotVelocities();
+    void AdvanceKinematicMoves();
+    void CollectPairs();
+    void EmitEvent(PhysicsEventType type, const PhysicsPair& pair);
+
+    PhysicsSettings settings;
+    std::array<uint32_t, PhysicsLayerCount> layerRows{};
+    PhysicsLayerFilter filter;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<PhysicsBody> bodies;
+    std::vector<uint32_t> freeSlots;
+    int bodyCount = 0;
+    std::vector<uint32_t> movingSlots;
+
+    std::vector<PhysicsPair> pairs;      // after the last step, sorted
+    std::vector<PhysicsPair> nextPairs;  // being built
+    std::vector<PhysicsEvent> events;
+
+    double accumulator = 0.0;
+    uint64_t stepCount = 0;
+    bool simulating = false;
+    int stepsLeftInCall = 0;
+};
+
+}  // namespace engine

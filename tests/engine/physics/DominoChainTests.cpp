@@ -1,0 +1,100 @@
+// The game's core promise: a straight line of 100 dominoes, pushed or struck by the ball, falls completely,
+// every time, also when the line is laid a little untidily.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/engine/physics/PhysicsTestScene.h"
+
+namespace engine::test {
+namespace {
+
+constexpr int DominoCount = 100;
+constexpr float Spacing = 0.3f;
+const Vector3 DominoHalfExtents{0.05f, 0.25f, 0.125f};  // 0.1 x 0.5 x 0.25 m
+
+enum class Start { Push, Ball };
+
+struct ChainRun {
+    int fallen = 0;
+    int firstStanding = -1;
+    float secondsToFall = -1.0f;  // after the start, until the last domino passed 45 degrees
+    std::vector<Vector3> finalPositions;
+};
+
+// Lays the line along +X on a static ground, lets it settle (and fall asleep), starts it and runs for at
+// most `limit` simulated seconds. `jitter` shifts and turns each domino by a random few millimetres/degrees.
+ChainRun RunChain(Start start, unsigned seed, float jitter, float limit = 25.0f) {
+    PhysicsWorld world;
+    world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
+    std::vector<BodyId> dominoes;
+    for (int i = 0; i < DominoCount; ++i) {
+        BodyDesc desc = BoxDesc(
+            {i * Spacing + spread(rng) * 0.03f * jitter, DominoHalfExtents.y, spread(rng) * 0.02f * jitter},
+            DominoHalfExtents, 1.0f);
+        desc.rotation = math::FromEuler({0, spread(rng) * 8.0f * jitter, 0});
+        dominoes.push_back(world.CreateBody(desc));
+    }
+    RunFor(world, 3.0f);
+    for (BodyId d : dominoes)
+        EXPECT_TRUE(world.IsSleeping(d)) << "the line should be asleep before the start";
+
+    if (start == Start::Push) {
+        const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
+        world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+    } else {
+        const BodyId ball = world.CreateBody(SphereDesc({-2.0f, 0.25f, 0}, 0.25f, 1.0f));
+        world.SetLinearVelocity(ball, {8.0f, 0, 0});
+    }
+
+    ChainRun run;
+    const int frames = int(limit * 60);
+    for (int frame = 1; frame <= frames; ++frame) {
+        world.Simulate(1.0f / 60.0f);
+        if (frame % 30 != 0) continue;
+        run.fallen = 0;
+        for (BodyId d : dominoes) run.fallen += TiltDegrees(world.GetRotation(d)) > 45.0f;
+        if (run.fallen == DominoCount) {
+            run.secondsToFall = frame / 60.0f;
+            break;
+        }
+    }
+    for (int i = 0; i < DominoCount; ++i) {
+        if (run.firstStanding < 0 && TiltDegrees(world.GetRotation(dominoes[size_t(i)])) <= 45.0f)
+            run.firstStanding = i;
+        run.finalPositions.push_back(world.GetPosition(dominoes[size_t(i)]));
+    }
+    return run;
+}
+
+TEST(PhysicsDominoChain, HundredDominoesFallCompletely) {
+    struct Case {
+        const char* name;
+        Start start;
+        unsigned seed;
+        float jitter;
+    };
+    const Case cases[] = {
+        {"pushed, neat line", Start::Push, 0, 0.0f},     {"ball at 8 m/s, neat line", Start::Ball, 0, 0.0f},
+        {"pushed, untidy line 1", Start::Push, 1, 1.0f}, {"ball, untidy line 2", Start::Ball, 2, 1.0f},
+        {"ball, untidy line 3", Start::Ball, 3, 1.0f},
+    };
+    for (const Case& c : cases) {
+        const ChainRun run = RunChain(c.start, c.seed, c.jitter);
+        EXPECT_EQ(run.fallen, DominoCount) << c.name << ": first one still standing is " << run.firstStanding;
+        EXPECT_GT(run.secondsToFall, 5.0f) << c.name << ": a chain takes its time, not a single shove";
+    }
+}
+
+TEST(PhysicsDominoChain, SameLineSameOutcome) {
+    const ChainRun a = RunChain(Start::Ball, 7, 1.0f, 6.0f);
+    const ChainRun b = RunChain(Start::Ball, 7, 1.0f, 6.0f);
+    EXPECT_GT(a.fallen, 10);
+    EXPECT_EQ(a.fallen, b.fallen);
+    EXPECT_EQ(a.finalPositions, b.finalPositions);
+}
+
+}  // namespace
+}  // namespace engine::test
