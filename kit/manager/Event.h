@@ -4,13 +4,19 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/Trace.h"
 
 namespace Tamber::Manager {
 
 template <class... Args>
 class Event {
 public:
+    // The name appears in the game's trace each time the event is raised.
+    explicit Event(std::string_view name = {}) : name_(name) {}
+
     // Adds a member function of an object; adding the same pair twice makes it run twice.
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
@@ -30,6 +36,7 @@ public:
     // Runs every handler in order; handlers may add, remove or raise during the call. With no handler
     // nothing happens.
     void Raise(Args... args) const {
+        if (!name_.empty()) engine::Trace::Write("event", name_);
         if (handlers_.empty()) return;
         const std::vector<Handler> snapshot = handlers_;
         for (const Handler& handler : snapshot) handler.call(args...);
@@ -65,6 +72,7 @@ private:
         }
     }
 
+    std::string_view name_;
     std::vector<Handler> handlers_;
 };
 

@@ -9,15 +9,15 @@ namespace Tamber::Manager {
 
 class GameEvent {
 public:
-    static inline Event<> GameStarted;
-    static inline Event<> GamePaused;
-    static inline Event<> GameResumed;
-    static inline Event<> GameRestarted;
-    static inline Event<> GameWin;
-    static inline Event<> GameLose;
-    static inline Event<int> CategorySelected;
-    static inline Event<int> ListSelected;
-    static inline Event<std::string, std::string> MessagePoped;
+    static inline Event<> GameStarted{"GameEvent.GameStarted"};
+    static inline Event<> GamePaused{"GameEvent.GamePaused"};
+    static inline Event<> GameResumed{"GameEvent.GameResumed"};
+    static inline Event<> GameRestarted{"GameEvent.GameRestarted"};
+    static inline Event<> GameWin{"GameEvent.GameWin"};
+    static inline Event<> GameLose{"GameEvent.GameLose"};
+    static inline Event<int> CategorySelected{"GameEvent.CategorySelected"};
+    static inline Event<int> ListSelected{"GameEvent.ListSelected"};
+    static inline Event<std::string, std::string> MessagePoped{"GameEvent.MessagePoped"};
 };
 
 }  // namespace Tamber::Manager

@@ -1,0 +1,91 @@
+#include "game/ball/PlayerControl.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "game/ball/RayCastReflection.h"
+#include "game/outcome/Detector.h"
+#include "kit/audio/AudioPlayer.h"
+
+namespace {
+const bool registered = engine::Register<PlayerControl>("PlayerControl")
+                            .Field("ballDistance", &PlayerControl::ballDistance)
+                            .Field("speed", &PlayerControl::speed)
+                            .Field("rotationSpeed", &PlayerControl::rotationSpeed)
+                            .Field("pos", &PlayerControl::pos)
+                            .Field("isClicking", &PlayerControl::isClicking)
+                            .Field("moveinPath", &PlayerControl::moveinPath)
+                            .Field("UNIVERSALVAL", &PlayerControl::UNIVERSALVAL)
+                            .Field("hitParticle", &PlayerControl::hitParticle)
+                            .Field("hitClip", &PlayerControl::hitClip);
+
+// The obstacle tag: the word and one backtick, nine characters.
+constexpr std::string_view kObstacleTag = "Obstacle`";
+}  // namespace
+
+void PlayerControl::Awake() { instance = this; }
+
+void PlayerControl::Start() {
+    rb = GetComponent<engine::Rigidbody>();
+    lineRenderer = GetComponent<engine::LineRenderer>();
+    rcr = GetComponent<RayCastReflection>();
+    if (lineRenderer) lineRenderer->SetPositionCount(2);
+}
+
+const std::vector<engine::Vector3>* PlayerControl::points() const {
+    RayCastReflection* owner = pointsOwner.get();
+    return owner ? &owner->pos : nullptr;
+}
+
+void PlayerControl::Update() {
+    if (engine::Input::GetMouseButtonUp(0)) {
+        if (Detector::instance) Detector::instance->ballTest = true;
+        isClicking = false;
+        if (lineRenderer) lineRenderer->SetEnabled(false);
+        StartRoutine(RigidBodyMovement());
+    }
+    if (!moveinPath) return;
+    const std::vector<engine::Vector3>* path = points();
+    const int n = path ? static_cast<int>(path->size()) : 0;
+    if (n == 0 || currentPos < 0 || currentPos >= n) return;
+    if (ReachedGivenPoint((*path)[static_cast<size_t>(currentPos)])) ++currentPos;
+    if (currentPos < n && rb) {
+        const engine::Vector3 towards = (*path)[static_cast<size_t>(currentPos)] - transform().position();
+        const float length = glm::length(towards);
+        rb->SetVelocity(length > 0 ? towards / length * speed : engine::Vector3(0));
+    }
+}
+
+engine::Routine PlayerControl::RigidBodyMovement() {
+    moveinPath = true;
+    pointsOwner = rcr;
+    co_await engine::NextFrame();
+}
+
+bool PlayerControl::ReachedGivenPoint(const engine::Vector3& destination) const {
+    return glm::distance(transform().position(), destination) <= 0.5f;
+}
+
+void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
+    using Tamber::Audio::AudioPlayer;
+    if (!collision.gameObject) return;
+    if (collision.gameObject->CompareTag("Dom")) {
+        if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
+        speed = 0;
+        if (rb) rb->SetMass(0.1f);
+        if (engine::ParticleSystem* particle = hitParticle.get()) {
+            if (!collision.contacts.empty()) particle->transform().SetPosition(collision.contacts.front().point);
+            particle->Play();
+        }
+    }
+    if (collision.gameObject->CompareTag(kObstacleTag)) {
+        speed = 0;
+        if (rb) rb->SetMass(0.1f);
+    }
+}

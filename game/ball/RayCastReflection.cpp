@@ -1,0 +1,58 @@
+#include "game/ball/RayCastReflection.h"
+
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/ball/PlayerControl.h"
+
+namespace {
+const bool registered = engine::Register<RayCastReflection>("RayCastReflection")
+                            .Field("nReflections", &RayCastReflection::nReflections)
+                            .Field("maxLength", &RayCastReflection::maxLength)
+                            .Method("Reflections", &RayCastReflection::Reflections);
+}  // namespace
+
+void RayCastReflection::Awake() {
+    goTransform = &transform();
+    lineRenderer = GetComponent<engine::LineRenderer>();
+}
+
+void RayCastReflection::Start() { pc = GetComponent<PlayerControl>(); }
+
+void RayCastReflection::Update() {
+    if (pc && pc->isClicking) Reflections();
+}
+
+void RayCastReflection::Reflections() {
+    nReflections = std::max(nReflections, 1);
+    ray = {goTransform->position(), glm::normalize(goTransform->forward())};
+    if (lineRenderer) {
+        lineRenderer->SetPositionCount(1);
+        lineRenderer->SetPosition(0, goTransform->position());
+    }
+    float remaining = maxLength;
+    pos.clear();
+    for (int i = 0; i < nReflections; ++i) {
+        const bool struck = engine::Physics::Raycast(ray.origin, ray.direction, hit, remaining);
+        int k = 0;
+        if (lineRenderer) {
+            lineRenderer->SetPositionCount(lineRenderer->positionCount() + 1);
+            k = lineRenderer->positionCount() - 1;
+        }
+        if (!struck) {
+            if (lineRenderer) lineRenderer->SetPosition(k, ray.origin + ray.direction * remaining);
+            break;
+        }
+        if (lineRenderer) lineRenderer->SetPosition(k, hit.point);
+        const float d = glm::distance(ray.origin, hit.point);
+        if (std::find(pos.begin(), pos.end(), hit.point) == pos.end()) pos.push_back(hit.point);
+        const engine::Vector3 v = ray.direction;
+        const engine::Vector3 reflected = v - 2 * glm::dot(v, hit.normal) * hit.normal;
+        ray = {hit.point, glm::normalize(reflected)};
+        if (!hit.collider || !hit.collider->gameObject().CompareTag("Mirror")) break;
+        remaining -= d;
+    }
+}

@@ -1,0 +1,38 @@
+// Casts the aim line from the ball along its forward direction, bounces it off mirrors, draws it, and keeps
+// the points it struck: the path the ball will travel.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class LineRenderer;
+}
+class PlayerControl;
+
+class RayCastReflection : public engine::Component {
+public:
+    int nReflections = 2;   // the most casts in one aim update
+    float maxLength = 100;  // total length of the aim line, world units
+    std::vector<engine::Vector3> pos;  // hit points of the last aim update, in order
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Recomputes the aim line and `pos` from the ball's position and forward direction.
+    void Reflections();
+
+private:
+    engine::Ref<engine::Transform> goTransform;
+    engine::Ref<engine::LineRenderer> lineRenderer;
+    engine::Ray ray;
+    engine::RaycastHitInfo hit;
+    engine::Vector3 direction{0, 0, 0};
+    int numPoints = 0;
+    engine::Ref<PlayerControl> pc;
+};

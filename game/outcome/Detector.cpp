@@ -1,0 +1,60 @@
+#include "game/outcome/Detector.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/outcome/GameUI.h"
+#include "kit/audio/AudioPlayer.h"
+
+namespace {
+const bool registered = engine::Register<Detector>("Detector")
+                            .Field("time", &Detector::time)
+                            .Field("balltime", &Detector::balltime)
+                            .Field("test", &Detector::test)
+                            .Field("ballTest", &Detector::ballTest)
+                            .Field("domCount", &Detector::domCount)
+                            .Field("hitClip", &Detector::hitClip)
+                            .Method("SetDominoCount", &Detector::SetDominoCount);
+}  // namespace
+
+void Detector::Awake() { instance = this; }
+
+void Detector::OnTriggerExit(engine::Collider& other) {
+    using Tamber::Audio::AudioPlayer;
+    if (!other.gameObject().CompareTag("Dom")) return;
+    if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
+    test = true;
+    ballTest = false;
+    ++domTriggerExitCount;
+    time = 2;
+    engine::Log::Info(std::to_string(domTriggerExitCount));
+    GameUI* ui = GameUI::instance.get();
+    if (ui && domCount == domTriggerExitCount && !ui->gameLose) ui->LevelComplete();
+}
+
+void Detector::Update() {
+    GameUI* ui = GameUI::instance.get();
+    if (!ui) return;
+    const float dt = engine::Time::deltaTime();
+    if (test && !ui->gameWin && !ui->gameLose) {
+        time -= dt;
+        if (time <= 0) {
+            ui->LevelFail();
+            test = false;
+        }
+    }
+    if (ballTest && !ui->gameWin && !ui->gameLose) {
+        balltime -= dt;
+        if (balltime <= 0) {
+            ui->LevelFail();
+            ballTest = false;
+        }
+    }
+}

@@ -1,0 +1,32 @@
+// The trigger volume that counts dominoes leaving it, and the ball and chain timers that fail a level.
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class AudioClip;
+}
+
+class Detector : public engine::Component {
+public:
+    static inline engine::Ref<Detector> instance;  // the detector of the current scene
+
+    float time = 0;        // chain timer: seconds left
+    float balltime = 2;    // ball timer: seconds left; never refilled
+    bool test = false;     // the chain timer runs
+    bool ballTest = false; // the ball timer runs
+    int domCount = 0;      // dominoes in the level
+    std::shared_ptr<engine::AudioClip> hitClip;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    void SetDominoCount(int count) { domCount = count; }
+    int counted() const { return domTriggerExitCount; }
+
+private:
+    int domTriggerExitCount = 0;
+};

@@ -1,0 +1,82 @@
+#include "game/outcome/GameUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/StoredSettings.h"
+#include "game/ball/InputControls.h"
+#include "game/ball/PlayerControl.h"
+#include "game/ball/RayCastReflection.h"
+#include "game/outcome/AdsManager.h"
+#include "kit/manager/GameEvent.h"
+
+namespace {
+const bool registered = engine::Register<GameUI>("GameUI")
+                            .Field("LevelCompletePanel", &GameUI::LevelCompletePanel)
+                            .Field("LevelFailPanel", &GameUI::LevelFailPanel)
+                            .Field("TitlePanel", &GameUI::TitlePanel)
+                            .Field("InGamePanel", &GameUI::InGamePanel)
+                            .Field("player", &GameUI::player)
+                            .Field("levelNumber", &GameUI::levelNumber)
+                            .Field("gameWin", &GameUI::gameWin)
+                            .Field("gameLose", &GameUI::gameLose)
+                            .Method("LevelComplete", &GameUI::LevelComplete)
+                            .Method("LevelFail", &GameUI::LevelFail)
+                            .Method("Play", &GameUI::Play)
+                            .Method("Retry", &GameUI::Retry)
+                            .Method("Next", &GameUI::Next)
+                            .Method("Home", &GameUI::Home);
+}  // namespace
+
+void GameUI::Awake() {
+    instance = this;
+    if (levelValue > 1) {
+        if (TitlePanel) TitlePanel->SetActive(false);
+        SwitchOnBall();
+    }
+}
+
+void GameUI::LevelComplete() {
+    Tamber::Manager::GameEvent::GameWin.Raise();
+    gameWin = true;
+}
+
+void GameUI::LevelFail() {
+    Tamber::Manager::GameEvent::GameLose.Raise();
+    gameLose = true;
+}
+
+void GameUI::Play() { SwitchOnBall(); }
+
+void GameUI::SwitchOnBall() {
+    engine::GameObject* ball = player.get();
+    if (!ball) {
+        engine::Log::Error("GameUI: no player object to switch on");
+        return;
+    }
+    if (auto* c = ball->GetComponent<PlayerControl>()) c->SetEnabled(true);
+    if (auto* c = ball->GetComponent<InputControls>()) c->SetEnabled(true);
+    if (auto* c = ball->GetComponent<RayCastReflection>()) c->SetEnabled(true);
+}
+
+void GameUI::Retry() {
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex());
+    if (TitlePanel) TitlePanel->SetActive(false);
+    if (AdsManager* ads = AdsManager::instance.get()) ads->ShowAds();
+}
+
+void GameUI::Next() {
+    const int next = engine::SceneManager::ActiveSceneIndex() + 1;
+    // Past the last scene there is nowhere to go: stay, and keep the stored level valid.
+    if (next >= engine::SceneManager::SceneCountInBuildSettings()) {
+        engine::Log::Info("GameUI: this is the last level; there is no next scene");
+        return;
+    }
+    if (engine::StoredSettings* settings = engine::StoredSettings::Current()) settings->SetInt("level", next);
+    engine::SceneManager::LoadScene(next);
+}
+
+void GameUI::Home() {
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex());
+    if (TitlePanel) TitlePanel->SetActive(true);
+}

@@ -1,0 +1,26 @@
+#include "game/props/ShadowLifeTime.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace {
+const bool registered = engine::Register<ShadowLifeTime>("ShadowLifeTime");
+}  // namespace
+
+void ShadowLifeTime::OnTriggerEnter(engine::Collider&) {
+    if (auto* own = GetComponent<engine::Collider>()) own->SetTrigger(false);
+    lifeTime += engine::Time::deltaTime();
+    if (lifeTime > 3) engine::Log::Info("GameOver");
+}
+
+void ShadowLifeTime::OnCollisionEnter(const engine::Collision& collision) {
+    if (collision.gameObject && collision.gameObject->CompareTag("Shadow")) lifeTime -= engine::Time::deltaTime();
+}
+
+void ShadowLifeTime::Update() {
+    if (lifeTime == myTime) engine::Log::Info("GameOver");
+}
