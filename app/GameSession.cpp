@@ -24,7 +24,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();
 
-    auto session = std::make_unique<GameSession>();
+    auto session = std::make_unique<GameSession>(options);
     session->world_.MakeCurrent();
     const std::filesystem::path file = std::filesystem::path(engine::Application::PersistentDataPath()) / "settings.db";
     session->settings_ = engine::StoredSettings::Open(file);
@@ -36,8 +36,13 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     engine::Input::Reset();
     session->world_.AddModule(session->inputModule_);
     session->world_.AddModule(session->settingsModule_);
+    session->world_.AddModule(session->physicsModule_);
+    session->world_.AddModule(session->audioModule_);
     return session;
 }
+
+GameSession::GameSession(const SessionOptions& options)
+    : audioModule_(options.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::OpenAl) {}
 
 GameSession::~GameSession() {
     Quit();

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsModule.h"
@@ -15,22 +17,25 @@
 namespace app {
 
 struct SessionOptions {
-    std::string dataDir;               // empty: the player's data folder
-    std::string assetDir;              // empty: the built-in asset folder
-    std::optional<uint32_t> seed;      // fixes the shared random generator
-    std::string firstScene;            // empty: build index 0
+    std::string dataDir;                  // empty: the player's data folder
+    std::string assetDir;                 // empty: the built-in asset folder
+    std::optional<uint32_t> seed;         // fixes the shared random generator
+    std::string firstScene;               // empty: build index 0
     std::optional<std::string> language;  // overrides the device language
+    bool headless = true;                 // no window and no sound card: audio plays on the null backend
 };
 
 class GameSession {
 public:
     // Sets up everything; nullptr (and logged) when the stored settings cannot be opened.
     static std::unique_ptr<GameSession> Start(const SessionOptions& options);
-    GameSession() = default;
+    explicit GameSession(const SessionOptions& options);
     ~GameSession();
 
     engine::World& world() { return world_; }
     engine::StoredSettings& settings() { return *settings_; }
+    engine::AudioModule& audio() { return audioModule_; }
+    engine::PhysicsModule& physics() { return physicsModule_; }
 
     // Loads the first scene now: the one named in the options, else build index 0.
     bool LoadFirstScene(const SessionOptions& options);
@@ -39,10 +44,13 @@ public:
     void Quit();
 
 private:
+    // Declared before the world so that its sources leave the device before the device goes.
+    engine::AudioModule audioModule_;
     engine::World world_;
     std::unique_ptr<engine::StoredSettings> settings_;
     engine::StoredSettingsModule settingsModule_;
     engine::InputModule inputModule_;
+    engine::PhysicsModule physicsModule_;
     bool quit_ = false;
 };
 

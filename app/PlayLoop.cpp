@@ -32,8 +32,10 @@ int Play(const SessionOptions& options, bool headless) {
                      "./build/chainshot");
         return 2;
     }
-    auto session = GameSession::Start(options);
-    if (!session || !session->LoadFirstScene(options)) return 1;
+    SessionOptions playOptions = options;
+    playOptions.headless = headless;
+    auto session = GameSession::Start(playOptions);
+    if (!session || !session->LoadFirstScene(playOptions)) return 1;
 
     std::signal(SIGINT, RequestQuit);
     std::signal(SIGTERM, RequestQuit);

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/Assets.h"
 
 namespace engine {
 
@@ -45,6 +48,13 @@ private:
     std::vector<int16_t> samples_;
     int channels_;
     int sampleRate_;
+};
+
+// Scene fields of clips read {"asset": "sounds/hit.wav"}: a .wav or .ogg under the asset folder, loaded
+// once per path.
+template <>
+struct AssetLoader<AudioClip> {
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -103,13 +103,23 @@ void AudioDevice::SetLoop(AudioSourceId source, bool loop) {
 void AudioDevice::SetOutputGroup(AudioSourceId source, const AudioMixerGroup* group) {
     Source* s = Find(source, "SetOutputGroup");
     if (!s) return;
-    if (group && !mixer_.Owns(group)) {
-        Log::Error("AudioDevice: group '" + group->Name() + "' belongs to another mixer; source " +
-                   std::to_string(source) + " keeps its output");
+    const bool known = !group || mixer_.Owns(group) ||
+                       std::any_of(attachedMixers_.begin(), attachedMixers_.end(),
+                                   [group](const auto& mixer) { return mixer->Owns(group); });
+    if (!known) {
+        Log::Error("AudioDevice: group '" + group->Name() +
+                   "' belongs to another mixer, not attached; source " + std::to_string(source) +
+                   " keeps its output");
         return;
     }
     s->group = group;
     ApplyParams(source, *s);
+}
+
+void AudioDevice::AttachMixer(std::shared_ptr<const AudioMixer> mixer) {
+    if (!mixer || mixer.get() == &mixer_) return;
+    if (std::find(attachedMixers_.begin(), attachedMixers_.end(), mixer) != attachedMixers_.end()) return;
+    attachedMixers_.push_back(std::move(mixer));
 }
 
 std::shared_ptr<const AudioClip> AudioDevice::Clip(AudioSourceId source) const {

@@ -62,8 +62,12 @@ public:
     void SetVolume(AudioSourceId source, float volume);
     // Whether the clip starts over when it ends; one-shots never loop.
     void SetLoop(AudioSourceId source, bool loop);
-    // The mixer group the source plays into; nullptr for the master.
+    // The mixer group the source plays into; nullptr for the master. The group belongs to this
+    // device's mixer or to an attached one.
     void SetOutputGroup(AudioSourceId source, const AudioMixerGroup* group);
+    // Lets sources play into the groups of another mixer (a mixer asset), whose levels then apply to
+    // them; the device keeps it alive. Attaching it again does nothing.
+    void AttachMixer(std::shared_ptr<const AudioMixer> mixer);
 
     std::shared_ptr<const AudioClip> Clip(AudioSourceId source) const;
     float Pitch(AudioSourceId source) const;
@@ -125,6 +129,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     AudioMixer mixer_;
+    std::vector<std::shared_ptr<const AudioMixer>> attachedMixers_;
     int maxVoices_;
     std::map<AudioSourceId, Source> sources_;
     std::vector<Voice> voices_;             // sounding or paused

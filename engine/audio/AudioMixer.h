@@ -1,12 +1,16 @@
 // The audio mixer: a tree of groups under a master, with volume parameters set by name in decibels.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/scene/Assets.h"
 
 namespace engine {
 
@@ -38,10 +42,27 @@ public:
     // Reads it back; false (out untouched) when no group exposes it.
     bool GetFloat(std::string_view parameter, float& out) const;
 
+    // Builds a mixer from a mixer file's document (see AssetLoader<AudioMixer>); nullptr and `error` set
+    // when it does not fit.
+    static std::shared_ptr<AudioMixer> FromJson(const nlohmann::json& document, std::string& error);
+
 private:
     AudioMixerGroup* FindByParameter(std::string_view parameter) const;
 
     std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
+};
+
+// A mixer file under audio/, e.g. "audio/Main.mixer.json", read by scene fields as
+// {"asset": "audio/Main.mixer.json"}:
+//   {"master": "MasterVolume",
+//    "groups": [{"name": "Music", "parameter": "MusicVolume"},
+//               {"name": "SFX", "parameter": "SFXVolume", "parent": "Master", "volume": -6}]}
+// "master" names the master group's volume parameter (default "MasterVolume"); a group's "parent" is the
+// master (the default) or a group listed before it; "volume" is its starting level in dB (default 0).
+// Loaded once per path, so every field and game call naming the path shares one live mixer.
+template <>
+struct AssetLoader<AudioMixer> {
+    static std::shared_ptr<AudioMixer> Load(const std::filesystem::path& file, std::string_view assetPath);
 };
 
 }  // namespace engine
