@@ -1,0 +1,152 @@
+// The physics engine module: keeps a body in its PhysicsWorld for every enabled collider, steps it on
+// scaled time, writes moved bodies back to their Transforms and calls the components' collision and
+// trigger callbacks after each fixed step.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/EngineModule.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+// Callbacks go to the enabled components (isActiveAndEnabled) of both objects that are not being
+// destroyed; disabled components hear nothing. A collider that goes away (disabled, destroyed, its object
+// switched off) ends its trigger overlaps at once with OnTriggerExit on both sides, while it still exists.
+class PhysicsModule final : public EngineModule {
+public:
+    // The settings' defaults are the ones tuned for domino chains.
+    explicit PhysicsModule(const PhysicsSettings& settings = {});
+    ~PhysicsModule() override;
+    PhysicsModule(const PhysicsModule&) = delete;
+    PhysicsModule& operator=(const PhysicsModule&) = delete;
+
+    // The module colliders use: the one made last, until it is destroyed; nullptr when there is none.
+    static PhysicsModule* Current();
+
+    PhysicsWorld& physics() { return physics_; }
+    const PhysicsWorld& physics() const { return physics_; }
+
+    // Pushes Transforms that code moved, runs the fixed steps, and after each one writes dynamic bodies
+    // back and dispatches that step's events.
+    void Simulate(World& world, float scaledDeltaTime) override;
+
+    // Hands Transforms moved by code since the last update to the bodies at once (ray casts call it, so
+    // they see this frame's placements); does nothing during a step.
+    void SyncTransforms();
+
+    // The live collider a body's user value stands for, or nullptr.
+    Collider* ColliderOf(uint64_t userValue) const;
+    // Colliders that currently have an entry (with or without a body).
+    int ColliderCount() const { return colliderCount_; }
+
+    // Whether a component takes part in physics: enabled, not being destroyed, on an active object. True
+    // already while the object is being switched on, so a collider sees its Rigidbody before it is enabled.
+    static bool Participates(const Component& component);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    enum class Role : uint8_t { None, Static, Kinematic, Dynamic, Follower };
+
+    // What a collider's body was made from; a difference means the body is made again.
+    struct ShapeKey {
+        ShapeType type = ShapeType::Box;
+        Vector3 halfExtents{0.0f};
+        float radius = 0;
+        float height = 0;
+        Vector3 center{0.0f};
+        std::string mesh;  // a mesh collider's primitive name
+        size_t vertexCount = 0;
+        size_t indexCount = 0;
+        bool continuous = false;
+        friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+    };
+
+    struct Entry {
+        Ref<Collider> collider;
+        const Collider* owner = nullptr;  // identity check only
+        uint32_t generation = 1;
+        bool used = false;
+        BodyId body;
+        Role role = Role::None;
+        bool isMesh = false;
+        // Last state given to the body or read from it.
+        ShapeKey shape;
+        Vector3 scale{1.0f};
+        Vector3 position{0.0f};
+        Quaternion rotation{1, 0, 0, 0};
+        int layer = 0;
+        float friction = 0;
+        float bounciness = 0;
+        float drag = 0;
+        float angularDrag = 0;
+        bool useGravity = true;
+        AxisLock freezePosition;
+        AxisLock freezeRotation;
+        // A MovePosition / MoveRotation handed to the body, placed on the Transform once a step ran.
+        bool asleep = false;  // as last written back
+        bool moving = false;
+        Vector3 moveTarget{0.0f};
+        Quaternion moveRotation{1, 0, 0, 0};
+    };
+
+    // Two colliders touching (trigger == false) or overlapping; `bodies` counts body pairs, which differ from
+    // one while a body is being made again.
+    using PairKey = std::tuple<uint64_t, uint64_t, bool>;
+    struct PairState {
+        int bodies = 0;
+        uint64_t triggerKey = 0;
+    };
+
+    // From the components.
+    void Attach(Collider& collider);
+    // Ends the collider's body; with `notify`, its trigger overlaps end with callbacks.
+    void Detach(Collider& collider, bool notify);
+    void Rebuild(Collider& collider);
+    void TriggerChanged(Collider& collider);
+    // Gives every collider of the object the role its Rigidbody now asks for.
+    void RefreshObject(GameObject& object);
+
+    Entry* EntryOf(const Collider& collider);
+    Role RoleOf(const Collider& collider) const;
+    ShapeKey KeyOf(const Collider& collider, const Entry& entry) const;
+    void Build(Entry& entry, uint64_t key, Collider& collider);
+    void RebuildEntry(Entry& entry, uint64_t key, Collider& collider);
+    void ChangeRole(Entry& entry, uint64_t key, Collider& collider, Role role);
+    void Free(Entry& entry);
+    static uint64_t KeyOf(uint32_t slot, uint32_t generation) { return (uint64_t{generation} << 32) | slot; }
+
+    // Frame and step work.
+    void PushChanges();
+    void AfterStep(std::span<const PhysicsEvent> events);
+    void WriteBack();
+    void FinishMoves();
+    void Begin(const PhysicsEvent& event);
+    void End(const PhysicsEvent& event);
+    void DispatchCollision(const PhysicsEvent& event, Collider& a, Collider& b);
+    void DispatchTrigger(bool enter, Collider& trigger, Collider& other, const PairKey& key);
+
+    PhysicsWorld physics_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> freeSlots_;
+    int colliderCount_ = 0;
+    std::map<PairKey, PairState> pairs_;
+    std::vector<PhysicsEvent> stepEvents_;
+    Collision forA_;
+    Collision forB_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/physics/Rigidbody.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/AxisLockField.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+const bool Rigidbody::registered_ = Rigidbody::RegisterType();
+
+bool Rigidbody::RegisterType() {
+    Register<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass_)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic_)
+        .Field("freezePosition", &Rigidbody::freezePosition)
+        .Field("freezeRotation", &Rigidbody::freezeRotation)
+        .Field("continuousCollision", &Rigidbody::continuousCollision)
+        .Method("SetMass", &Rigidbody::SetMass)
+        .Method("SetKinematic", &Rigidbody::SetKinematic)
+        .Method("WakeUp", &Rigidbody::WakeUp)
+        .Method("Sleep", &Rigidbody::Sleep);
+    return true;
+}
+
+Collider* Rigidbody::collider() const {
+    for (const auto& component : gameObject().components()) {
+        auto* found = dynamic_cast<Collider*>(component.get());
+        if (found && PhysicsModule::Participates(*found)) return found;
+    }
+    return nullptr;
+}
+
+BodyId Rigidbody::Body() const {
+    if (!PhysicsModule::Current() || !PhysicsModule::Participates(*this)) return {};
+    const Collider* carrier = collider();
+    return carrier ? carrier->body() : BodyId{};
+}
+
+void Rigidbody::OnEnable() {
+    if (PhysicsModule* module = PhysicsModule::Current()) module->RefreshObject(gameObject());
+}
+
+void Rigidbody::OnDisable() {
+    movePosition_.reset();
+    moveRotation_.reset();
+    if (PhysicsModule* module = PhysicsModule::Current()) module->RefreshObject(gameObject());
+}
+
+void Rigidbody::SetMass(float mass) {
+    if (!std::isfinite(mass) || mass <= 0) {
+        Log::Error("Rigidbody on \"" + gameObject().name() + "\": mass " + std::to_string(mass) +
+                   " refused (it must be above 0)");
+        return;
+    }
+    mass_ = mass;
+    const BodyId body = Body();
+    if (body.IsValid() && !dynamic_cast<const MeshCollider*>(collider()))
+        PhysicsModule::Current()->physics().SetMass(body, mass);
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (isKinematic_ == kinematic) return;
+    isKinematic_ = kinematic;
+    if (!kinematic) {
+        movePosition_.reset();
+        moveRotation_.reset();
+    }
+    if (PhysicsModule* module = PhysicsModule::Current()) module->RefreshObject(gameObject());
+}
+
+Vector3 Rigidbody::velocity() const {
+    const BodyId body = Body();
+    return body.IsValid() ? PhysicsModule::Current()->physics().GetLinearVelocity(body) : Vector3(0.0f);
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+    const BodyId body = Body();
+    return body.IsValid() ? PhysicsModule::Current()->physics().GetAngularVelocity(body) : Vector3(0.0f);
+}
+
+// Velocities and forces move dynamic bodies only; on a kinematic one they are ignored, as code drives it.
+void Rigidbody::SetVelocity(const Vector3& velocity) {
+    const BodyId body = Body();
+    if (body.IsValid() && !isKinematic_)
+        PhysicsModule::Current()->physics().SetLinearVelocity(body, velocity);
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
+    const BodyId body = Body();
+    if (body.IsValid() && !isKinematic_)
+        PhysicsModule::Current()->physics().SetAngularVelocity(body, velocity);
+}
+
+void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
+    const BodyId body = Body();
+    if (body.IsValid() && !isKinematic_) PhysicsModule::Current()->physics().AddForce(body, force, mode);
+}
+
+void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
+    const BodyId body = Body();
+    if (body.IsValid() && !isKinematic_) PhysicsModule::Current()->physics().AddTorque(body, torque, mode);
+}
+
+void Rigidbody::MovePosition(const Vector3& position) {
+    if (isKinematic_ && Body().IsValid()) {
+        movePosition_ = position;
+    } else {
+        transform().SetPosition(position);
+    }
+}
+
+void Rigidbody::MoveRotation(const Quaternion& rotation) {
+    if (isKinematic_ && Body().IsValid()) {
+        moveRotation_ = glm::normalize(rotation);
+    } else {
+        transform().SetRotation(rotation);
+    }
+}
+
+bool Rigidbody::IsSleeping() const {
+    const BodyId body = Body();
+    return body.IsValid() && PhysicsModule::Current()->physics().IsSleeping(body);
+}
+
+void Rigidbody::WakeUp() {
+    const BodyId body = Body();
+    if (body.IsValid()) PhysicsModule::Current()->physics().WakeUp(body);
+}
+
+void Rigidbody::Sleep() {
+    const BodyId body = Body();
+    if (body.IsValid()) PhysicsModule::Current()->physics().Sleep(body);
+}
+
+}  // namespace engine
