@@ -1,0 +1,57 @@
+// A picture in memory (RGBA, 8 bits a channel, rows from the top), loaded from PNG or JPEG or made in code;
+// the renderer uploads it when its version changes. A render texture is one a camera draws into.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Assets.h"
+
+namespace engine {
+
+class Texture {
+public:
+    std::string name;
+
+    Texture() = default;
+    Texture(int width, int height, Color fill = {1, 1, 1, 1});
+    // Decodes PNG or JPEG bytes; nullptr (and logged, naming `label`) when they are not a picture.
+    static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string_view label);
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Changes bump the version so the renderer uploads again.
+    void SetPixel(int x, int y, Color color);
+    void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    uint64_t version() const { return version_; }
+
+    // A camera draws into it (its pixels stay empty on the CPU side).
+    bool isRenderTarget() const { return renderTarget_; }
+    static std::shared_ptr<Texture> RenderTarget(int width, int height, std::string name);
+
+    // Renderer-owned GPU handles (0 until uploaded).
+    uint32_t gpuTexture = 0;
+    uint32_t gpuFramebuffer = 0;
+    uint64_t gpuVersion = 0;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    bool renderTarget_ = false;
+};
+
+template <>
+struct AssetLoader<Texture> {
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string_view assetPath);
+};
+
+}  // namespace engine
