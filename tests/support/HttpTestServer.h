@@ -1,0 +1,67 @@
+// Real local servers for web tests, each in a forked child process: a scripted HTTP server on 127.0.0.1,
+// a TLS server with a self-signed certificate (through the openssl tool), and a port nobody listens on.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+// Answers by path (the query is ignored for routing), one child process per connection:
+//   /hello      200 "hello"
+//   /echo       200, the body is the raw request as received (request line, headers, body)
+//   /missing    404 "<h1>Not Found</h1>"; any unknown path is a 404 too
+//   /redirect   302 to /hello;   /loop   302 to itself, for ever
+//   /bytes      200, the 256 byte values 0..255 in order
+//   /big/N      200 with N bytes of 'x'
+//   /slow/MS    200 "late" after MS milliseconds
+//   /hang       reads the request and never answers
+//   /trickle    announces 100000 bytes and sends one every 50 ms
+// Data that is not HTTP (a TLS handshake) is recorded and the connection closed.
+class HttpTestServer {
+public:
+    HttpTestServer();
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    bool running() const { return child_ > 0; }
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>" + path.
+    std::string Url(std::string_view path) const;
+    // The raw bytes each connection sent, in the order the connections arrived.
+    std::vector<std::string> Received() const;
+
+private:
+    pid_t child_ = -1;
+    int port_ = 0;
+    std::filesystem::path dir_;
+};
+
+// An HTTPS server on 127.0.0.1 whose certificate is self-signed, so every normal check rejects it.
+// Not running when the openssl tool is missing.
+class SelfSignedTlsServer {
+public:
+    SelfSignedTlsServer();
+    ~SelfSignedTlsServer();
+    SelfSignedTlsServer(const SelfSignedTlsServer&) = delete;
+    SelfSignedTlsServer& operator=(const SelfSignedTlsServer&) = delete;
+
+    bool running() const { return child_ > 0; }
+    // "https://127.0.0.1:<port>" + path.
+    std::string Url(std::string_view path) const;
+
+private:
+    pid_t child_ = -1;
+    int port_ = 0;
+    std::filesystem::path dir_;
+};
+
+// A port on 127.0.0.1 that was free a moment ago: connecting to it is refused.
+int ClosedPort();
+
+}  // namespace testsupport
