@@ -1,0 +1,5 @@
+#include "kit/bridge/TamberUtils.h"
+
+engine::AndroidActivity* TamberUtils::GetAndroidActivity() {
+    return engine::AndroidActivity::Current();
+}
