@@ -1,10 +1,12 @@
 #include "app/GameSession.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/render/GlRenderBackend.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -35,10 +37,55 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     engine::StoredSettings::SetCurrent(session->settings_.get());
     engine::Input::Reset();
     session->world_.AddModule(session->inputModule_);
+    session->world_.AddModule(session->bridgeModule_);  // Android-side messages, before components run
+    session->world_.AddModule(session->webModule_);     // finished web requests, before components run
     session->world_.AddModule(session->settingsModule_);
     session->world_.AddModule(session->physicsModule_);
     session->world_.AddModule(session->audioModule_);
+    session->world_.AddModule(session->renderModule_);
+    if (options.display != Display::None && !session->OpenDisplay(options)) return nullptr;
+    session->screenshot_ = options.screenshot;
     return session;
+}
+
+bool GameSession::OpenDisplay(const SessionOptions& options) {
+    engine::WindowOptions windowOptions;
+    windowOptions.hidden = options.display == Display::Offscreen;
+    windowOptions.fullScreen = options.fullScreen;
+    std::string error;
+    window_ = engine::Window::Open(windowOptions, error);
+    if (!window_) {
+        std::fprintf(stderr, "chainshot: nothing to draw on: %s\n", error.c_str());
+        return false;
+    }
+    engine::GlBackendOptions backendOptions;
+    backendOptions.present = !windowOptions.hidden;
+    auto backend = engine::GlRenderBackend::Create(backendOptions);
+    if (!backend) {
+        std::fprintf(stderr, "chainshot: the GL ES 3.0 renderer could not start (see the log above)\n");
+        return false;
+    }
+    renderModule_.SetBackend(std::move(backend));
+    presenting_ = !windowOptions.hidden;
+    return true;
+}
+
+bool GameSession::PumpEvents() { return !window_ || !presenting_ || window_->PumpEvents(world_); }
+
+void GameSession::Frame(float seconds) {
+    // Half a frame of slack: the clock adds up float frame times.
+    const double slack = seconds / 2.0;
+    if (screenshot_ && !finished_) {
+        // Frames before the picture's moment need not be drawn.
+        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
+    }
+    world_.Frame(seconds);
+    if (presenting_) window_->Present();
+    if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {
+        const bool written = renderModule_.Capture(screenshot_->file);
+        if (written) engine::Log::Info("Screenshot: wrote " + screenshot_->file);
+        finished_ = written ? 0 : 1;
+    }
 }
 
 GameSession::GameSession(const SessionOptions& options)

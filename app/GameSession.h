@@ -10,11 +10,24 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/AndroidActivity.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderModule.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsModule.h"
+#include "engine/web/WebModule.h"
 
 namespace app {
+
+// Where frames are drawn: nowhere (headless), in a window, or offscreen (a hidden window's GL context).
+enum class Display { None, Window, Offscreen };
+
+// Write the frame drawn at a moment of the game's real clock (seconds since the session began) as a PNG.
+struct ScreenshotRequest {
+    std::string file;
+    double at = 0;
+};
 
 struct SessionOptions {
     std::string dataDir;                  // empty: the player's data folder
@@ -23,6 +36,9 @@ struct SessionOptions {
     std::string firstScene;               // empty: build index 0
     std::optional<std::string> language;  // overrides the device language
     bool headless = true;                 // no window and no sound card: audio plays on the null backend
+    Display display = Display::None;
+    bool fullScreen = false;                      // with Display::Window
+    std::optional<ScreenshotRequest> screenshot;  // the session finishes once it is written
 };
 
 class GameSession {
@@ -36,22 +52,40 @@ public:
     engine::StoredSettings& settings() { return *settings_; }
     engine::AudioModule& audio() { return audioModule_; }
     engine::PhysicsModule& physics() { return physicsModule_; }
+    engine::RenderModule& render() { return renderModule_; }
 
     // Loads the first scene now: the one named in the options, else build index 0.
     bool LoadFirstScene(const SessionOptions& options);
-    void Frame(float seconds) { world_.Frame(seconds); }
+    // Handles the window's events; false once the player closed it. Without a shown window: true.
+    bool PumpEvents();
+    // One frame of the world, then shows it in the window and takes a screenshot that is due.
+    void Frame(float seconds);
+    // Whether the window's swap waits for the display, so the loop need not sleep.
+    bool vsync() const { return window_ && presenting_ && window_->vsync(); }
+    // Set once the session has done what it was started for (its screenshot): the exit code.
+    std::optional<int> finished() const { return finished_; }
     // The app quits: modules hear of it and the stored settings are written.
     void Quit();
 
 private:
     // Declared before the world so that its sources leave the device before the device goes.
     engine::AudioModule audioModule_;
+    // The window's GL context outlives the renderer's GL objects, and both outlive the world.
+    std::unique_ptr<engine::Window> window_;
+    engine::RenderModule renderModule_;
     engine::World world_;
     std::unique_ptr<engine::StoredSettings> settings_;
     engine::StoredSettingsModule settingsModule_;
     engine::InputModule inputModule_;
+    engine::AndroidBridgeModule bridgeModule_;
     engine::PhysicsModule physicsModule_;
+    engine::WebModule webModule_;
     bool quit_ = false;
+    bool presenting_ = false;
+    std::optional<ScreenshotRequest> screenshot_;
+    std::optional<int> finished_;
+
+    bool OpenDisplay(const SessionOptions& options);
 };
 
 }  // namespace app

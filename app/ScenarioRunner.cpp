@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -167,7 +168,8 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
             // Times are compared with half a frame of slack: the clock adds up float frame times.
             const double slack = scenario->frameTime / 2;
             size_t nextStep = 0;
-            while (exitCode == 0 && !stopNow && engine::Time::unscaledTime() + slack < scenario->stopAt) {
+            while (exitCode == 0 && !stopNow && !session->finished() &&
+                   engine::Time::unscaledTime() + slack < scenario->stopAt) {
                 // Steps due by the coming frame run before it.
                 while (nextStep < scenario->steps.size() &&
                        scenario->steps[nextStep].at <= engine::Time::unscaledTime() + slack) {
@@ -180,6 +182,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
                 }
                 if (exitCode == 0) session->Frame(scenario->frameTime);
             }
+            if (session->finished()) exitCode = std::max(exitCode, *session->finished());
             session->Quit();
             session->settings().SetWriteObserver(nullptr);
             for (const auto& [key, value] : session->settings().Snapshot()) {

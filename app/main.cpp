@@ -17,7 +17,17 @@ int main(int argc, char** argv) {
     std::string scenario;
     uint32_t seed = 0;
     std::string language;
+    std::string screenshotFile;
+    double screenshotAt = 0;
     cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_flag("--fullscreen", options.fullScreen, "Play full screen");
+    auto* screenshotOption = cli.add_option("--screenshot", screenshotFile,
+                                            "Draw offscreen (needs a display, e.g. under xvfb-run) and write "
+                                            "the frame at --at seconds as a PNG, then exit");
+    auto* atOption = cli.add_option("--at", screenshotAt, "Seconds of game clock for --screenshot")
+                         ->check(CLI::NonNegativeNumber);
+    screenshotOption->needs(atOption);
+    atOption->needs(screenshotOption);
     cli.add_option("--scenario", scenario, "Run a scenario file headless and print its trace")->check(CLI::ExistingFile);
     cli.add_option("--data-dir", options.dataDir, "Keep stored settings and downloaded files in this folder");
     auto* seedOption = cli.add_option("--seed", seed, "Fix the random generator");
@@ -29,8 +39,14 @@ int main(int argc, char** argv) {
     if (*seedOption) options.seed = seed;
     if (*languageOption) options.language = language;
 
+    if (!screenshotFile.empty()) options.screenshot = app::ScreenshotRequest{screenshotFile, screenshotAt};
+
     if (!scenario.empty()) {
-        if (!headless) std::fprintf(stderr, "chainshot: scenarios always run headless\n");
+        if (!headless && !options.screenshot) std::fprintf(stderr, "chainshot: scenarios always run headless\n");
+        if (options.screenshot) {
+            if (!app::DisplayAvailable("a screenshot")) return 2;
+            options.display = app::Display::Offscreen;
+        }
         return app::RunScenario(scenario, options, std::cout);
     }
     return app::Play(options, headless);

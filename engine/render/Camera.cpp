@@ -20,7 +20,8 @@ const bool registered = Register<Camera>("Camera")
                             .Field("clearFlags", &Camera::clearFlags)
                             .Field("backgroundColor", &Camera::backgroundColor)
                             .Field("rect", &Camera::rect)
-                            .Field("depth", &Camera::depth);
+                            .Field("depth", &Camera::depth)
+                            .Field("targetTexture", &Camera::targetTexture);
 
 Camera* FindMain(GameObject& object) {
     if (!object.activeInHierarchy()) return nullptr;
@@ -46,8 +47,8 @@ Camera* Camera::main() {
 }
 
 Vector4 Camera::pixelRect() const {
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+    const float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
     return {rect.x * w, rect.y * h, rect.z * w, rect.w * h};
 }
 

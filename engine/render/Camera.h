@@ -2,7 +2,10 @@
 // between screen, viewport and world coordinates that input relies on.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -26,11 +29,13 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     Vector4 rect{0, 0, 1, 1};  // viewport: x, y, width, height in 0..1 of the screen
     float depth = 0;           // cameras draw in rising depth order
+    // Draws into this texture instead of the screen (before the screen's cameras); null: the screen.
+    std::shared_ptr<Texture> targetTexture;
 
     // The first enabled camera tagged "MainCamera", or nullptr.
     static Camera* main();
 
-    // Pixels of the camera's viewport on the screen.
+    // Pixels of the camera's viewport on the screen (or on its target texture).
     Vector4 pixelRect() const;
     float aspect() const;
     Matrix4 projectionMatrix() const;

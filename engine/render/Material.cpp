@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -78,7 +79,16 @@ std::optional<std::string> Material::ReadJson(const nlohmann::json& value) {
                 if (!number.is_number()) return "float \"" + property + "\" must be a number";
                 SetFloat(property, number.get<float>());
             }
-        } else if (key != "textures") {
+        } else if (key == "textures") {
+            if (!item.is_object()) return std::string("textures must be {name: {\"asset\": path}}");
+            for (const auto& [property, picture] : item.items()) {
+                std::shared_ptr<Texture> texture;
+                if (auto e = FieldTraits<std::shared_ptr<Texture>>::Read(texture, picture, ctx)) {
+                    return "texture \"" + property + "\": " + *e;
+                }
+                SetTexture(property, std::move(texture));
+            }
+        } else {
             return "unknown key \"" + key + "\"";
         }
     }

@@ -37,7 +37,9 @@ public:
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
-    // Reads {"shader": ..., "colors": {name: colour}, "floats": {name: number}}; an error text when it does not fit.
+    // Reads {"shader": ..., "colors": {name: colour}, "floats": {name: number}, "textures": {name: {"asset":
+    // path}}}; an error text when it does not fit. "_Metallic" and "_Glossiness" (0..1) make a surface shine
+    // like a mirror; "_Tiling" repeats "_MainTex" across each face.
     std::optional<std::string> ReadJson(const nlohmann::json& value);
 
 private:

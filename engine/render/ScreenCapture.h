@@ -10,7 +10,8 @@ namespace engine {
 
 class ScreenCapture {
 public:
-    // Captures the next drawn frame into the file: a bare name lands in the persistent data folder.
+    // Captures the frame on screen (the last one drawn) into the file: a bare name lands in the persistent
+    // data folder.
     // False when there is nothing to capture from.
     static bool CaptureScreenshot(std::string_view fileName);
 

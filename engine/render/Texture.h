@@ -1,5 +1,6 @@
 // A picture in memory (RGBA, 8 bits a channel, rows from the top), loaded from PNG or JPEG or made in code;
-// the renderer uploads it when its version changes. A render texture is one a camera draws into.
+// the renderer keeps its own GPU copy and uploads again when the version changes. A render texture is one
+// a camera draws into.
 #pragma once
 
 #include <cstdint>
@@ -27,19 +28,19 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Pixel (x, y) counted from the top left; transparent black outside the picture.
+    Color GetPixel(int x, int y) const;
     // Changes bump the version so the renderer uploads again.
     void SetPixel(int x, int y, Color color);
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     uint64_t version() const { return version_; }
+    // Writes the pixels as a PNG file (folders made as needed); false (and logged) on failure.
+    bool WritePng(const std::filesystem::path& file) const;
 
-    // A camera draws into it (its pixels stay empty on the CPU side).
+    // A camera draws into it (its pixels stay empty on the CPU side). As an asset it is a JSON file:
+    // {"renderTexture": {"width": 256, "height": 256}}.
     bool isRenderTarget() const { return renderTarget_; }
     static std::shared_ptr<Texture> RenderTarget(int width, int height, std::string name);
-
-    // Renderer-owned GPU handles (0 until uploaded).
-    uint32_t gpuTexture = 0;
-    uint32_t gpuFramebuffer = 0;
-    uint64_t gpuVersion = 0;
 
 private:
     int width_ = 0;

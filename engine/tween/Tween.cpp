@@ -11,6 +11,8 @@ namespace {
 // Exact at both ends: e = 0 gives `from`, e = 1 gives `to`.
 template <typename T>
 T Lerp(const T& from, const T& to, float e) {
+    if (e == 1) return to;
+    if (e == 0) return from;
     return from * (1 - e) + to * e;
 }
 

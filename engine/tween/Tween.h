@@ -47,7 +47,7 @@ using TweenTarget = std::variant<std::monostate, TweenTrack<float>, TweenTrack<V
                                  UniformScaleTrack>;
 
 class Tween {
-  public:
+public:
     Tween(TweenTarget target, const TweenSettings& settings);
 
     TweenSettings& Settings() { return settings_; }
@@ -81,7 +81,7 @@ class Tween {
     // Ends the tween and drops its target and callbacks, so that what they captured is freed.
     void Release();
 
-  private:
+private:
     bool Live();
     bool Begin();
     bool CallOnUpdate();
@@ -99,8 +99,8 @@ class Tween {
     bool playing_ = true;
     bool started_ = false;
     bool completing_ = false;  // inside Finish: a nested Kill(true) has nothing left to do
-    double waited_ = 0;   // seconds of delay waited so far
-    double legTime_ = 0;  // seconds into the current leg
+    double waited_ = 0;        // seconds of delay waited so far
+    double legTime_ = 0;       // seconds into the current leg
     std::int64_t leg_ = 0;
 };
 

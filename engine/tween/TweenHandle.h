@@ -14,7 +14,7 @@ namespace engine {
 class TweenStore;
 
 class TweenHandle {
-  public:
+public:
     // An empty handle: names no tween.
     TweenHandle() = default;
 
@@ -36,7 +36,7 @@ class TweenHandle {
     // Once the token has expired the tween is dropped silently, without callbacks.
     TweenHandle SetLifetime(std::weak_ptr<const void> token) const;
 
-  private:
+private:
     friend class TweenRunner;
     TweenHandle(std::weak_ptr<TweenStore> store, std::uint64_t id) : store_(std::move(store)), id_(id) {}
     Tween* Target() const;

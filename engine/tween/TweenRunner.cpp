@@ -8,7 +8,10 @@
 namespace engine {
 
 TweenRunner::TweenRunner() : store_(std::make_shared<TweenStore>()) {}
-TweenRunner::~TweenRunner() = default;
+TweenRunner::~TweenRunner() {
+    // Free what tweens captured while the runner is still whole: destructors may use handles.
+    if (store_) store_->KillAll();
+}
 TweenRunner::TweenRunner(TweenRunner&&) noexcept = default;
 TweenRunner& TweenRunner::operator=(TweenRunner&&) noexcept = default;
 

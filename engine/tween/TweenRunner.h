@@ -17,8 +17,9 @@ class TweenStore;
 // A new tween starts on the next Update (also when created from a callback during one), with the default
 // settings: no delay, OutQuad, once, scaled time. Tweens advance in creation order. Callbacks may create
 // and kill tweens, their own included, during Update; the runner itself must not be destroyed from one.
+// Destroying the runner ends every tween without callbacks.
 class TweenRunner {
-  public:
+public:
     TweenRunner();
     ~TweenRunner();
     TweenRunner(const TweenRunner&) = delete;
@@ -44,7 +45,7 @@ class TweenRunner {
     // Tweens still playing, waiting ones included.
     std::size_t Count() const;
 
-  private:
+private:
     TweenHandle Add(TweenTarget target, float duration, const char* what);
 
     std::shared_ptr<TweenStore> store_;

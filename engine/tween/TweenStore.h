@@ -11,7 +11,7 @@
 namespace engine {
 
 class TweenStore {
-  public:
+public:
     TweenStore();
 
     // Adds a tween and returns its id; ids only grow, so a stale id never names a newer tween.
@@ -23,7 +23,7 @@ class TweenStore {
     void Update(float scaledDt, float unscaledDt);
     std::size_t Count() const;
 
-  private:
+private:
     struct Entry {
         std::uint64_t id = 0;
         Tween tween;

@@ -1,0 +1,62 @@
+// The game's window on SDL2 with an OpenGL ES 3.0 context: a resizable portrait window (or full screen),
+// vsync, and the bridge from SDL events to the engine: pointer and keys into Input, the drawable size into
+// Screen, focus into World::Pause, closing into the end of the loop. A hidden window gives an offscreen
+// context for screenshots.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/SdlInput.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+    std::string title = "Chainshot";
+    int width = 450;  // window units; portrait phone proportions
+    int height = 800;
+    bool fullScreen = false;
+    bool hidden = false;  // offscreen: nothing shown, nothing reported to Screen
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Opens the window with its GL ES 3.0 context current; nullptr with the reason in `error` when there is
+    // no display or no such GL.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    Window() = default;  // closed; Open makes a working one
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the waiting window events; false once the player has closed the window (World::Quit is then
+    // left to the caller, after its last frame).
+    bool PumpEvents(World& world);
+    // Shows the drawn frame (waits for the display's refresh with vsync).
+    void Present();
+    // Whether the swap waits for the display's refresh, so the loop need not sleep.
+    bool vsync() const { return vsync_; }
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+private:
+    void ReportSize();
+    void Resize(int width, int height, bool fullScreen);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool hidden_ = false;
+    bool sdlStarted_ = false;
+    bool handlerInstalled_ = false;
+    bool vsync_ = false;
+    bool paused_ = false;
+    bool screenSaverOff_ = false;
+    SdlInput input_;
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// Draws RenderFrames with OpenGL ES 3.0 (through libepoxy) on the context current when it is made: one
+// shadow map for the main light, lit meshes, sprites, the sky and the covers, into a multisampled frame
+// that is then shown in the window (or kept offscreen) and can be read back for screenshots.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+struct GlBackendOptions {
+    bool present = true;  // copy each frame to the window's framebuffer; false: offscreen only
+    int samples = 4;      // multisampling of the frame; 0 or 1 for none
+    int shadowMapSize = 2048;
+};
+
+class GlRenderBackend final : public RenderBackend {
+public:
+    // Needs a current GL ES 3.0 context; nullptr (and logged) when the context or a program fails.
+    static std::unique_ptr<GlRenderBackend> Create(const GlBackendOptions& options);
+    // Only for Create: makes an unprepared backend.
+    explicit GlRenderBackend(const GlBackendOptions& options);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    bool drawsFrames() const override { return true; }
+    void Draw(const RenderFrame& frame) override;
+    std::shared_ptr<Texture> ReadFrame() override;
+
+    // Drawn over the cameras and under the transition covers, with the screen's framebuffer bound and
+    // its whole size as the viewport (the interface canvases go here).
+    using Overlay = std::function<void(int width, int height)>;
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // The GL texture of a texture (uploaded when its pictures changed, made for render targets); 0 for none.
+    uint32_t GpuTextureOf(const std::shared_ptr<Texture>& texture) {
+        return texture ? TextureFor(texture) : 0;
+    }
+
+    struct Program;
+    struct GpuTexture;
+
+private:
+    bool Init();
+    bool EnsureFrameTargets(int width, int height);
+    void ReleaseFrameTargets();
+    uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
+    GpuTexture* TargetFor(const std::shared_ptr<Texture>& texture);
+    void ForgetDeadTextures();
+    Matrix4 ShadowPass(const RenderFrame& frame);
+    void DrawCamera(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection);
+    void DrawMeshes(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection,
+                    bool transparent);
+    void DrawSprites(const RenderFrame& frame, const CameraView& view);
+    void DrawGradient(const Color& top, const Color& bottom);
+
+    GlBackendOptions options_;
+    std::unique_ptr<Program> meshProgram_;
+    std::unique_ptr<Program> shadowProgram_;
+    std::unique_ptr<Program> spriteProgram_;
+    std::unique_ptr<Program> gradientProgram_;
+
+    struct GpuMesh {
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        int32_t indexCount = 0;
+        Vector3 halfExtent{0.5f};  // bounds around the local origin
+    };
+    std::map<MeshRenderer::Primitive, GpuMesh> meshes_;
+    uint32_t spriteVao_ = 0, spriteVbo_ = 0;
+    size_t spriteCapacity_ = 0;
+    uint32_t emptyVao_ = 0;
+    uint32_t whiteTexture_ = 0;
+    uint32_t shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    float shadowRadius_ = 1;  // half the width of the light's view, world units
+    std::vector<const MeshDraw*> meshOrder_;
+
+    // The frame: drawn into multisampled buffers, resolved into a plain one that is shown and read back.
+    int frameWidth_ = 0, frameHeight_ = 0;
+    int samples_ = 0;
+    uint32_t msFramebuffer_ = 0, msColor_ = 0, msDepth_ = 0;
+    uint32_t frameFramebuffer_ = 0, frameColor_ = 0, frameDepth_ = 0;
+    bool drewFrame_ = false;
+
+    std::map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    Overlay overlay_;
+    uint64_t frameNumber_ = 0;
+};
+
+}  // namespace engine

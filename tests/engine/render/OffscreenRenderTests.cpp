@@ -1,0 +1,166 @@
+// The real renderer, end to end: the game binary draws tiny scenes offscreen with GL ES 3.0 and writes
+// the frame as a PNG, which is checked pixel by pixel. Without a display the run goes under its own
+// virtual display (xvfb-run); with neither the tests are skipped.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using rendertest::ScratchFolder;
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+bool HasXvfbRun() {
+    return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the game binary with the arguments; with `display`, on the desktop's display or a private Xvfb.
+RunResult RunChainshot(const ScratchFolder& folder, const std::string& arguments, bool display) {
+    std::string command = std::string("'") + CHAINSHOT_BINARY + "' " + arguments;
+    if (!display) {
+        command = "env -u DISPLAY -u WAYLAND_DISPLAY " + command;
+    } else if (!HasDisplay()) {
+        // Each test process starts its search for a free display number elsewhere, so parallel runs rarely
+        // meet.
+        command = "xvfb-run -a -n " + std::to_string(100 + getpid() % 400) + " -s '-screen 0 640x480x24' " +
+                  command;
+    }
+    const auto log = folder.path() / "run.log";
+    const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.output = text.str();
+    return result;
+}
+
+// A scene's asset folder: the scene itself, and the sky and materials the scenes share.
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HasDisplay() && !HasXvfbRun()) GTEST_SKIP() << "no display and no xvfb-run: nothing to draw on";
+        assets.Write("scenes/build.json", R"({"scenes": ["Shot"]})");
+        assets.Write(
+            "materials/Sky.json",
+            R"({"shader": "Sky", "colors": {"_Color1": [0.2, 0.4, 1, 1], "_Color2": [1, 0.9, 0.3, 1]}})");
+        assets.Write("materials/Red.json", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
+    }
+
+    // Draws the scene and reads the PNG taken at `at` seconds; null (test failed) when it did not work.
+    std::shared_ptr<Texture> Shoot(const std::string& sceneJson, double at = 0.2) {
+        assets.Write("scenes/Shot.json", sceneJson);
+        const auto png = output.path() / "shot.png";
+        const RunResult run = RunChainshot(
+            output,
+            "--headless --assets '" + assets.path().string() + "' --data-dir '" + output.path().string() +
+                "' --scene Shot --screenshot '" + png.string() + "' --at " + std::to_string(at),
+            true);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (run.exitCode != 0) return nullptr;
+        LogCapture log;
+        auto picture = Texture::Load(png);
+        EXPECT_NE(picture, nullptr) << run.output;
+        return picture;
+    }
+
+    static void ExpectNear(const Color& seen, const Color& wanted, float tolerance, const char* where) {
+        EXPECT_NEAR(seen.r, wanted.r, tolerance) << where;
+        EXPECT_NEAR(seen.g, wanted.g, tolerance) << where;
+        EXPECT_NEAR(seen.b, wanted.b, tolerance) << where;
+    }
+
+    ScratchFolder assets;
+    ScratchFolder output;
+};
+
+const char* const kCamera = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -5],
+    "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "clearFlags": "Skybox"}}]})";
+const char* const kSettings = R"({"name": "Settings", "components": [{"type": "RenderSettings",
+    "fields": {"skybox": {"asset": "materials/Sky.json"}, "ambientColor": [0.3, 0.3, 0.3, 1]}}]})";
+const char* const kSun = R"({"name": "Sun", "rotation": [40, -30, 0], "components": [{"type": "Light",
+    "fields": {"intensity": 1, "shadows": true}}]})";
+
+TEST_F(OffscreenRenderTest, ARedCubeOnTheSkyGradient) {
+    auto shot = Shoot(std::string(R"({"objects": [)") + kCamera + "," + kSettings + "," + kSun + R"(,
+      {"name": "Cube", "rotation": [0, 30, 0], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "Cube", "material": {"asset": "materials/Red.json"}}}]}]})");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width(), 720) << "the frame is the screen's size";
+    EXPECT_EQ(shot->height(), 1280);
+    const Color centre = shot->GetPixel(360, 640);
+    EXPECT_GT(centre.r, 0.45f);
+    EXPECT_LT(centre.g, 0.25f);
+    EXPECT_LT(centre.b, 0.25f);
+    ExpectNear(shot->GetPixel(360, 0), {0.2f, 0.4f, 1, 1}, 0.03f, "the top is the sky's top colour");
+    ExpectNear(shot->GetPixel(360, 1279), {1, 0.9f, 0.3f, 1}, 0.03f, "the bottom is the sky's bottom colour");
+    ExpectNear(shot->GetPixel(10, 640), {0.6f, 0.65f, 0.65f, 1}, 0.03f, "halfway up, halfway between");
+    // The cube's lit and unlit faces differ: it is shaded, not flat.
+    const Color left = shot->GetPixel(280, 640);
+    const Color right = shot->GetPixel(460, 640);
+    EXPECT_GT(std::abs(left.r - right.r), 0.05f);
+}
+
+TEST_F(OffscreenRenderTest, ACameraDrawsIntoARenderTextureThatAQuadShows) {
+    assets.Write("textures/Screen.json", R"({"renderTexture": {"width": 64, "height": 64}})");
+    assets.Write("materials/Screen.json", R"({"shader": "Unlit", "colors": {"_Color": [1, 1, 1, 1]},
+        "textures": {"_MainTex": {"asset": "textures/Screen.json"}}})");
+    auto shot = Shoot(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera",
+        "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1, 1]}}]},
+      {"name": "Screen Camera", "position": [0, 100, 0], "components": [{"type": "Camera",
+        "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 1, 0, 1], "depth": 10,
+                   "targetTexture": {"asset": "textures/Screen.json"}}}]},
+      {"name": "Screen", "scale": [2, 2, 1], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "Quad", "material": {"asset": "materials/Screen.json"}}}]}]})");
+    ASSERT_NE(shot, nullptr);
+    ExpectNear(shot->GetPixel(360, 640), {0, 1, 0, 1}, 0.02f, "the quad shows the texture camera's green");
+    ExpectNear(shot->GetPixel(20, 20), {0, 0, 1, 1}, 0.02f, "around it the main camera's blue");
+}
+
+TEST_F(OffscreenRenderTest, TheWipeCoversEverything) {
+    auto shot = Shoot(std::string(R"({"objects": [)") + kCamera + "," + kSettings + R"(,
+      {"name": "Cube", "components": [{"type": "MeshRenderer", "fields": {"material": {"asset": "materials/Red.json"}}}]},
+      {"name": "Wipe", "components": [{"type": "CameraWipe", "fields": {"inDuration": 1000,
+        "inColor": [1, 1, 1, 1]}}]}]})");
+    ASSERT_NE(shot, nullptr);
+    ExpectNear(shot->GetPixel(360, 640), {1, 1, 1, 1}, 0.02f, "the cover is drawn over the cube");
+    ExpectNear(shot->GetPixel(360, 0), {1, 1, 1, 1}, 0.02f, "and over the sky");
+}
+
+TEST(OffscreenRenderFailureTest, WithoutADisplayTheScreenshotFailsWithAClearMessage) {
+    ScratchFolder folder;
+    const RunResult run =
+        RunChainshot(folder,
+                     "--headless --data-dir '" + folder.path().string() + "' --screenshot '" +
+                         (folder.path() / "x.png").string() + "' --at 0.1",
+                     false);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("needs a display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("xvfb-run"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.png"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,78 @@
+// Shared pieces of the render tests: a running world per test, a scratch folder, and scene files
+// written into an asset folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+namespace rendertest {
+
+// A fresh folder under the system's temp folder, removed with its contents at the end.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-render-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes a file under the folder (making its folders) and gives its full path.
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A running world on a fresh clock, reading assets from a scratch folder; scenes load from JSON text.
+class RenderWorldTest : public ::testing::Test {
+protected:
+    RenderWorldTest() : previousRoot_(engine::Assets::Root()) {
+        engine::Assets::SetRoot(assets.path());
+        world.MakeCurrent();
+        engine::Time::Reset();
+        engine::RenderSettings::skybox() = nullptr;
+    }
+    ~RenderWorldTest() override {
+        engine::Time::Reset();
+        engine::Time::SetTimeScale(1);
+        engine::RenderSettings::skybox() = nullptr;
+        engine::Assets::SetRoot(previousRoot_);
+    }
+
+    bool LoadScene(const std::string& json) {
+        const auto file = assets.Write("scenes/Test.json", json);
+        return world.scenes().LoadFileNow(file, "Test");
+    }
+    void Frames(int count, float seconds) {
+        for (int i = 0; i < count; ++i) world.Frame(seconds);
+    }
+
+    ScratchFolder assets;
+    engine::World world;
+
+private:
+    std::filesystem::path previousRoot_;
+};
+
+}  // namespace rendertest

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Takes the docs' screenshots of the test level: the aim line held, and the domino chain falling.
+# Usage: tools/render/take_screenshots.sh [build folder]   (runs under xvfb-run when there is no display)
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build}
+run=""
+if [ -z "$DISPLAY" ]; then run="xvfb-run -a -s '-screen 0 640x480x24'"; fi
+shoot() {
+    eval $run "'$build/chainshot'" --headless --scenario "'$here/$1'" --screenshot "'$root/docs/$2'" --at "$3" > /dev/null
+    echo "wrote docs/$2"
+}
+mkdir -p "$root/docs"
+shoot level_aim.json level-aim.png 1.0
+shoot level_chain.json level-chain.png 1.9
