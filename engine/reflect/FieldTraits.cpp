@@ -1,6 +1,5 @@
 #include "engine/reflect/FieldTraits.h"
 
-#include <cstdio>
 
 #include "engine/reflect/Registry.h"
 
@@ -29,10 +28,17 @@ Component* FindComponentOfType(const GameObject& object, std::string_view typeNa
 }
 
 namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 std::optional<float> HexByte(std::string_view text, size_t at) {
-    unsigned value = 0;
-    if (std::sscanf(std::string(text.substr(at, 2)).c_str(), "%2x", &value) != 1) return std::nullopt;
-    return static_cast<float>(value) / 255.0f;
+    const int high = HexDigit(text[at]), low = HexDigit(text[at + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    return static_cast<float>(high * 16 + low) / 255.0f;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,8 +90,14 @@ struct FieldTraits<bool> : PlainCopy<bool> {
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : PlainCopy<V> {
     static std::optional<std::string> Read(V& v, const nlohmann::json& j, ReadContext&) {
-        if (!j.is_number_integer() && !j.is_number_unsigned()) return detail::Mismatch("a whole number", j);
-        v = static_cast<V>(j.get<long long>());
+        if (!j.is_number_integer()) return detail::Mismatch("a whole number", j);
+        using Limits = std::numeric_limits<V>;
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max())
+                              : j.get<long long>() >= static_cast<long long>(Limits::min());
+        if (!fits) return detail::Mismatch("a whole number in range", j);
+        v = j.is_number_unsigned() ? static_cast<V>(j.get<unsigned long long>())
+                                   : static_cast<V>(j.get<long long>());
         return std::nullopt;
     }
 };

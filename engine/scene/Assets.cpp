@@ -1,7 +1,9 @@
 #include "engine/scene/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -10,6 +12,17 @@ namespace {
 std::filesystem::path& RootSlot() {
     static std::filesystem::path root = CHAINSHOT_ASSET_DIR;
     return root;
+}
+
+std::vector<std::filesystem::path>& SearchRoots() {
+    static std::vector<std::filesystem::path> roots = [] {
+        std::vector<std::filesystem::path> initial;
+#ifdef CHAINSHOT_EXTRA_ASSET_DIR
+        initial.emplace_back(CHAINSHOT_EXTRA_ASSET_DIR);
+#endif
+        return initial;
+    }();
+    return roots;
 }
 }  // namespace
 
@@ -20,13 +33,26 @@ void Assets::SetRoot(std::filesystem::path root) {
     ClearCache();
 }
 
+void Assets::AddSearchRoot(std::filesystem::path root) {
+    auto& roots = SearchRoots();
+    if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(std::move(root));
+    ClearCache();
+}
+
 std::optional<std::filesystem::path> Assets::Resolve(std::string_view assetPath) {
     const std::filesystem::path relative = std::filesystem::path(assetPath).lexically_normal();
     if (assetPath.empty() || relative.is_absolute() || *relative.begin() == "..") {
         Log::Error("Assets: refused path \"" + std::string(assetPath) + "\" outside the asset folder");
         return std::nullopt;
     }
-    return Root() / relative;
+    std::filesystem::path inRoot = Root() / relative;
+    std::error_code error;
+    if (std::filesystem::exists(inRoot, error)) return inRoot;
+    for (const auto& root : SearchRoots()) {
+        std::filesystem::path candidate = root / relative;
+        if (std::filesystem::exists(candidate, error)) return candidate;
+    }
+    return inRoot;
 }
 
 std::optional<std::string> Assets::ReadText(std::string_view assetPath) {

@@ -17,8 +17,11 @@ class Assets {
 public:
     static const std::filesystem::path& Root();
     static void SetRoot(std::filesystem::path root);
-    // The full path of an asset path like "scenes/Game.json"; nullopt (and logged) for a path that would
-    // leave the asset folder.
+    // A further folder looked in, after the root, for files the root does not have (fonts copied in at
+    // build time). The build's CHAINSHOT_EXTRA_ASSET_DIR is one from the start.
+    static void AddSearchRoot(std::filesystem::path root);
+    // The full path of an asset path like "scenes/Game.json": in the first folder that has the file, else
+    // under the root; nullopt (and logged) for a path that would leave the asset folder.
     static std::optional<std::filesystem::path> Resolve(std::string_view assetPath);
     // Whole file as text; nullopt (and logged) when missing or unreadable.
     static std::optional<std::string> ReadText(std::string_view assetPath);

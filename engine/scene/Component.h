@@ -66,10 +66,11 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // Set when a component is made: which per-frame calls the type really overrides.
+    // Set when a component is made: which per-frame calls the type really overrides. A component made by
+    // hand (not by AddComponent<T> or the registry) gets both, to be safe.
     struct Dispatch {
-        bool update = false;
-        bool lateUpdate = false;
+        bool update = true;
+        bool lateUpdate = true;
     };
     template <class T>
     static constexpr Dispatch DispatchOf() {
@@ -94,6 +95,7 @@ private:
     bool onEnabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    int startSlot_ = -1;  // place in the world's list of pending Starts while queued
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
 };

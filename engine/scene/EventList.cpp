@@ -37,6 +37,11 @@ bool EventList::Call(const Binding& binding) {
     GameObject* target = binding.target.get();
     if (!target) return false;
     if (binding.component == kObjectTarget) {
+        // Bindings added from code were not checked when read: only SetActive exists on an object.
+        if (binding.method != "SetActive") {
+            Log::Error("Event: \"" + target->name() + "\" has no GameObject." + binding.method);
+            return false;
+        }
         target->SetActive(binding.argument.boolValue);
         return true;
     }

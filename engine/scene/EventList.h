@@ -32,7 +32,7 @@ public:
 
     // Checks that a binding names a method that exists with a fitting argument; an error text otherwise.
     static std::optional<std::string> Check(const GameObject& target, const Binding& binding);
-    // Calls one binding; false (and logged) when its target or method is gone.
+    // Calls one binding; false when its target is gone, false and logged when its method is.
     static bool Call(const Binding& binding);
 
 private:

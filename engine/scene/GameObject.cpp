@@ -8,7 +8,7 @@ namespace engine {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     auto transform = std::make_unique<Transform>();
-    transform->SetDispatch({}, Registry::Of<Transform>());
+    transform->SetDispatch({false, false}, Registry::Of<Transform>());
     transform->gameObject_ = this;
     transform_ = transform.get();
     components_.push_back(std::move(transform));
@@ -23,6 +23,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
         Log::Error("ReplaceTransform: \"" + name_ + "\" is already in the scene");
         return;
     }
+    if (!transform->type_) transform->type_ = Registry::Find(std::type_index(typeid(*transform)));
     transform->gameObject_ = this;
     transform->CopyPlacementFrom(*transform_);
     transform->parent_ = transform_->parent_;

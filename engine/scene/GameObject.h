@@ -65,7 +65,7 @@ public:
     // Calls the named registered method on every component of this object that has it; false when none has.
     bool SendMessage(std::string_view method, const Argument& argument);
 
-    // Finds an active object by name, or by a path "Root/Child" from a root.
+    // Finds an active object by name, or by a path "Root/Child" (or "/Root") from a root.
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

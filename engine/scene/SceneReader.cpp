@@ -48,6 +48,9 @@ bool SceneReader::ReadPrefab(const nlohmann::json& document) {
 
 bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath) {
     if (!value.is_object()) return Fail(parentPath.empty() ? "" : "object \"" + parentPath + "\"", "an object must be {...}");
+    if (value.contains("name") && !value["name"].is_string()) {
+        return Fail(parentPath.empty() ? "" : "object \"" + parentPath + "\"", "name must be a text");
+    }
     const std::string name = value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>()
                                                                                   : "GameObject";
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;

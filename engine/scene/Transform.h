@@ -57,6 +57,7 @@ public:
     // A child by name, or by a path of names joined with '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
+    // Place among the parent's children, or among the root objects for a root.
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

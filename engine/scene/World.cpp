@@ -58,6 +58,7 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)), prefabs_(std::m
     pendingStarts_.reserve(expected);
     updaters_.reserve(expected);
     lateUpdaters_.reserve(expected);
+    activating_.reserve(expected);
     routines_.reserve(64);
     delayedCalls_.reserve(64);
 }
@@ -96,7 +97,7 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects, const std::v
         objects_.push_back(std::move(object));
     }
     for (GameObject* root : roots) AddRoot(*root);
-    for (GameObject* root : roots) ActivateTree(*root);
+    ActivateTrees(roots.data(), roots.size());
 }
 
 void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
@@ -104,6 +105,14 @@ void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
 void World::RemoveRoot(GameObject& object) {
     auto it = std::find(roots_.begin(), roots_.end(), &object);
     if (it != roots_.end()) roots_.erase(it);
+}
+
+void World::SetRootIndex(GameObject& root, int index) {
+    auto it = std::find(roots_.begin(), roots_.end(), &root);
+    if (it == roots_.end()) return;
+    roots_.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(roots_.size()));
+    roots_.insert(roots_.begin() + index, &root);
 }
 
 namespace {
@@ -127,17 +136,23 @@ void FindTagged(GameObject& object, std::string_view tag, std::vector<GameObject
 }  // namespace
 
 GameObject* World::Find(std::string_view nameOrPath) const {
+    // "Name" anywhere; "Root/Child" or "/Root" from a root.
+    const bool fromRoot = !nameOrPath.empty() && nameOrPath.front() == '/';
+    if (fromRoot) nameOrPath.remove_prefix(1);
     const size_t slash = nameOrPath.find('/');
-    if (slash == std::string_view::npos) {
+    if (slash == std::string_view::npos && !fromRoot) {
         for (GameObject* root : roots_) {
             if (GameObject* found = FindInTree(*root, nameOrPath)) return found;
         }
         return nullptr;
     }
     const std::string_view first = nameOrPath.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
     for (GameObject* root : roots_) {
         if (!root->activeInHierarchy() || root->name() != first) continue;
-        Transform* found = root->transform().Find(nameOrPath.substr(slash + 1));
+        if (rest.empty()) return root;
+        Transform* found = root->transform().Find(rest);
         if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
     }
     return nullptr;
@@ -176,8 +191,8 @@ void World::MarkDestroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
     for (auto& component : object.components_) component->destroyPending_ = true;
-    for (Transform* child : object.transform().children()) MarkDestroy(child->gameObject());
     destroyObjects_.push_back(&object);
+    for (Transform* child : object.transform().children()) MarkDestroy(child->gameObject());
 }
 
 void World::Destroy(Component& component) {
@@ -258,20 +273,42 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, co
 // ---- activation and lifecycle ----
 
 void World::ActivateTree(GameObject& object) {
-    if (!object.attached_ || object.activeInHierarchy_ || !ShouldBeActive(object)) return;
+    GameObject* const roots[] = {&object};
+    ActivateTrees(roots, 1);
+}
+
+// Every object of the trees is marked active first, so that each Awake and OnEnable can reach the whole
+// tree (Find, GetComponentInChildren); then each object's components wake, parents before children.
+void World::ActivateTrees(GameObject* const* roots, size_t count) {
+    const size_t first = activating_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (roots[i]->attached_ && !roots[i]->activeInHierarchy_ && ShouldBeActive(*roots[i]))
+            MarkActive(*roots[i]);
+    }
+    // Calls below may activate other trees: those go after `last` and are done before their call returns.
+    const size_t last = activating_.size();
+    for (size_t i = first; i < last; ++i) WakeObject(*activating_[i]);
+    activating_.resize(first);
+}
+
+void World::MarkActive(GameObject& object) {
+    if (object.activeInHierarchy_ || !ShouldBeActive(object)) return;
     object.activeInHierarchy_ = true;
+    activating_.push_back(&object);
+    for (Transform* child : object.transform_->children_) MarkActive(child->gameObject());
+}
+
+void World::WakeObject(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;  // an Awake or OnEnable switched it off again
         Component& component = *object.components_[i];
         if (!component.awoken_) {
             component.awoken_ = true;
             component.Awake();
         }
-        if (!object.activeInHierarchy_) return;  // Awake switched its own object off
-        if (component.enabled_ && !component.onEnabled_ && !component.destroyPending_) EnableComponent(component);
         if (!object.activeInHierarchy_) return;
-    }
-    for (size_t i = 0; i < object.transform_->children_.size(); ++i) {
-        ActivateTree(object.transform_->children_[i]->gameObject());
+        if (component.enabled_ && !component.onEnabled_ && !component.destroyPending_)
+            EnableComponent(component);
     }
 }
 
@@ -292,6 +329,7 @@ void World::EnableComponent(Component& component) {
     component.onEnabled_ = true;
     if (!component.started_ && !component.startQueued_) {
         component.startQueued_ = true;
+        component.startSlot_ = static_cast<int>(pendingStarts_.size());
         pendingStarts_.push_back(&component);
     }
     component.OnEnable();
@@ -362,8 +400,9 @@ void World::RemoveFromDispatch(Component& component) {
         dispatchDirty_ = true;
     }
     if (component.startQueued_) {
-        std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+        pendingStarts_[static_cast<size_t>(component.startSlot_)] = nullptr;
         component.startQueued_ = false;
+        component.startSlot_ = -1;
     }
 }
 
@@ -419,6 +458,7 @@ void World::RunStarts() {
         Component* component = pendingStarts_[i];
         if (!component) continue;
         component->startQueued_ = false;
+        component->startSlot_ = -1;
         if (component->started_ || !component->onEnabled_ || component->destroyPending_) continue;
         component->started_ = true;
         AddToDispatch(*component);
@@ -455,19 +495,15 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
     const RoutineId id = nextRoutineId_++;
-    routines_.push_back({&owner, handle, id, false});
-    const RoutineId outer = runningRoutine_;
-    runningRoutine_ = id;
+    // Slots keep their index until the end of the frame (Compact), though the vector may grow meanwhile.
+    const size_t index = routines_.size();
+    routines_.push_back({&owner, handle, id, false, true});
     Drive(handle);
-    runningRoutine_ = outer;
-    // The slot may have moved while the routine ran (it may have started others).
-    for (size_t i = routines_.size(); i-- > 0;) {
-        if (routines_[i].id != id) continue;
-        if (routines_[i].handle.done() || routines_[i].stopRequested) {
-            DestroyRoutine(routines_[i]);
-            return 0;
-        }
-        break;
+    RoutineSlot& slot = routines_[index];
+    slot.running = false;
+    if (slot.handle.done() || slot.stopRequested) {
+        DestroyRoutine(slot);
+        return 0;
     }
     return id;
 }
@@ -484,8 +520,9 @@ void World::StopRoutine(RoutineId id) {
     if (id == 0) return;
     for (RoutineSlot& slot : routines_) {
         if (slot.id != id || !slot.handle) continue;
-        // A routine cannot be torn down while it runs; it ends when it next suspends.
-        if (id == runningRoutine_) {
+        // A routine cannot be torn down while it runs (or while one it started runs); it ends when it next
+        // suspends.
+        if (slot.running) {
             slot.stopRequested = true;
         } else {
             DestroyRoutine(slot);
@@ -497,7 +534,7 @@ void World::StopRoutine(RoutineId id) {
 void World::StopRoutines(const Component& owner) {
     for (RoutineSlot& slot : routines_) {
         if (slot.owner != &owner || !slot.handle) continue;
-        if (slot.id == runningRoutine_) {
+        if (slot.running) {
             slot.stopRequested = true;
         } else {
             DestroyRoutine(slot);
@@ -539,14 +576,15 @@ bool World::StepRoutine(Routine::Handle handle, RoutinePhase phase) {
 }
 
 void World::RunRoutines(RoutinePhase phase) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
+    // Routines started during this pass wait for the next one (an end-of-frame wait begun at the end of a
+    // frame means the end of the next frame).
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
         if (!routines_[i].handle || routines_[i].owner->destroyPending_) continue;
-        const RoutineId id = routines_[i].id;
-        Routine::Handle handle = routines_[i].handle;
-        runningRoutine_ = id;
-        StepRoutine(handle, phase);
-        runningRoutine_ = 0;
+        routines_[i].running = true;
+        StepRoutine(routines_[i].handle, phase);
         RoutineSlot& slot = routines_[i];  // the vector may have grown while the routine ran
+        slot.running = false;
         if (slot.handle && (slot.handle.done() || slot.stopRequested)) DestroyRoutine(slot);
     }
 }
@@ -569,7 +607,9 @@ bool World::IsInvoking(const Component& owner) const {
 }
 
 void World::RunDelayedCalls() {
-    for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+    // Calls made from a delayed call wait at least until the next frame, even with no delay.
+    const size_t count = delayedCalls_.size();
+    for (size_t i = 0; i < count; ++i) {
         DelayedCall call = delayedCalls_[i];
         if (!call.owner || call.owner->destroyPending_ || Time::time() + kTimeEpsilon < call.due) continue;
         delayedCalls_[i].owner = nullptr;
@@ -627,7 +667,14 @@ void World::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         doomed.push_back(&object);
         for (Transform* child : object.transform_->children_) self(self, child->gameObject());
     };
-    for (GameObject* object : objects) collect(collect, *object);
+    for (GameObject* object : objects) {
+        // From the topmost object being destroyed, so that parents come before their children.
+        GameObject* top = object;
+        while (top->transform_->parent_ && top->transform_->parent_->gameObject().destroyPending_) {
+            top = &top->transform_->parent_->gameObject();
+        }
+        collect(collect, *top);
+    }
     if (doomed.empty()) return;
 
     for (GameObject* object : doomed) {

@@ -34,6 +34,7 @@ public:
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     const std::vector<GameObject*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
+    // An active object by name anywhere, or by a path of names from a root ("Root/Child", "/Root").
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -79,6 +80,9 @@ public:
     void ActiveChanged(GameObject& object);
     void ParentChanged(GameObject& object, Transform* oldParent);
 
+    // Moves a root object to a place in the order of roots.
+    void SetRootIndex(GameObject& root, int index);
+
     // Destroys every object not marked to survive scene loads, at once (scene replacement).
     void UnloadSceneObjects();
 
@@ -88,6 +92,7 @@ private:
         Routine::Handle handle;
         RoutineId id = 0;
         bool stopRequested = false;
+        bool running = false;  // on the stack: resumed, or starting a routine that is running
     };
     struct DelayedCall {
         Component* owner = nullptr;
@@ -107,6 +112,9 @@ private:
     void RunDestroys();
     void Compact();
     void ActivateTree(GameObject& object);
+    void ActivateTrees(GameObject* const* roots, size_t count);
+    void MarkActive(GameObject& object);
+    void WakeObject(GameObject& object);
     void DeactivateTree(GameObject& object);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
@@ -120,6 +128,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    std::vector<GameObject*> activating_;  // objects whose components are being woken, by ActivateTrees
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
@@ -130,7 +139,6 @@ private:
     std::vector<Component*> destroyComponents_;
     std::vector<EngineModule*> modules_;
     RoutineId nextRoutineId_ = 1;
-    RoutineId runningRoutine_ = 0;
     bool dispatchDirty_ = false;
     bool routinesDirty_ = false;
     TweenRunner tweens_;

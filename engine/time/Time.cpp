@@ -3,7 +3,7 @@
 namespace engine {
 
 void Time::BeginFrame(float unscaledSeconds) {
-    if (unscaledSeconds < 0) unscaledSeconds = 0;
+    if (!(unscaledSeconds > 0)) unscaledSeconds = 0;  // negative or NaN
     unscaledDeltaTime_ = unscaledSeconds;
     deltaTime_ = unscaledSeconds * timeScale_;
     unscaledTime_ += unscaledSeconds;

@@ -16,8 +16,8 @@ public:
     // Real seconds since the game started.
     static double unscaledTime() { return unscaledTime_; }
     static float timeScale() { return timeScale_; }
-    // 1 is normal speed, 0 stops game time (and physics); negative values count as 0.
-    static void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // 1 is normal speed, 0 stops game time (and physics); negative values and NaN count as 0.
+    static void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }
     static int64_t frameCount() { return frameCount_; }
 
     // Called by the frame loop at the start of each frame.
