@@ -37,6 +37,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     engine::StoredSettings::SetCurrent(session->settings_.get());
     engine::Input::Reset();
     session->world_.AddModule(session->inputModule_);
+    session->world_.AddModule(session->uiEventsModule_);  // interface presses, after raw input
     session->world_.AddModule(session->bridgeModule_);  // Android-side messages, before components run
     session->world_.AddModule(session->webModule_);     // finished web requests, before components run
     session->world_.AddModule(session->settingsModule_);
@@ -65,6 +66,13 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
         std::fprintf(stderr, "chainshot: the GL ES 3.0 renderer could not start (see the log above)\n");
         return false;
     }
+    uiPainter_ = std::make_unique<engine::UiGlPainter>();
+    engine::GlRenderBackend* gl = backend.get();
+    uiPainter_->SetTextureLookup([gl](const std::shared_ptr<engine::Texture>& texture) { return gl->GpuTextureOf(texture); });
+    gl->SetOverlay([this](int width, int height) {
+        uiList_.Build(world_);
+        uiPainter_->Draw(uiList_, width, height);
+    });
     renderModule_.SetBackend(std::move(backend));
     presenting_ = !windowOptions.hidden;
     return true;

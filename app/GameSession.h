@@ -16,6 +16,9 @@
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsModule.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiGlPainter.h"
 #include "engine/web/WebModule.h"
 
 namespace app {
@@ -73,10 +76,14 @@ private:
     // The window's GL context outlives the renderer's GL objects, and both outlive the world.
     std::unique_ptr<engine::Window> window_;
     engine::RenderModule renderModule_;
+    // Draws the interface over the cameras; its GL objects go before the window's context.
+    std::unique_ptr<engine::UiGlPainter> uiPainter_;
+    engine::UiDrawList uiList_;
     engine::World world_;
     std::unique_ptr<engine::StoredSettings> settings_;
     engine::StoredSettingsModule settingsModule_;
     engine::InputModule inputModule_;
+    engine::EventSystem uiEventsModule_;
     engine::AndroidBridgeModule bridgeModule_;
     engine::PhysicsModule physicsModule_;
     engine::WebModule webModule_;
