@@ -1,0 +1,219 @@
+// The domino detector on a real trigger volume: dominoes leaving it are counted with a sound and a log line,
+// the count that equals domCount wins, and the ball and chain timers lose the level.
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "game/outcome/Detector.h"
+#include "game/outcome/GameUI.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace gametest {
+namespace {
+
+using Tamber::Manager::GameEvent;
+
+class DetectorTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        GameObject& uiObject = Begin("GameUI", {0, 0, 0});
+        ui = &uiObject.AddComponent<GameUI>();
+        Finish(uiObject, 0);
+        GameObject& volume = Begin("Detector", {0, 0.5f, 0});
+        volume.SetLayer(engine::Physics::IgnoreRaycastLayer);
+        auto& trigger = volume.AddComponent<engine::BoxCollider>();
+        trigger.size = {4, 1, 4};
+        trigger.SetTrigger(true);
+        detector = &volume.AddComponent<Detector>();
+        detector->hitClip = Clip("hit", 0.3);
+        Finish(volume, 0);
+        won = std::make_unique<Counter>(GameEvent::GameWin, [this] { return ui->gameWin; });
+        lost = std::make_unique<Counter>(GameEvent::GameLose, [this] { return ui->gameLose; });
+    }
+    void TearDown() override {
+        won.reset();
+        lost.reset();
+        GameTest::TearDown();
+    }
+
+    // A standing domino inside the volume, moved by code (kinematic).
+    GameObject& Domino(const std::string& name, float x, const std::string& tag = "Dom") {
+        GameObject& object = Begin(name, {x, 0.25f, 0}, tag);
+        object.AddComponent<engine::BoxCollider>().size = {0.1f, 0.5f, 0.25f};
+        return Finish(object, 1, true);
+    }
+    // Out of the volume (or back in); the physics step of the next frame reports it.
+    static void Out(GameObject& domino) {
+        domino.transform().SetPosition({domino.transform().position().x, 0.25f, 6});
+    }
+    static void In(GameObject& domino) {
+        domino.transform().SetPosition({domino.transform().position().x, 0.25f, 0});
+    }
+
+    // Log lines that are exactly the text.
+    static int Lines(const engine::LogCapture& log, const std::string& text) {
+        return int(std::count_if(log.lines().begin(), log.lines().end(),
+                                 [&](const engine::LogCapture::Line& l) { return l.text == text; }));
+    }
+
+    using Counter = EventCounter<std::function<bool()>>;
+    GameUI* ui = nullptr;
+    Detector* detector = nullptr;
+    std::unique_ptr<Counter> won, lost;
+};
+
+TEST_F(DetectorTest, EachDominoLeavingCountsAndTheOneThatReachesDomCountWins) {
+    SoundPlayer();
+    detector->domCount = 3;
+    std::vector<GameObject*> dominoes;
+    for (int i = 0; i < 4; ++i) dominoes.push_back(&Domino("Domino " + std::to_string(i), -1.5f + i));
+    GameObject& ball = Domino("Ball", 1.8f, "Player");
+    Frames(2);
+    engine::LogCapture log;
+
+    Out(ball);
+    Frames(1);
+    EXPECT_EQ(detector->counted(), 0) << "only dominoes count";
+    EXPECT_FALSE(detector->test);
+
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Out(*dominoes[size_t(i)]);
+        Frames(1);
+        EXPECT_EQ(detector->counted(), i + 1);
+        EXPECT_EQ(Lines(log, std::to_string(i + 1)), 1);
+        ASSERT_EQ(SoundCount("hit"), i + 1);
+        EXPECT_GE(PitchOf(sounds.back()), 0.8f);
+        EXPECT_LE(PitchOf(sounds.back()), 1.0f);
+        EXPECT_TRUE(detector->test);
+        EXPECT_EQ(detector->time, 2.0f);
+        EXPECT_EQ(won->count, i >= 2 ? 1 : 0);
+        Frames(30);  // the pool's sources are free again
+    }
+    EXPECT_EQ(won->flagsSeen, std::vector<bool>{false}) << "raised before the flag is set";
+    EXPECT_TRUE(ui->gameWin);
+    EXPECT_FALSE(ui->gameLose);
+
+    Run(3);
+    EXPECT_EQ(lost->count, 0) << "a won level's timers no longer count";
+    EXPECT_EQ(detector->time, 2.0f);
+}
+
+TEST_F(DetectorTest, WithDomCountZeroTheChainTimerLosesTwoSecondsAfterTheLastExit) {
+    detector->domCount = 0;
+    GameObject& first = Domino("First", -1);
+    GameObject& second = Domino("Second", 1);
+    Frames(2);
+    Out(first);
+    Frames(1);
+    Run(1.0f);
+    Out(second);
+    Frames(1);
+    EXPECT_EQ(detector->counted(), 2);
+    EXPECT_EQ(detector->time, 2.0f) << "each exit sets the chain timer back";
+    EXPECT_TRUE(sounds.empty()) << "no sound player, no sound";
+
+    Run(1.9f);
+    EXPECT_EQ(lost->count, 0);
+    Run(0.2f);
+    EXPECT_EQ(lost->count, 1);
+    EXPECT_EQ(won->count, 0);
+    EXPECT_EQ(lost->flagsSeen, std::vector<bool>{false});
+    EXPECT_TRUE(ui->gameLose);
+    EXPECT_FALSE(detector->test);
+}
+
+TEST_F(DetectorTest, ADominoThatComesBackAndLeavesAgainCountsTwice) {
+    detector->domCount = 2;
+    GameObject& domino = Domino("Domino", 0);
+    Frames(2);
+    Out(domino);
+    Frames(1);
+    In(domino);
+    Frames(1);
+    EXPECT_EQ(detector->counted(), 1) << "coming back counts nothing";
+    Out(domino);
+    Frames(1);
+    EXPECT_EQ(detector->counted(), 2);
+    EXPECT_EQ(won->count, 1);
+}
+
+TEST_F(DetectorTest, ATimerThatReachesExactlyZeroLoses) {
+    {
+        SCOPED_TRACE("ball timer");
+        detector->balltime = 0.5f;
+        detector->ballTest = true;  // as the release does
+        Frames(3, 0.125f);
+        EXPECT_EQ(detector->balltime, 0.125f);
+        EXPECT_EQ(lost->count, 0);
+        Frames(1, 0.125f);
+        EXPECT_EQ(detector->balltime, 0.0f);
+        EXPECT_EQ(lost->count, 1);
+        EXPECT_FALSE(detector->ballTest);
+    }
+    TearDown();
+    SetUp();
+    {
+        SCOPED_TRACE("chain timer");
+        GameObject& domino = Domino("Domino", 0);
+        Frames(2, 0.5f);
+        Out(domino);
+        Frames(1, 0.5f);
+        ASSERT_EQ(detector->time, 2.0f);
+        Frames(3, 0.5f);
+        EXPECT_EQ(detector->time, 0.5f);
+        EXPECT_EQ(lost->count, 0);
+        Frames(1, 0.5f);
+        EXPECT_EQ(detector->time, 0.0f);
+        EXPECT_EQ(lost->count, 1);
+        EXPECT_FALSE(detector->test);
+    }
+}
+
+TEST_F(DetectorTest, AnExitStopsTheBallTimerAndBothTimersNeverLoseTwiceInOneFrame) {
+    GameObject& domino = Domino("Domino", 0);
+    Frames(1, 0.25f);
+    detector->ballTest = true;  // first release
+    Frames(3, 0.25f);
+    Out(domino);
+    Frames(1, 0.25f);
+    EXPECT_EQ(detector->balltime, 1.0f);
+    EXPECT_FALSE(detector->ballTest) << "the first domino out stops the ball timer";
+    Frames(4, 0.25f);
+    EXPECT_EQ(detector->balltime, 1.0f) << "stopped, not counting";
+    EXPECT_EQ(detector->time, 1.0f);
+
+    detector->ballTest = true;  // second release: both timers now run out in the same frame
+    Frames(3, 0.25f);
+    EXPECT_EQ(lost->count, 0);
+    Frames(1, 0.25f);
+    EXPECT_EQ(lost->count, 1);
+    EXPECT_FALSE(detector->test) << "the chain timer failed the level";
+    EXPECT_TRUE(detector->ballTest) << "the ball timer was skipped";
+    EXPECT_EQ(detector->balltime, 0.25f);
+    Run(1);
+    EXPECT_EQ(lost->count, 1);
+}
+
+TEST_F(DetectorTest, ALostLevelKeepsCountingButCannotBeWon) {
+    SoundPlayer();
+    detector->domCount = 1;
+    detector->balltime = 0.1f;
+    detector->ballTest = true;
+    GameObject& domino = Domino("Domino", 0);
+    Run(0.2f);
+    ASSERT_EQ(lost->count, 1);
+    engine::LogCapture log;
+    Out(domino);
+    Frames(1);
+    EXPECT_EQ(detector->counted(), 1);
+    EXPECT_EQ(Lines(log, "1"), 1);
+    EXPECT_EQ(SoundCount("hit"), 1);
+    EXPECT_EQ(won->count, 0);
+    EXPECT_FALSE(ui->gameWin);
+    Run(3);
+    EXPECT_EQ(lost->count, 1) << "the chain timer does not lose it again";
+}
+
+}  // namespace
+}  // namespace gametest
