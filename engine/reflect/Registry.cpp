@@ -19,8 +19,15 @@ RegistryState& State() {
 
 }  // namespace
 
+const TypeInfo* TypeInfo::Base() const {
+    if (!baseType) return nullptr;
+    const TypeInfo* found = Registry::Find(*baseType);
+    if (!found) Log::Error("Registry: the base type of \"" + name + "\" is not registered");
+    return found;
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
         for (const FieldInfo& field : t->fields) {
             if (field.name == fieldName) return &field;
         }
@@ -29,7 +36,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
         for (const MethodInfo& method : t->methods) {
             if (method.name == methodName) return &method;
         }
@@ -38,14 +45,14 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
         if (t == &other) return true;
     }
     return false;
 }
 
 void TypeInfo::CopyFields(const Component& from, Component& to, const RemapTable& remap) const {
-    for (const TypeInfo* t = this; t; t = t->base) {
+    for (const TypeInfo* t = this; t; t = t->Base()) {
         for (const FieldInfo& field : t->fields) field.copy(from, to, remap);
     }
 }
@@ -58,6 +65,7 @@ TypeInfo& Registry::Add(std::string name, std::type_index type) {
         state.byType.erase(it->second->type);
         it->second->fields.clear();
         it->second->methods.clear();
+        it->second->baseType.reset();
         it->second->type = type;
         state.byType[type] = it->second.get();
         return *it->second;

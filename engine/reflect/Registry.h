@@ -35,7 +35,9 @@ struct MethodInfo {
 
 struct TypeInfo {
     std::string name;
-    const TypeInfo* base = nullptr;
+    // The registered base type, found when first asked for: static registration runs in no fixed order.
+    std::optional<std::type_index> baseType;
+    const TypeInfo* Base() const;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::function<bool(const Component&)> isInstance;
@@ -75,7 +77,7 @@ public:
     template <class B>
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        info_.base = Registry::Of<B>();
+        info_.baseType = std::type_index(typeid(B));
         return *this;
     }
 
