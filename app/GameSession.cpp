@@ -28,7 +28,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
 
     auto session = std::make_unique<GameSession>(options);
     session->world_.MakeCurrent();
-    const std::filesystem::path file = std::filesystem::path(engine::Application::PersistentDataPath()) / "settings.db";
+    const std::filesystem::path file =
+        std::filesystem::path(engine::Application::PersistentDataPath()) / "settings.db";
     session->settings_ = engine::StoredSettings::Open(file);
     if (!session->settings_) {
         engine::Log::Error("Cannot open the stored settings at " + file.string());
@@ -38,8 +39,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     engine::Input::Reset();
     session->world_.AddModule(session->inputModule_);
     session->world_.AddModule(session->uiEventsModule_);  // interface presses, after raw input
-    session->world_.AddModule(session->bridgeModule_);  // Android-side messages, before components run
-    session->world_.AddModule(session->webModule_);     // finished web requests, before components run
+    session->world_.AddModule(session->bridgeModule_);    // Android-side messages, before components run
+    session->world_.AddModule(session->webModule_);       // finished web requests, before components run
     session->world_.AddModule(session->settingsModule_);
     session->world_.AddModule(session->physicsModule_);
     session->world_.AddModule(session->audioModule_);
@@ -68,7 +69,8 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
     }
     uiPainter_ = std::make_unique<engine::UiGlPainter>();
     engine::GlRenderBackend* gl = backend.get();
-    uiPainter_->SetTextureLookup([gl](const std::shared_ptr<engine::Texture>& texture) { return gl->GpuTextureOf(texture); });
+    uiPainter_->SetTextureLookup(
+        [gl](const std::shared_ptr<engine::Texture>& texture) { return gl->GpuTextureOf(texture); });
     gl->SetOverlay([this](int width, int height) {
         uiList_.Build(world_);
         uiPainter_->Draw(uiList_, width, height);
@@ -78,7 +80,9 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
     return true;
 }
 
-bool GameSession::PumpEvents() { return !window_ || !presenting_ || window_->PumpEvents(world_); }
+bool GameSession::PumpEvents() {
+    return !window_ || !presenting_ || window_->PumpEvents(world_);
+}
 
 void GameSession::Frame(float seconds) {
     // Half a frame of slack: the clock adds up float frame times.

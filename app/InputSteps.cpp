@@ -36,9 +36,14 @@ std::optional<std::string> KeyUp(const nlohmann::json& step, GameSession&) {
 
 const bool registered = [] {
     using Kind = engine::InputEvent::Kind;
-    ScenarioSteps::Register("pointerDown", [](const nlohmann::json& s, GameSession&) { return PointerEvent(s, Kind::PointerDown); });
-    ScenarioSteps::Register("pointerMove", [](const nlohmann::json& s, GameSession&) { return PointerEvent(s, Kind::PointerMove); });
-    ScenarioSteps::Register("pointerUp", [](const nlohmann::json& s, GameSession&) { return PointerEvent(s, Kind::PointerUp); });
+    ScenarioSteps::Register("pointerDown", [](const nlohmann::json& s, GameSession&) {
+        return PointerEvent(s, Kind::PointerDown);
+    });
+    ScenarioSteps::Register("pointerMove", [](const nlohmann::json& s, GameSession&) {
+        return PointerEvent(s, Kind::PointerMove);
+    });
+    ScenarioSteps::Register(
+        "pointerUp", [](const nlohmann::json& s, GameSession&) { return PointerEvent(s, Kind::PointerUp); });
     ScenarioSteps::Register("keyDown", Key);
     ScenarioSteps::Register("keyUp", KeyUp);
     return true;

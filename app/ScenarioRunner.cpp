@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScenarioSteps.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
 namespace app {
@@ -55,7 +55,8 @@ std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::str
         return std::nullopt;
     }
     if (doc.contains("seed") && doc["seed"].is_number_unsigned()) s.seed = doc["seed"].get<uint32_t>();
-    if (doc.contains("frameTime") && doc["frameTime"].is_number()) s.frameTime = doc["frameTime"].get<float>();
+    if (doc.contains("frameTime") && doc["frameTime"].is_number())
+        s.frameTime = doc["frameTime"].get<float>();
     if (s.frameTime <= 0) {
         error = "frameTime must be above 0";
         return std::nullopt;
@@ -137,7 +138,8 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%8.3f ", engine::Time::unscaledTime());
         out << stamp << kind << ' ' << text << '\n';
-        if (!scenario->stopWhen.empty() && text.find(scenario->stopWhen) != std::string_view::npos) stopNow = true;
+        if (!scenario->stopWhen.empty() && text.find(scenario->stopWhen) != std::string_view::npos)
+            stopNow = true;
     });
     const int logSink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
         engine::Trace::Write(level == engine::LogLevel::Error ? "error" : "log", text);
@@ -153,7 +155,8 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
             ApplySettings(scenario->settings, session->settings());
             session->settings().SetWriteObserver(
                 [](std::string_view key, const std::optional<engine::StoredValue>& value) {
-                    engine::Trace::Write("setting", std::string(key) + " = " + (value ? value->ToString() : "(deleted)"));
+                    engine::Trace::Write(
+                        "setting", std::string(key) + " = " + (value ? value->ToString() : "(deleted)"));
                 });
             if (!scenario->scene.empty()) options.firstScene = scenario->scene;
             bool loaded;

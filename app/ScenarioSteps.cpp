@@ -31,7 +31,8 @@ std::optional<std::string> Call(const nlohmann::json& step, GameSession& session
     if (!argument) return std::string("the argument must be a number, a bool, a text or null");
     const std::string componentName = Text(step, "component");
     if (componentName.empty()) {
-        if (!object->SendMessage(Text(step, "method"), *argument)) return "no component of \"" + path + "\" has that method";
+        if (!object->SendMessage(Text(step, "method"), *argument))
+            return "no component of \"" + path + "\" has that method";
         return std::nullopt;
     }
     engine::Component* component = object->GetComponent(componentName);
@@ -50,7 +51,8 @@ std::optional<std::string> LoadScene(const nlohmann::json& step, GameSession& se
 
 // {"do": "timeScale", "value": 0}
 std::optional<std::string> TimeScale(const nlohmann::json& step, GameSession&) {
-    if (!step.contains("value") || !step["value"].is_number()) return std::string("timeScale needs a number value");
+    if (!step.contains("value") || !step["value"].is_number())
+        return std::string("timeScale needs a number value");
     engine::Time::SetTimeScale(step["value"].get<float>());
     return std::nullopt;
 }
@@ -83,7 +85,9 @@ const bool builtIns = [] {
 
 }  // namespace
 
-void ScenarioSteps::Register(std::string kind, Handler handler) { Handlers()[std::move(kind)] = std::move(handler); }
+void ScenarioSteps::Register(std::string kind, Handler handler) {
+    Handlers()[std::move(kind)] = std::move(handler);
+}
 
 const ScenarioSteps::Handler* ScenarioSteps::Find(std::string_view kind) {
     auto& handlers = Handlers();

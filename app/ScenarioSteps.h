@@ -15,7 +15,8 @@ class GameSession;
 class ScenarioSteps {
 public:
     // Runs one step; an error text when the step cannot be carried out.
-    using Handler = std::function<std::optional<std::string>(const nlohmann::json& step, GameSession& session)>;
+    using Handler =
+        std::function<std::optional<std::string>(const nlohmann::json& step, GameSession& session)>;
 
     static void Register(std::string kind, Handler handler);
     static const Handler* Find(std::string_view kind);

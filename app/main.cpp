@@ -28,12 +28,14 @@ int main(int argc, char** argv) {
                          ->check(CLI::NonNegativeNumber);
     screenshotOption->needs(atOption);
     atOption->needs(screenshotOption);
-    cli.add_option("--scenario", scenario, "Run a scenario file headless and print its trace")->check(CLI::ExistingFile);
+    cli.add_option("--scenario", scenario, "Run a scenario file headless and print its trace")
+        ->check(CLI::ExistingFile);
     cli.add_option("--data-dir", options.dataDir, "Keep stored settings and downloaded files in this folder");
     auto* seedOption = cli.add_option("--seed", seed, "Fix the random generator");
     cli.add_option("--scene", options.firstScene, "Open this scene first instead of build index 0");
     cli.add_option("--assets", options.assetDir, "Read assets from this folder");
-    auto* languageOption = cli.add_option("--language", language, "Use this language instead of the device's");
+    auto* languageOption =
+        cli.add_option("--language", language, "Use this language instead of the device's");
     CLI11_PARSE(cli, argc, argv);
 
     if (*seedOption) options.seed = seed;
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
     if (!screenshotFile.empty()) options.screenshot = app::ScreenshotRequest{screenshotFile, screenshotAt};
 
     if (!scenario.empty()) {
-        if (!headless && !options.screenshot) std::fprintf(stderr, "chainshot: scenarios always run headless\n");
+        if (!headless && !options.screenshot)
+            std::fprintf(stderr, "chainshot: scenarios always run headless\n");
         if (options.screenshot) {
             if (!app::DisplayAvailable("a screenshot")) return 2;
             options.display = app::Display::Offscreen;

@@ -26,16 +26,28 @@ InputState& State() {
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().pointerWentDown; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().pointerWentDown;
+}
 bool Input::GetMouseButton(int button) {
     return button == 0 && (State().pointerPressed || State().pointerWentDown);
 }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().pointerWentUp; }
-Vector3 Input::mousePosition() { return {State().pointer, 0}; }
-bool Input::GetKeyDown(KeyCode key) { return State().keysDown.test(static_cast<size_t>(key)); }
-bool Input::GetKey(KeyCode key) { return State().keysHeld.test(static_cast<size_t>(key)); }
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().pointerWentUp;
+}
+Vector3 Input::mousePosition() {
+    return {State().pointer, 0};
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().keysDown.test(static_cast<size_t>(key));
+}
+bool Input::GetKey(KeyCode key) {
+    return State().keysHeld.test(static_cast<size_t>(key));
+}
 
-void Input::Push(const InputEvent& event) { State().queue.push_back(event); }
+void Input::Push(const InputEvent& event) {
+    State().queue.push_back(event);
+}
 
 void Input::BeginFrame() {
     InputState& s = State();
@@ -50,7 +62,9 @@ void Input::BeginFrame() {
                 if (!s.pointerPressed) s.pointerWentDown = true;
                 s.pointerPressed = true;
                 break;
-            case InputEvent::Kind::PointerMove: s.pointer = event.position; break;
+            case InputEvent::Kind::PointerMove:
+                s.pointer = event.position;
+                break;
             case InputEvent::Kind::PointerUp:
                 s.pointer = event.position;
                 if (s.pointerPressed) s.pointerWentUp = true;
@@ -60,7 +74,9 @@ void Input::BeginFrame() {
                 if (!s.keysHeld.test(key)) s.keysDown.set(key);
                 s.keysHeld.set(key);
                 break;
-            case InputEvent::Kind::KeyUp: s.keysHeld.reset(key); break;
+            case InputEvent::Kind::KeyUp:
+                s.keysHeld.reset(key);
+                break;
         }
     }
     s.applying.clear();

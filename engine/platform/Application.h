@@ -42,7 +42,7 @@ std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
 SystemLanguage LanguageFromLocale(std::string_view locale);
 
 class Application {
-  public:
+public:
     using UrlOpener = std::function<bool(std::string_view url)>;
 
     // Folder for stored settings and downloaded files, without a trailing slash; created when asked for.

@@ -17,15 +17,19 @@ std::optional<Argument> Argument::FromJson(const nlohmann::json& value) {
 
 std::string Argument::ToString() const {
     switch (kind) {
-        case ArgumentKind::None: return "";
-        case ArgumentKind::Int: return std::to_string(intValue);
+        case ArgumentKind::None:
+            return "";
+        case ArgumentKind::Int:
+            return std::to_string(intValue);
         case ArgumentKind::Float: {
             char text[32];
             std::snprintf(text, sizeof text, "%g", floatValue);
             return text;
         }
-        case ArgumentKind::Bool: return boolValue ? "true" : "false";
-        case ArgumentKind::String: return stringValue;
+        case ArgumentKind::Bool:
+            return boolValue ? "true" : "false";
+        case ArgumentKind::String:
+            return stringValue;
     }
     return "";
 }

@@ -1,6 +1,5 @@
 #include "engine/reflect/FieldTraits.h"
 
-
 #include "engine/reflect/Registry.h"
 
 namespace engine {
@@ -12,7 +11,8 @@ std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::j
     return "expected " + std::string(expected) + ", found " + shown;
 }
 
-std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count, std::string_view what) {
+std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
+                                      std::string_view what) {
     if (!value.is_array() || value.size() != static_cast<size_t>(count)) return Mismatch(what, value);
     for (int i = 0; i < count; ++i) {
         if (!value[i].is_number()) return Mismatch(what, value);
@@ -75,12 +75,14 @@ std::optional<std::string> ReadReference(const nlohmann::json& value, ReadContex
     if (!value.is_object()) return detail::Mismatch("{\"object\": path} or {\"prefab\": name}", value);
     std::string componentName;
     if (value.contains("component")) {
-        if (!value["component"].is_string()) return detail::Mismatch("a component type name", value["component"]);
+        if (!value["component"].is_string())
+            return detail::Mismatch("a component type name", value["component"]);
         componentName = value["component"].get<std::string>();
         if (!Registry::Find(componentName)) return "unknown component type \"" + componentName + "\"";
     }
     // Picks the target on the found object and stores it.
-    auto finish = [pick, assign, componentName](GameObject& object, const std::string& where) -> std::optional<std::string> {
+    auto finish = [pick, assign, componentName](GameObject& object,
+                                                const std::string& where) -> std::optional<std::string> {
         Object* target = nullptr;
         if (!componentName.empty()) {
             target = FindComponentOfType(object, componentName);

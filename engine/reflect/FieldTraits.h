@@ -14,12 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Object.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {
-
 
 // Old object or component → its copy, for references inside a copied tree.
 using RemapTable = std::unordered_map<const Object*, Object*>;
@@ -32,7 +31,8 @@ public:
     // (nullptr when the value was null) and answers an error text when the result does not fit.
     using Resolve = std::function<std::optional<std::string>(class Resolver&)>;
     virtual void Later(Resolve resolve) = 0;
-    // The root object of a prefab template by name (loaded on first use); nullptr and an error text when missing.
+    // The root object of a prefab template by name (loaded on first use); nullptr and an error text when
+    // missing.
     virtual GameObject* Prefab(std::string_view name, std::string& error) = 0;
 };
 
@@ -65,11 +65,14 @@ template <class V, class = void>
 struct FieldTraits;
 
 template <class V>
-concept HasFieldTraits = requires { FieldTraits<V>::Read; };
+concept HasFieldTraits = requires {
+    FieldTraits<V>::Read;
+};
 
 namespace detail {
 std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::json& value);
-std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count, std::string_view what);
+std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
+                                      std::string_view what);
 }  // namespace detail
 
 // Plain values copy as they are.
@@ -211,7 +214,8 @@ struct FieldTraits<std::vector<V>, std::enable_if_t<HasFieldTraits<V>>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            if (auto error = FieldTraits<V>::Read(v[i], j[i], ctx)) return "item " + std::to_string(i) + ": " + *error;
+            if (auto error = FieldTraits<V>::Read(v[i], j[i], ctx))
+                return "item " + std::to_string(i) + ": " + *error;
         }
         return std::nullopt;
     }

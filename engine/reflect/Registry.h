@@ -124,7 +124,8 @@ public:
     operator bool() const { return true; }
 
 private:
-    TypeBuilder& AddMethod(std::string name, ArgumentKind kind, std::function<void(Component&, const Argument&)> call) {
+    TypeBuilder& AddMethod(std::string name, ArgumentKind kind,
+                           std::function<void(Component&, const Argument&)> call) {
         info_.methods.push_back({std::move(name), kind, std::move(call)});
         return *this;
     }

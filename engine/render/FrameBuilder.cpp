@@ -115,10 +115,13 @@ void FrameBuilder::Build(World& world, RenderFrame& frame) {
         frame.skyBottom = {0.2f, 0.3f, 0.45f, 1};
     }
 
-    for (const MeshRenderer* renderer : meshes_) {
-        if (renderer->mesh == MeshRenderer::Primitive::File) continue;  // mesh files are not drawn yet
+    for (MeshRenderer* renderer : meshes_) {
         MeshDraw draw;
         draw.mesh = renderer->mesh;
+        if (renderer->mesh == MeshRenderer::Primitive::File) {
+            draw.file = renderer->fileMesh();
+            if (!draw.file) continue;  // missing or broken: logged, nothing drawn
+        }
         draw.model = renderer->transform().localToWorldMatrix();
         if (const Material* material = renderer->drawnMaterial()) {
             draw.color = material->color();

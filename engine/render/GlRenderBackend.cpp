@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -150,32 +151,7 @@ bool GlRenderBackend::Init() {
     for (auto primitive :
          {MeshRenderer::Primitive::Cube, MeshRenderer::Primitive::Sphere, MeshRenderer::Primitive::Cylinder,
           MeshRenderer::Primitive::Capsule, MeshRenderer::Primitive::Plane, MeshRenderer::Primitive::Quad}) {
-        const MeshData data = BuildPrimitiveMesh(primitive);
-        GpuMesh mesh;
-        mesh.indexCount = static_cast<int32_t>(data.indices.size());
-        mesh.halfExtent = Vector3(0);
-        for (const MeshVertex& v : data.vertices)
-            mesh.halfExtent = glm::max(mesh.halfExtent, glm::abs(v.position));
-        glGenVertexArrays(1, &mesh.vao);
-        glBindVertexArray(mesh.vao);
-        glGenBuffers(1, &mesh.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &mesh.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        meshes_[primitive] = mesh;
+        meshes_[primitive] = Upload(BuildPrimitiveMesh(primitive));
     }
 
     glGenVertexArrays(1, &spriteVao_);
@@ -232,6 +208,63 @@ bool GlRenderBackend::Init() {
     return true;
 }
 
+GlRenderBackend::GpuMesh GlRenderBackend::Upload(const MeshData& data) {
+    GpuMesh mesh;
+    mesh.indexCount = static_cast<int32_t>(data.indices.size());
+    mesh.halfExtent = Vector3(0);
+    for (const MeshVertex& v : data.vertices) mesh.halfExtent = glm::max(mesh.halfExtent, glm::abs(v.position));
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    return mesh;
+}
+
+void GlRenderBackend::Release(GpuMesh& mesh) {
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
+    if (mesh.ibo) glDeleteBuffers(1, &mesh.ibo);
+    mesh = GpuMesh{};
+}
+
+const GlRenderBackend::GpuMesh& GlRenderBackend::MeshOf(const MeshDraw& draw) {
+    if (draw.mesh != MeshRenderer::Primitive::File || !draw.file) return meshes_[draw.mesh];
+    auto found = fileMeshes_.find(draw.file.get());
+    if (found != fileMeshes_.end() && found->second.source.lock() == draw.file) return found->second.gpu;
+    if (found != fileMeshes_.end()) Release(found->second.gpu);  // an old mesh at a reused address
+    FileGpuMesh& slot = fileMeshes_[draw.file.get()];
+    slot.source = draw.file;
+    slot.gpu = Upload(draw.file->data);
+    return slot.gpu;
+}
+
+void GlRenderBackend::ForgetDeadMeshes() {
+    for (auto it = fileMeshes_.begin(); it != fileMeshes_.end();) {
+        if (it->second.source.expired()) {
+            Release(it->second.gpu);
+            it = fileMeshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 GlRenderBackend::~GlRenderBackend() {
     ReleaseFrameTargets();
     for (auto& [texture, gpu] : textures_) {
@@ -239,11 +272,8 @@ GlRenderBackend::~GlRenderBackend() {
         if (gpu->framebuffer) glDeleteFramebuffers(1, &gpu->framebuffer);
         if (gpu->depth) glDeleteRenderbuffers(1, &gpu->depth);
     }
-    for (auto& [primitive, mesh] : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vbo);
-        glDeleteBuffers(1, &mesh.ibo);
-    }
+    for (auto& [primitive, mesh] : meshes_) Release(mesh);
+    for (auto& [key, file] : fileMeshes_) Release(file.gpu);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -395,7 +425,7 @@ Matrix4 GlRenderBackend::ShadowPass(const RenderFrame& frame) {
     Vector3 low(1e30f), high(-1e30f);
     for (const MeshDraw& draw : frame.meshes) {
         if (!draw.castShadows && !draw.receiveShadows) continue;
-        const Vector3 half = meshes_[draw.mesh].halfExtent;
+        const Vector3 half = MeshOf(draw).halfExtent;
         for (int corner = 0; corner < 8; ++corner) {
             const Vector3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
                                 (corner & 4) ? half.z : -half.z);
@@ -429,7 +459,7 @@ Matrix4 GlRenderBackend::ShadowPass(const RenderFrame& frame) {
     shadowProgram_->Set("uLightViewProjection", lightViewProjection);
     for (const MeshDraw& draw : frame.meshes) {
         if (!draw.castShadows || draw.color.a < 0.5f) continue;
-        const GpuMesh& mesh = meshes_[draw.mesh];
+        const GpuMesh& mesh = MeshOf(draw);
         shadowProgram_->Set("uModel", draw.model);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -441,6 +471,7 @@ Matrix4 GlRenderBackend::ShadowPass(const RenderFrame& frame) {
 void GlRenderBackend::Draw(const RenderFrame& frame) {
     ++frameNumber_;
     ForgetDeadTextures();
+    ForgetDeadMeshes();
     if (!EnsureFrameTargets(std::max(frame.width, 1), std::max(frame.height, 1))) return;
     const GLuint screen = samples_ ? msFramebuffer_ : frameFramebuffer_;
 
@@ -596,7 +627,7 @@ void GlRenderBackend::DrawMeshes(const RenderFrame& frame, const CameraView& vie
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw* draw : order) {
-        const GpuMesh& mesh = meshes_[draw->mesh];
+        const GpuMesh& mesh = MeshOf(*draw);
         const glm::mat3 linear(draw->model);
         // A mirrored scale turns the triangles round.
         glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);

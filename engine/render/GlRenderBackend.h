@@ -72,6 +72,16 @@ private:
         Vector3 halfExtent{0.5f};  // bounds around the local origin
     };
     std::map<MeshRenderer::Primitive, GpuMesh> meshes_;
+    // Mesh files, uploaded on first draw and released once no frame holds them.
+    struct FileGpuMesh {
+        std::weak_ptr<const Mesh> source;
+        GpuMesh gpu;
+    };
+    std::map<const Mesh*, FileGpuMesh> fileMeshes_;
+    static GpuMesh Upload(const MeshData& data);
+    static void Release(GpuMesh& mesh);
+    const GpuMesh& MeshOf(const MeshDraw& draw);
+    void ForgetDeadMeshes();
     uint32_t spriteVao_ = 0, spriteVbo_ = 0;
     size_t spriteCapacity_ = 0;
     uint32_t emptyVao_ = 0;

@@ -1,6 +1,9 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/Mesh.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace {
@@ -18,6 +21,26 @@ Material& MeshRenderer::material() {
         ownMaterial_->name += " (own)";
     }
     return *ownMaterial_;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::shared_ptr<const Mesh> MeshRenderer::fileMesh() {
+    if (mesh != Primitive::File) return nullptr;
+    if (!fileMeshTried_ || fileMeshPath_ != meshFile) {
+        fileMeshTried_ = true;
+        fileMeshPath_ = meshFile;
+        if (meshFile.empty()) {
+            Log::Error("MeshRenderer on \"" + gameObject().name() + "\": mesh is File but meshFile is empty");
+            fileMesh_ = nullptr;
+        } else {
+            fileMesh_ = Assets::Load<Mesh>(meshFile);
+            if (!fileMesh_) Log::Error("MeshRenderer on \"" + gameObject().name() + "\": draws nothing");
+        }
+    }
+    return fileMesh_;
 }
 
 }  // namespace engine

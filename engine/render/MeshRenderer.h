@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct Mesh;
+
 class MeshRenderer : public Component {
 public:
     enum class Primitive { Cube, Sphere, Cylinder, Capsule, Plane, Quad, File };
@@ -26,8 +28,15 @@ public:
     // What is drawn: the own copy if there is one, else the shared material (may be null).
     const Material* drawnMaterial() const { return ownMaterial_ ? ownMaterial_.get() : sharedMaterial.get(); }
 
+    // The mesh file's shape when mesh is File, loaded through Assets on first use; nullptr (logged once per
+    // path) when the file is missing or broken.
+    std::shared_ptr<const Mesh> fileMesh();
+
 private:
     std::shared_ptr<Material> ownMaterial_;
+    std::shared_ptr<const Mesh> fileMesh_;
+    std::string fileMeshPath_;  // what fileMesh_ was loaded from (or failed to load from)
+    bool fileMeshTried_ = false;
 };
 
 template <class E>

@@ -14,9 +14,11 @@
 namespace engine {
 
 class Texture;
+struct Mesh;
 
 struct MeshDraw {
     MeshRenderer::Primitive mesh = MeshRenderer::Primitive::Cube;
+    std::shared_ptr<const Mesh> file;  // the loaded shape when mesh is File
     Matrix4 model{1.0f};
     Color color{1, 1, 1, 1};
     std::shared_ptr<Texture> texture;  // "_MainTex", or null for plain colour

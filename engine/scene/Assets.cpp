@@ -26,7 +26,9 @@ std::vector<std::filesystem::path>& SearchRoots() {
 }
 }  // namespace
 
-const std::filesystem::path& Assets::Root() { return RootSlot(); }
+const std::filesystem::path& Assets::Root() {
+    return RootSlot();
+}
 
 void Assets::SetRoot(std::filesystem::path root) {
     RootSlot() = std::move(root);

@@ -1,4 +1,5 @@
-// The game's asset folder: where scenes, prefabs, sounds and texts are read from, and a cache of loaded assets.
+// The game's asset folder: where scenes, prefabs, sounds and texts are read from, and a cache of loaded
+// assets.
 #pragma once
 
 #include <filesystem>
@@ -57,7 +58,8 @@ struct AssetLoader<TextAsset> {
 
 // Asset fields in scene files: {"asset": "texts/ads.json"} or null.
 template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::void_t<decltype(&AssetLoader<T>::Load)>> : PlainCopy<std::shared_ptr<T>> {
+struct FieldTraits<std::shared_ptr<T>, std::void_t<decltype(&AssetLoader<T>::Load)>>
+    : PlainCopy<std::shared_ptr<T>> {
     static std::optional<std::string> Read(std::shared_ptr<T>& v, const nlohmann::json& j, ReadContext&) {
         if (j.is_null()) {
             v = nullptr;

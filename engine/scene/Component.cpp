@@ -9,16 +9,30 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
 
-void Component::SetEnabled(bool enabled) { gameObject_->world().SetComponentEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    gameObject_->world().SetComponentEnabled(*this, enabled);
+}
 
-std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "Component"; }
+std::string_view Component::typeName() const {
+    return type_ ? std::string_view(type_->name) : "Component";
+}
 
-RoutineId Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { world().StopRoutine(id); }
-void Component::StopAllRoutines() { world().StopRoutines(*this); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return world().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) {
+    world().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    world().StopRoutines(*this);
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     const MethodInfo* info = type_ ? type_->FindMethod(method) : nullptr;
@@ -30,7 +44,11 @@ void Component::Invoke(std::string_view method, float delay) {
     world().Invoke(*this, *info, delay);
 }
 
-void Component::CancelInvoke() { world().CancelInvokes(*this); }
-bool Component::IsInvoking() const { return world().IsInvoking(*this); }
+void Component::CancelInvoke() {
+    world().CancelInvokes(*this);
+}
+bool Component::IsInvoking() const {
+    return world().IsInvoking(*this);
+}
 
 }  // namespace engine

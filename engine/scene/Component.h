@@ -29,7 +29,8 @@ public:
     World& world() const;
 
     bool enabled() const { return enabled_; }
-    // Enabling an active component calls OnEnable (and Start before its next Update); disabling calls OnDisable.
+    // Enabling an active component calls OnEnable (and Start before its next Update); disabling calls
+    // OnDisable.
     void SetEnabled(bool enabled);
     // Enabled, on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const { return onEnabled_; }

@@ -9,6 +9,8 @@ const bool registered =
     Register<DebugLog>("DebugLog").Field("prefix", &DebugLog::prefix).Method("Write", &DebugLog::Write);
 }  // namespace
 
-void DebugLog::Write(const std::string& text) { Log::Info(prefix + text); }
+void DebugLog::Write(const std::string& text) {
+    Log::Info(prefix + text);
+}
 
 }  // namespace engine

@@ -25,7 +25,8 @@ std::optional<std::string> EventList::Check(const GameObject& target, const Bind
     const MethodInfo* method = type->FindMethod(binding.method);
     if (!method) return "\"" + binding.component + "\" has no method \"" + binding.method + "\"";
     if (!ArgumentFits(method->argument, binding.argument)) {
-        return "method \"" + binding.method + "\" takes another kind of argument than " + binding.argument.ToString();
+        return "method \"" + binding.method + "\" takes another kind of argument than " +
+               binding.argument.ToString();
     }
     if (!target.GetComponent(binding.component)) {
         return "object \"" + target.name() + "\" has no component \"" + binding.component + "\"";
@@ -46,7 +47,8 @@ bool EventList::Call(const Binding& binding) {
         return true;
     }
     Component* component = target->GetComponent(binding.component);
-    const MethodInfo* method = component && component->type() ? component->type()->FindMethod(binding.method) : nullptr;
+    const MethodInfo* method =
+        component && component->type() ? component->type()->FindMethod(binding.method) : nullptr;
     if (!method) {
         Log::Error("Event: \"" + target->name() + "\" has no " + binding.component + "." + binding.method);
         return false;
@@ -69,21 +71,25 @@ void EventList::Invoke() const {
     }
 }
 
-std::optional<std::string> FieldTraits<EventList>::Read(EventList& v, const nlohmann::json& j, ReadContext& ctx) {
+std::optional<std::string> FieldTraits<EventList>::Read(EventList& v, const nlohmann::json& j,
+                                                        ReadContext& ctx) {
     if (!j.is_array()) return detail::Mismatch("a list of calls", j);
     v.bindings_.clear();
     v.bindings_.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
         const nlohmann::json& entry = j[i];
         const std::string where = "call " + std::to_string(i) + ": ";
-        if (!entry.is_object()) return where + *detail::Mismatch("{target, component, method, argument}", entry);
+        if (!entry.is_object())
+            return where + *detail::Mismatch("{target, component, method, argument}", entry);
         for (const auto& [key, value] : entry.items()) {
             if (key != "target" && key != "component" && key != "method" && key != "argument") {
                 return where + "unknown key \"" + key + "\"";
             }
         }
-        if (!entry.contains("target") || !entry["target"].is_string()) return where + "needs a target object path";
-        if (!entry.contains("component") || !entry["component"].is_string()) return where + "needs a component";
+        if (!entry.contains("target") || !entry["target"].is_string())
+            return where + "needs a target object path";
+        if (!entry.contains("component") || !entry["component"].is_string())
+            return where + "needs a component";
         if (!entry.contains("method") || !entry["method"].is_string()) return where + "needs a method";
         EventList::Binding& binding = v.bindings_[i];
         binding.component = entry["component"].get<std::string>();

@@ -16,7 +16,9 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name) { return World::Current()->CreateObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return World::Current()->CreateObject(std::move(name));
+}
 
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     if (attached_ || !transform) {
@@ -75,15 +77,25 @@ bool GameObject::SendMessage(std::string_view method, const Argument& argument) 
     return any;
 }
 
-GameObject* GameObject::Find(std::string_view nameOrPath) { return World::Current()->Find(nameOrPath); }
-GameObject* GameObject::FindWithTag(std::string_view tag) { return World::Current()->FindWithTag(tag); }
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    return World::Current()->Find(nameOrPath);
+}
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return World::Current()->FindWithTag(tag);
+}
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return World::Current()->FindAllWithTag(tag);
 }
 
-void DontDestroyOnLoad(GameObject& object) { object.world().DontDestroyOnLoad(object); }
-void Destroy(GameObject& object, float delay) { object.world().Destroy(object, delay); }
-void Destroy(Component& component) { component.world().Destroy(component); }
+void DontDestroyOnLoad(GameObject& object) {
+    object.world().DontDestroyOnLoad(object);
+}
+void Destroy(GameObject& object, float delay) {
+    object.world().Destroy(object, delay);
+}
+void Destroy(Component& component) {
+    component.world().Destroy(component);
+}
 
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
     return World::Current()->Instantiate(original, parent);

@@ -45,7 +45,8 @@ public:
 
     template <class T>
     T& AddComponent();
-    // Adds a component made elsewhere (the registry, a copy); runs Awake and OnEnable if the object is active.
+    // Adds a component made elsewhere (the registry, a copy); runs Awake and OnEnable if the object is
+    // active.
     Component& AddComponent(std::unique_ptr<Component> component);
 
     template <class T>
@@ -137,7 +138,8 @@ void GameObject::CollectInChildren(const GameObject& object, bool includeInactiv
     for (const auto& component : object.components_) {
         if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
     }
-    for (Transform* child : object.transform().children()) CollectInChildren(child->gameObject(), includeInactive, out);
+    for (Transform* child : object.transform().children())
+        CollectInChildren(child->gameObject(), includeInactive, out);
 }
 
 template <class T>

@@ -26,9 +26,13 @@ detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {{RoutineWait::Kind::RealTime, Time::unscaledTime() + seconds, {}, Time::frameCount()}};
 }
 
-detail::WaitAwaiter WaitForEndOfFrame() { return {{RoutineWait::Kind::EndOfFrame, 0, {}, Time::frameCount()}}; }
+detail::WaitAwaiter WaitForEndOfFrame() {
+    return {{RoutineWait::Kind::EndOfFrame, 0, {}, Time::frameCount()}};
+}
 
-detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0, {}, Time::frameCount()}}; }
+detail::WaitAwaiter NextFrame() {
+    return {{RoutineWait::Kind::NextFrame, 0, {}, Time::frameCount()}};
+}
 
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {{RoutineWait::Kind::Condition, 0, std::move(condition), Time::frameCount()}};

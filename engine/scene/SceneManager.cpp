@@ -15,10 +15,18 @@ namespace engine {
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 
-void SceneManager::LoadScene(std::string_view name) { World::Current()->scenes().Request(name); }
-void SceneManager::LoadScene(int buildIndex) { World::Current()->scenes().Request(buildIndex); }
-std::string SceneManager::ActiveSceneName() { return World::Current()->scenes().activeName(); }
-int SceneManager::ActiveSceneIndex() { return World::Current()->scenes().activeIndex(); }
+void SceneManager::LoadScene(std::string_view name) {
+    World::Current()->scenes().Request(name);
+}
+void SceneManager::LoadScene(int buildIndex) {
+    World::Current()->scenes().Request(buildIndex);
+}
+std::string SceneManager::ActiveSceneName() {
+    return World::Current()->scenes().activeName();
+}
+int SceneManager::ActiveSceneIndex() {
+    return World::Current()->scenes().activeIndex();
+}
 int SceneManager::SceneCountInBuildSettings() {
     return static_cast<int>(World::Current()->scenes().buildList().size());
 }
@@ -47,7 +55,9 @@ int SceneManager::IndexOf(std::string_view name) {
     return -1;
 }
 
-void SceneManager::Request(std::string_view name) { pending_ = std::string(name); }
+void SceneManager::Request(std::string_view name) {
+    pending_ = std::string(name);
+}
 
 void SceneManager::Request(int buildIndex) {
     const auto& list = buildList();

@@ -6,7 +6,7 @@
 
 namespace engine {
 namespace {
-const char* const kObjectKeys[] = {"name",  "tag",      "layer", "active", "position",
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",  "position",
                                    "rotation", "scale", "components", "children"};
 
 bool IsObjectKey(const std::string& key) {
@@ -47,12 +47,13 @@ bool SceneReader::ReadPrefab(const nlohmann::json& document) {
 }
 
 bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath) {
-    if (!value.is_object()) return Fail(parentPath.empty() ? "" : "object \"" + parentPath + "\"", "an object must be {...}");
+    if (!value.is_object())
+        return Fail(parentPath.empty() ? "" : "object \"" + parentPath + "\"", "an object must be {...}");
     if (value.contains("name") && !value["name"].is_string()) {
         return Fail(parentPath.empty() ? "" : "object \"" + parentPath + "\"", "name must be a text");
     }
-    const std::string name = value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>()
-                                                                                  : "GameObject";
+    const std::string name =
+        value.contains("name") && value["name"].is_string() ? value["name"].get<std::string>() : "GameObject";
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     const std::string where = "object \"" + path + "\"";
     for (const auto& [key, item] : value.items()) {
@@ -74,7 +75,8 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
         object.tag_ = value["tag"].get<std::string>();
     }
     if (value.contains("layer")) {
-        if (!value["layer"].is_number_integer() || value["layer"].get<int>() < 0 || value["layer"].get<int>() > 31) {
+        if (!value["layer"].is_number_integer() || value["layer"].get<int>() < 0 ||
+            value["layer"].get<int>() > 31) {
             return Fail(where, "layer must be a whole number 0..31");
         }
         object.layer_ = value["layer"].get<int>();
@@ -96,12 +98,14 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
     Transform& transform = object.transform();
     if (value.contains("position")) {
         Vector3 position;
-        if (auto e = FieldTraits<Vector3>::Read(position, value["position"], ctx)) return Fail(where, "position: " + *e);
+        if (auto e = FieldTraits<Vector3>::Read(position, value["position"], ctx))
+            return Fail(where, "position: " + *e);
         transform.SetLocalPosition(position);
     }
     if (value.contains("rotation")) {
         Vector3 euler;
-        if (auto e = FieldTraits<Vector3>::Read(euler, value["rotation"], ctx)) return Fail(where, "rotation: " + *e);
+        if (auto e = FieldTraits<Vector3>::Read(euler, value["rotation"], ctx))
+            return Fail(where, "rotation: " + *e);
         transform.SetLocalEulerAngles(euler);
     }
     if (value.contains("scale")) {
@@ -132,7 +136,8 @@ bool SceneReader::ReadComponent(GameObject& object, const nlohmann::json& value,
     const std::string typeName = value["type"].get<std::string>();
     const std::string where = objectWhere + ": component \"" + typeName + "\"";
     for (const auto& [key, item] : value.items()) {
-        if (key != "type" && key != "enabled" && key != "fields") return Fail(where, "unknown key \"" + key + "\"");
+        if (key != "type" && key != "enabled" && key != "fields")
+            return Fail(where, "unknown key \"" + key + "\"");
     }
     const TypeInfo* type = Registry::Find(typeName);
     if (!type) return Fail(objectWhere, "unknown component type \"" + typeName + "\"");
@@ -173,9 +178,13 @@ bool SceneReader::ReadComponent(GameObject& object, const nlohmann::json& value,
     return true;
 }
 
-void SceneReader::Later(Resolve resolve) { pending_.push_back({where_, std::move(resolve)}); }
+void SceneReader::Later(Resolve resolve) {
+    pending_.push_back({where_, std::move(resolve)});
+}
 
-GameObject* SceneReader::Prefab(std::string_view name, std::string& error) { return world_.prefabs().Get(name, error); }
+GameObject* SceneReader::Prefab(std::string_view name, std::string& error) {
+    return world_.prefabs().Get(name, error);
+}
 
 GameObject* SceneReader::FindObject(std::string_view path) {
     const size_t slash = path.find('/');

@@ -52,7 +52,8 @@ void Drive(Routine::Handle handle) {
 
 }  // namespace
 
-World::World() : scenes_(std::make_unique<SceneManager>(*this)), prefabs_(std::make_unique<PrefabLibrary>(*this)) {
+World::World()
+    : scenes_(std::make_unique<SceneManager>(*this)), prefabs_(std::make_unique<PrefabLibrary>(*this)) {
     if (!currentWorld) currentWorld = this;
     const size_t expected = 1024;
     pendingStarts_.reserve(expected);
@@ -72,8 +73,12 @@ World::~World() {
     if (currentWorld == this) currentWorld = nullptr;
 }
 
-World* World::Current() { return currentWorld; }
-void World::MakeCurrent() { currentWorld = this; }
+World* World::Current() {
+    return currentWorld;
+}
+void World::MakeCurrent() {
+    currentWorld = this;
+}
 
 // ---- objects ----
 
@@ -100,7 +105,9 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> objects, const std::v
     ActivateTrees(roots.data(), roots.size());
 }
 
-void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
+void World::AddRoot(GameObject& object) {
+    roots_.push_back(&object);
+}
 
 void World::RemoveRoot(GameObject& object) {
     auto it = std::find(roots_.begin(), roots_.end(), &object);
@@ -173,7 +180,9 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     return found;
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().surviveSceneLoad_ = true; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().surviveSceneLoad_ = true;
+}
 
 void World::Destroy(GameObject& object, float delay) {
     if (object.isAsset()) {
@@ -205,7 +214,8 @@ void World::Destroy(Component& component) {
     destroyComponents_.push_back(&component);
 }
 
-GameObject& World::Instantiate(const GameObject& original, Transform* parent, const std::optional<Placement>& placement) {
+GameObject& World::Instantiate(const GameObject& original, Transform* parent,
+                               const std::optional<Placement>& placement) {
     std::vector<std::unique_ptr<GameObject>> made;
     std::vector<std::pair<const Component*, Component*>> pairs;
     RemapTable remap;
@@ -229,7 +239,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent, co
         for (const auto& component : source.components_) {
             if (component.get() == source.transform_) continue;
             if (!component->type_ || !component->type_->create) {
-                Log::Error("Instantiate: component of \"" + source.name_ + "\" has no registered type; not copied");
+                Log::Error("Instantiate: component of \"" + source.name_ +
+                           "\" has no registered type; not copied");
                 continue;
             }
             auto componentCopy = component->type_->create();
@@ -361,7 +372,8 @@ void World::ComponentAdded(Component& component) {
     if (!object.attached_ || !object.activeInHierarchy_) return;
     component.awoken_ = true;
     component.Awake();
-    if (component.enabled_ && object.activeInHierarchy_ && !component.onEnabled_ && !component.destroyPending_) {
+    if (component.enabled_ && object.activeInHierarchy_ && !component.onEnabled_ &&
+        !component.destroyPending_) {
         EnableComponent(component);
     }
 }
@@ -472,15 +484,17 @@ void World::Compact() {
         EraseNulls(updaters_);
         EraseNulls(lateUpdaters_);
         for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = static_cast<int>(i);
-        for (size_t i = 0; i < lateUpdaters_.size(); ++i) lateUpdaters_[i]->lateUpdateSlot_ = static_cast<int>(i);
+        for (size_t i = 0; i < lateUpdaters_.size(); ++i)
+            lateUpdaters_[i]->lateUpdateSlot_ = static_cast<int>(i);
         dispatchDirty_ = false;
     }
     if (routinesDirty_) {
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.handle; }),
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                       [](const RoutineSlot& s) { return !s.handle; }),
                         routines_.end());
-        delayedCalls_.erase(
-            std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](const DelayedCall& c) { return !c.owner; }),
-            delayedCalls_.end());
+        delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
+                                           [](const DelayedCall& c) { return !c.owner; }),
+                            delayedCalls_.end());
         routinesDirty_ = false;
     }
 }
@@ -489,7 +503,8 @@ void World::Compact() {
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
     if (!owner.gameObject_->activeInHierarchy_ || owner.destroyPending_) {
-        Log::Error("StartRoutine: \"" + owner.gameObject_->name() + "\" is inactive; the routine does not run");
+        Log::Error("StartRoutine: \"" + owner.gameObject_->name() +
+                   "\" is inactive; the routine does not run");
         return 0;
     }
     Routine::Handle handle = routine.Release();
@@ -556,18 +571,24 @@ bool World::StepRoutine(Routine::Handle handle, RoutinePhase phase) {
     const bool sameFrame = wait.frame == Time::frameCount();
     bool ready = false;
     switch (wait.kind) {
-        case RoutineWait::Kind::EndOfFrame: ready = phase == RoutinePhase::EndOfFrame; break;
-        case RoutineWait::Kind::NextFrame: ready = phase == RoutinePhase::Frame && !sameFrame; break;
+        case RoutineWait::Kind::EndOfFrame:
+            ready = phase == RoutinePhase::EndOfFrame;
+            break;
+        case RoutineWait::Kind::NextFrame:
+            ready = phase == RoutinePhase::Frame && !sameFrame;
+            break;
         case RoutineWait::Kind::ScaledTime:
             ready = phase == RoutinePhase::Frame && !sameFrame && Time::time() + kTimeEpsilon >= wait.until;
             break;
         case RoutineWait::Kind::RealTime:
-            ready = phase == RoutinePhase::Frame && !sameFrame && Time::unscaledTime() + kTimeEpsilon >= wait.until;
+            ready = phase == RoutinePhase::Frame && !sameFrame &&
+                    Time::unscaledTime() + kTimeEpsilon >= wait.until;
             break;
         case RoutineWait::Kind::Condition:
             ready = phase == RoutinePhase::Frame && !sameFrame && (!wait.condition || wait.condition());
             break;
-        case RoutineWait::Kind::Child: break;
+        case RoutineWait::Kind::Child:
+            break;
     }
     if (!ready) return false;
     wait.condition = nullptr;
@@ -603,7 +624,8 @@ void World::CancelInvokes(const Component& owner) {
 }
 
 bool World::IsInvoking(const Component& owner) const {
-    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) { return c.owner == &owner; });
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
+                       [&](const DelayedCall& c) { return c.owner == &owner; });
 }
 
 void World::RunDelayedCalls() {
@@ -655,8 +677,9 @@ void World::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         if (component->awoken_) component->OnDestroy();
         retire(*component);
         auto& list = owner.components_;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
+            list.end());
     }
 
     // Every object of the destroyed trees, parents before children.

@@ -26,7 +26,7 @@ class StoredSettings {
         explicit PrivateTag() = default;
     };
 
-  public:
+public:
     // Sees every Set and DeleteKey (and each key DeleteAll removes); the value is empty for a delete.
     using WriteObserver = std::function<void(std::string_view key, const std::optional<StoredValue>& value)>;
 
@@ -73,7 +73,7 @@ class StoredSettings {
     static StoredSettings* Current();
     static void SetCurrent(StoredSettings* settings);
 
-  private:
+private:
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };

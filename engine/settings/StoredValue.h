@@ -10,7 +10,7 @@ namespace engine {
 enum class StoredKind { Int, Float, String };
 
 class StoredValue {
-  public:
+public:
     StoredValue(int value) : data_(value) {}
     StoredValue(float value) : data_(value) {}
     StoredValue(std::string value) : data_(std::move(value)) {}
@@ -30,7 +30,7 @@ class StoredValue {
 
     bool operator==(const StoredValue& other) const { return SameAs(other); }
 
-  private:
+private:
     std::variant<int, float, std::string> data_;
 };
 

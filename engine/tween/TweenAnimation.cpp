@@ -26,10 +26,16 @@ void TweenAnimation::Start() {
     if (playOnStart) PlayForward();
 }
 
-void TweenAnimation::OnDestroy() { tween_.Kill(); }
+void TweenAnimation::OnDestroy() {
+    tween_.Kill();
+}
 
-void TweenAnimation::PlayForward() { Play(true); }
-void TweenAnimation::PlayBackwards() { Play(false); }
+void TweenAnimation::PlayForward() {
+    Play(true);
+}
+void TweenAnimation::PlayBackwards() {
+    Play(false);
+}
 
 void TweenAnimation::Rewind() {
     tween_.Kill();
@@ -41,18 +47,19 @@ void TweenAnimation::Play(bool forward) {
     tween_.Kill();
     const float target = forward ? 1.0f : 0.0f;
     const float remaining = duration * std::abs(target - progress_);
-    tween_ = world()
-                 .tweens()
-                 .Float(progress_, target, remaining,
-                        [this](float p) {
-                            progress_ = p;
-                            Apply();
-                        })
-                 .SetEase(Ease::Linear)
-                 .SetDelay(delay)
-                 .SetUnscaled(unscaledTime)
-                 .SetLifetime(lifetime())
-                 .OnComplete([this, forward] { (forward ? onForwardComplete : onBackwardComplete).Invoke(); });
+    tween_ =
+        world()
+            .tweens()
+            .Float(progress_, target, remaining,
+                   [this](float p) {
+                       progress_ = p;
+                       Apply();
+                   })
+            .SetEase(Ease::Linear)
+            .SetDelay(delay)
+            .SetUnscaled(unscaledTime)
+            .SetLifetime(lifetime())
+            .OnComplete([this, forward] { (forward ? onForwardComplete : onBackwardComplete).Invoke(); });
 }
 
 void TweenAnimation::Apply() {

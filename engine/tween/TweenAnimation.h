@@ -13,10 +13,11 @@ namespace engine {
 template <>
 struct EnumNames<Ease> {
     static constexpr std::string_view names[] = {
-        "Linear",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",    "OutCubic",     "InOutCubic", "InQuart",
-        "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint", "InSine",       "OutSine",    "InOutSine",
-        "InExpo",    "OutExpo",    "InOutExpo", "InCirc",     "OutCirc",    "InOutCirc",    "InBack",     "OutBack",
-        "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce", "OutBounce",   "InOutBounce"};
+        "Linear",    "InQuad",    "OutQuad",    "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic",
+        "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",  "InOutQuint", "InSine",
+        "OutSine",   "InOutSine", "InExpo",     "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
+        "InOutCirc", "InBack",    "OutBack",    "InOutBack", "InElastic", "OutElastic", "InOutElastic",
+        "InBounce",  "OutBounce", "InOutBounce"};
 };
 
 class TweenAnimation : public Component {

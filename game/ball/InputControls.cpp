@@ -9,7 +9,8 @@
 #include "game/ball/RayCastReflection.h"
 
 namespace {
-const bool registered = engine::Register<InputControls>("InputControls").Field("speed", &InputControls::speed);
+const bool registered =
+    engine::Register<InputControls>("InputControls").Field("speed", &InputControls::speed);
 }  // namespace
 
 void InputControls::Start() {

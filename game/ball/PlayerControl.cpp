@@ -29,7 +29,9 @@ const bool registered = engine::Register<PlayerControl>("PlayerControl")
 constexpr std::string_view kObstacleTag = "Obstacle`";
 }  // namespace
 
-void PlayerControl::Awake() { instance = this; }
+void PlayerControl::Awake() {
+    instance = this;
+}
 
 void PlayerControl::Start() {
     rb = GetComponent<engine::Rigidbody>();
@@ -76,11 +78,13 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
     using Tamber::Audio::AudioPlayer;
     if (!collision.gameObject) return;
     if (collision.gameObject->CompareTag("Dom")) {
-        if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
+        if (AudioPlayer::IsInstanceExists())
+            AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
         speed = 0;
         if (rb) rb->SetMass(0.1f);
         if (engine::ParticleSystem* particle = hitParticle.get()) {
-            if (!collision.contacts.empty()) particle->transform().SetPosition(collision.contacts.front().point);
+            if (!collision.contacts.empty())
+                particle->transform().SetPosition(collision.contacts.front().point);
             particle->Play();
         }
     }

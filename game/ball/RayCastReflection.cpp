@@ -20,7 +20,9 @@ void RayCastReflection::Awake() {
     lineRenderer = GetComponent<engine::LineRenderer>();
 }
 
-void RayCastReflection::Start() { pc = GetComponent<PlayerControl>(); }
+void RayCastReflection::Start() {
+    pc = GetComponent<PlayerControl>();
+}
 
 void RayCastReflection::Update() {
     if (pc && pc->isClicking) Reflections();

@@ -16,8 +16,8 @@ class PlayerControl;
 
 class RayCastReflection : public engine::Component {
 public:
-    int nReflections = 2;   // the most casts in one aim update
-    float maxLength = 100;  // total length of the aim line, world units
+    int nReflections = 2;              // the most casts in one aim update
+    float maxLength = 100;             // total length of the aim line, world units
     std::vector<engine::Vector3> pos;  // hit points of the last aim update, in order
 
     void Awake() override;

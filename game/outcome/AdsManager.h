@@ -7,7 +7,7 @@
 
 class AdsManager : public engine::Component {
 public:
-    static inline engine::Ref<AdsManager> instance;  // nothing assigns it
+    static inline engine::Ref<AdsManager> instance;               // nothing assigns it
     std::string adid = "ca-app-pub-3940256099942544/1033173712";  // a public test advert id
 
     void ShowAds() {}

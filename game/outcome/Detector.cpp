@@ -24,12 +24,15 @@ const bool registered = engine::Register<Detector>("Detector")
                             .Method("SetDominoCount", &Detector::SetDominoCount);
 }  // namespace
 
-void Detector::Awake() { instance = this; }
+void Detector::Awake() {
+    instance = this;
+}
 
 void Detector::OnTriggerExit(engine::Collider& other) {
     using Tamber::Audio::AudioPlayer;
     if (!other.gameObject().CompareTag("Dom")) return;
-    if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
+    if (AudioPlayer::IsInstanceExists())
+        AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
     test = true;
     ballTest = false;
     ++domTriggerExitCount;

@@ -13,11 +13,11 @@ class Detector : public engine::Component {
 public:
     static inline engine::Ref<Detector> instance;  // the detector of the current scene
 
-    float time = 0;        // chain timer: seconds left
-    float balltime = 2;    // ball timer: seconds left; never refilled
-    bool test = false;     // the chain timer runs
-    bool ballTest = false; // the ball timer runs
-    int domCount = 0;      // dominoes in the level
+    float time = 0;         // chain timer: seconds left
+    float balltime = 2;     // ball timer: seconds left; never refilled
+    bool test = false;      // the chain timer runs
+    bool ballTest = false;  // the ball timer runs
+    int domCount = 0;       // dominoes in the level
     std::shared_ptr<engine::AudioClip> hitClip;
 
     void Awake() override;

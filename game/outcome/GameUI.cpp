@@ -46,7 +46,9 @@ void GameUI::LevelFail() {
     gameLose = true;
 }
 
-void GameUI::Play() { SwitchOnBall(); }
+void GameUI::Play() {
+    SwitchOnBall();
+}
 
 void GameUI::SwitchOnBall() {
     engine::GameObject* ball = player.get();

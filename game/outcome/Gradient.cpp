@@ -16,7 +16,9 @@ const bool registered = engine::Register<Gradient>("Domino.Gradient")
                             .Field("EndColor", &Gradient::EndColor);
 }  // namespace
 
-void Gradient::Start() { startTime = static_cast<float>(engine::Time::time()); }
+void Gradient::Start() {
+    startTime = static_cast<float>(engine::Time::time());
+}
 
 void Gradient::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag("Dom")) return;
@@ -25,7 +27,8 @@ void Gradient::OnCollisionEnter(const engine::Collision& collision) {
     if (!renderer) return;
     const engine::Color& a = startColor;
     const engine::Color& b = EndColor;
-    renderer->material().SetColor({a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t});
+    renderer->material().SetColor(
+        {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t});
 }
 
 }  // namespace Domino

@@ -13,9 +13,13 @@ const bool registered = engine::Register<AudiSource>("AudiSource")
                             .Method("playSound", &AudiSource::playSoundAsset);
 }  // namespace
 
-void AudiSource::Awake() { instance = this; }
+void AudiSource::Awake() {
+    instance = this;
+}
 
-void AudiSource::Start() { audioSource = GetComponent<engine::AudioSource>(); }
+void AudiSource::Start() {
+    audioSource = GetComponent<engine::AudioSource>();
+}
 
 void AudiSource::playSound(const std::shared_ptr<engine::AudioClip>& clip) {
     if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);

@@ -18,7 +18,8 @@ void ShadowLifeTime::OnTriggerEnter(engine::Collider&) {
 }
 
 void ShadowLifeTime::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("Shadow")) lifeTime -= engine::Time::deltaTime();
+    if (collision.gameObject && collision.gameObject->CompareTag("Shadow"))
+        lifeTime -= engine::Time::deltaTime();
 }
 
 void ShadowLifeTime::Update() {

@@ -17,7 +17,9 @@ const bool registered = engine::Register<obstacleMovement>("obstacleMovement")
                             .Field("myRotation", &obstacleMovement::myRotation);
 }  // namespace
 
-void obstacleMovement::Start() { colly = GetComponent<engine::Collider>(); }
+void obstacleMovement::Start() {
+    colly = GetComponent<engine::Collider>();
+}
 
 void obstacleMovement::Update() {
     const float dt = engine::Time::deltaTime();
@@ -39,5 +41,6 @@ void obstacleMovement::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void obstacleMovement::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().CompareTag("Player") && colly) engine::Log::Info(colly->isTrigger() ? "True" : "False");
+    if (other.gameObject().CompareTag("Player") && colly)
+        engine::Log::Info(colly->isTrigger() ? "True" : "False");
 }

@@ -14,8 +14,8 @@ public:
     float speed = 1;
     float xDistance = 1;  // turn back at world x >= xDistance and x <= -xDistance
     float zDistance = 1;
-    bool xAxis = false;   // move along the object's own right axis
-    bool zAxis = false;   // move along the object's own forward axis
+    bool xAxis = false;                   // move along the object's own right axis
+    bool zAxis = false;                   // move along the object's own forward axis
     engine::Vector3 myRotation{0, 0, 0};  // Euler degrees per second about the object's own axes
 
     void Start() override;

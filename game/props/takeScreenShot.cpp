@@ -16,7 +16,9 @@ const bool registered = engine::Register<takeScreenShot>("takeScreenShot")
 }  // namespace
 
 // Off until something switches it on: the key is a developer's, not a player's.
-void takeScreenShot::Start() { SetEnabled(false); }
+void takeScreenShot::Start() {
+    SetEnabled(false);
+}
 
 void takeScreenShot::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::G)) screenshot();
@@ -28,7 +30,7 @@ void takeScreenShot::screenshot() {
     const int h = engine::Screen::height();
     engine::StoredSettings* settings = engine::StoredSettings::Current();
     const int number = settings ? settings->GetInt("number", 0) : 0;
-    engine::ScreenCapture::CaptureScreenshot("ScreenShot-" + std::to_string(w) + "X" + std::to_string(h) + "-" +
-                                             std::to_string(number) + ".png");
+    engine::ScreenCapture::CaptureScreenshot("ScreenShot-" + std::to_string(w) + "X" + std::to_string(h) +
+                                             "-" + std::to_string(number) + ".png");
     if (settings) settings->SetInt("number", settings->GetInt("number", 0) + 1);
 }

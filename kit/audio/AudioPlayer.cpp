@@ -6,13 +6,14 @@
 
 namespace Tamber::Audio {
 namespace {
-const bool registered = engine::Register<AudioPlayer>("Tamber.Audio.AudioPlayer")
-                            .Field("musicAudioSource", &AudioPlayer::musicAudioSource)
-                            .Field("sfxAudioSourcePool", &AudioPlayer::sfxAudioSourcePool)
-                            .Field("bgmClip", &AudioPlayer::bgmClip)
-                            .Field("buttonClip", &AudioPlayer::buttonClip)
-                            .Method("PlayMusic", static_cast<void (AudioPlayer::*)()>(&AudioPlayer::PlayMusic))
-                            .Method("PlaySFX", static_cast<void (AudioPlayer::*)(float)>(&AudioPlayer::PlaySFX));
+const bool registered =
+    engine::Register<AudioPlayer>("Tamber.Audio.AudioPlayer")
+        .Field("musicAudioSource", &AudioPlayer::musicAudioSource)
+        .Field("sfxAudioSourcePool", &AudioPlayer::sfxAudioSourcePool)
+        .Field("bgmClip", &AudioPlayer::bgmClip)
+        .Field("buttonClip", &AudioPlayer::buttonClip)
+        .Method("PlayMusic", static_cast<void (AudioPlayer::*)()>(&AudioPlayer::PlayMusic))
+        .Method("PlaySFX", static_cast<void (AudioPlayer::*)(float)>(&AudioPlayer::PlaySFX));
 }  // namespace
 
 void AudioPlayer::Awake() {
@@ -20,9 +21,13 @@ void AudioPlayer::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-void AudioPlayer::Start() { PlayMusic(); }
+void AudioPlayer::Start() {
+    PlayMusic();
+}
 
-void AudioPlayer::PlayMusic() { PlayMusic(bgmClip); }
+void AudioPlayer::PlayMusic() {
+    PlayMusic(bgmClip);
+}
 
 void AudioPlayer::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip) {
     engine::AudioSource* music = musicAudioSource.get();
@@ -49,7 +54,9 @@ void AudioPlayer::PlaySFX(const std::shared_ptr<engine::AudioClip>& clip, float 
     }
 }
 
-void AudioPlayer::PlaySFX(float pitch) { PlaySFX(buttonClip, pitch, false); }
+void AudioPlayer::PlaySFX(float pitch) {
+    PlaySFX(buttonClip, pitch, false);
+}
 
 void AudioPlayer::PlaySFXWithRandomPitch(float startPitch, float endPitch) {
     PlaySFX(buttonClip, engine::Random::Range(startPitch, endPitch), false);

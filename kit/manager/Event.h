@@ -20,7 +20,8 @@ public:
     // Adds a member function of an object; adding the same pair twice makes it run twice.
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
-        handlers_.push_back({KeyOf(owner, method), [owner, method](Args... args) { (owner->*method)(args...); }});
+        handlers_.push_back(
+            {KeyOf(owner, method), [owner, method](Args... args) { (owner->*method)(args...); }});
     }
     // Removes one registration of the same object and method (the latest added); nothing if absent.
     template <class C>

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // Sets environment variables for one test and puts the old values back afterwards.
 class EnvGuard {
-  public:
+public:
     explicit EnvGuard(std::vector<std::string> names) : names_(std::move(names)) {
         for (const std::string& name : names_) {
             const char* value = std::getenv(name.c_str());
@@ -42,14 +42,14 @@ class EnvGuard {
             unsetenv(name);
     }
 
-  private:
+private:
     std::vector<std::string> names_;
     std::vector<std::optional<std::string>> saved_;
 };
 
 // A fresh temporary folder, removed with everything in it at the end.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "chainshot-app-XXXXXX").string();
         path_ = mkdtemp(pattern.data()) ? pattern : std::string();
@@ -60,7 +60,7 @@ class TempDir {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -141,7 +141,7 @@ TEST(ApplicationTest, LanguageNamesRoundTrip) {
 }
 
 class DataPathTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Application::SetPersistentDataPath(""); }
     void TearDown() override { Application::SetPersistentDataPath(""); }
 
@@ -191,7 +191,7 @@ TEST_F(DataPathTest, UncreatableFolderIsLogged) {
 
 // Installs a recording opener for the test's length.
 class OpenUrlTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application::SetUrlOpener([this](std::string_view url) {
             opened_.emplace_back(url);
@@ -257,7 +257,7 @@ TEST_F(OpenUrlTest, OpenerMayReplaceItselfWhileRunning) {
 
 // The default opener, run against a stand-in xdg-open that records its arguments.
 class SystemOpenerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application::SetUrlOpener(nullptr);
         bin_ = temp_.path() / "bin";

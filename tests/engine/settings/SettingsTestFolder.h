@@ -35,7 +35,7 @@ inline std::string FirstDifference(const std::vector<std::pair<std::string, engi
 }
 
 class SettingsTestFolder : public ::testing::Test {
-  public:
+public:
     static std::string ReadBytes(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -45,7 +45,7 @@ class SettingsTestFolder : public ::testing::Test {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-settings-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -22,7 +22,7 @@ namespace {
 
 // A second, plain SQLite connection on the same file: to craft files and to hold locks.
 class RawDatabase {
-  public:
+public:
     explicit RawDatabase(const std::filesystem::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
     }
@@ -32,7 +32,7 @@ class RawDatabase {
 
     int Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
@@ -47,7 +47,7 @@ std::vector<std::string> Keys(const Snapshot& snapshot) {
 }  // namespace
 
 class StoredSettingsTest : public SettingsTestFolder {
-  protected:
+protected:
     std::unique_ptr<StoredSettings> OpenClean() {
         LogCapture log;
         auto settings = StoredSettings::Open(file);
