@@ -10,7 +10,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "tests/engine/alloc/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 

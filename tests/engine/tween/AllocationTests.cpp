@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/tween/TweenRunner.h"
-#include "tests/engine/tween/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,7 @@ TEST(TweenAllocation, SteadyFramesAllocateNothing) {
 
     long allocations = 0;
     {
-        testing::AllocationCounter counter;
+        alloctest::AllocationCounter counter;
         for (int frame = 0; frame < 600; ++frame) runner.Update(1 / 60.0f, 1 / 60.0f);
         allocations = counter.Count();
     }

@@ -1,5 +1,5 @@
 // The replaced global allocator behind AllocationCounter; alone in its file so that no caller inlines it.
-#include "tests/engine/alloc/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>

@@ -1,9 +1,8 @@
-// Counts heap allocations of the test program while a scope asks for it (the global allocator is replaced).
+// Counts heap allocations of a test program while a counter lives: linking it replaces the global allocator.
 #pragma once
 
-namespace engine::testing {
+namespace alloctest {
 
-// Counts every operator new between construction and Count().
 class AllocationCounter {
 public:
     AllocationCounter();
@@ -11,7 +10,8 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
+    // Allocations since construction.
     long Count() const;
 };
 
-}  // namespace engine::testing
+}  // namespace alloctest
