@@ -1,6 +1,8 @@
 // Scene core speed: reading a 2,000-object scene, copying a 200-object prefab, dispatching 10,000 Updates
-// a frame; and the heap allocations of a running frame (counted by the global allocator replaced here).
+// a frame; and the heap allocations of a running frame (counted by the counting allocator of bench/support).
 #include <benchmark/benchmark.h>
+
+#include "bench/support/CountingAllocator.h"
 
 #include <unistd.h>
 
@@ -21,31 +23,6 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-namespace {
-long allocations = 0;
-}  // namespace
-
-// Out of line so that the compiler does not pair an inlined free() with a new expression.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -194,10 +171,10 @@ void BM_Frame10000Updates(benchmark::State& state) {
     engine::Time::Reset();
     for (int i = 0; i < 10000; ++i) world.CreateObject("Ticker").AddComponent<Ticker>();
     for (int frame = 0; frame < 10; ++frame) world.Frame(1 / 60.0f);  // Start runs; lists settle
-    const long before = allocations;
+    const long before = benchsupport::Allocations();
     for (auto _ : state) world.Frame(1 / 60.0f);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["updates_per_frame"] = 10000;
 }
 BENCHMARK(BM_Frame10000Updates)->Unit(benchmark::kMicrosecond);
@@ -211,10 +188,10 @@ void BM_FrameLoadedScene(benchmark::State& state) {
     engine::Time::Reset();
     if (!world.scenes().LoadFileNow(file, "Running")) state.SkipWithError("the scene did not load");
     for (int frame = 0; frame < 10; ++frame) world.Frame(1 / 60.0f);
-    const long before = allocations;
+    const long before = benchsupport::Allocations();
     for (auto _ : state) world.Frame(1 / 60.0f);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameLoadedScene)->Unit(benchmark::kMicrosecond);
 

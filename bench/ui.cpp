@@ -1,8 +1,10 @@
 // Interface speed: a level-list screen of 60 buttons with labels (Latin and Chinese) and a progress bar,
 // built into a draw list each frame, a frame of the world with its controls and canvas layout, and a
-// pointer press routed through it; with the heap allocations of each (the global allocator is replaced
-// here to count them).
+// pointer press routed through it; with the heap allocations of each (counted by the counting allocator of
+// bench/support).
 #include <benchmark/benchmark.h>
+
+#include "bench/support/CountingAllocator.h"
 
 #include <unistd.h>
 
@@ -21,30 +23,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawList.h"
 
-namespace {
-long allocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -115,13 +93,13 @@ void BM_BuildDrawList60Buttons(benchmark::State& state) {
     }
     engine::UiDrawList list;
     list.Build(bench.world);
-    const long before = allocations;
+    const long before = benchsupport::Allocations();
     for (auto _ : state) {
         list.Build(bench.world);
         benchmark::DoNotOptimize(list.quads.data());
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(list.quads.size());
 }
 BENCHMARK(BM_BuildDrawList60Buttons);
@@ -132,10 +110,10 @@ void BM_Frame60Buttons(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long before = allocations;
+    const long before = benchsupport::Allocations();
     for (auto _ : state) bench.world.Frame(1 / 60.0f);
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Frame60Buttons);
 
@@ -146,7 +124,7 @@ void BM_TapThrough60Buttons(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long before = allocations;
+    const long before = benchsupport::Allocations();
     for (auto _ : state) {
         engine::Input::Push({engine::InputEvent::Kind::PointerDown, {100, 1500}, engine::KeyCode::None});
         bench.world.Frame(1 / 60.0f);
@@ -154,7 +132,7 @@ void BM_TapThrough60Buttons(benchmark::State& state) {
         bench.world.Frame(1 / 60.0f);
     }
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TapThrough60Buttons);
 
