@@ -212,7 +212,8 @@ GlRenderBackend::GpuMesh GlRenderBackend::Upload(const MeshData& data) {
     GpuMesh mesh;
     mesh.indexCount = static_cast<int32_t>(data.indices.size());
     mesh.halfExtent = Vector3(0);
-    for (const MeshVertex& v : data.vertices) mesh.halfExtent = glm::max(mesh.halfExtent, glm::abs(v.position));
+    for (const MeshVertex& v : data.vertices)
+        mesh.halfExtent = glm::max(mesh.halfExtent, glm::abs(v.position));
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
     glGenBuffers(1, &mesh.vbo);

@@ -1,8 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
-#include "engine/render/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -17,7 +17,8 @@ const bool registered = Register<MeshRenderer>("MeshRenderer")
 
 Material& MeshRenderer::material() {
     if (!ownMaterial_) {
-        ownMaterial_ = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        ownMaterial_ =
+            sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         ownMaterial_->name += " (own)";
     }
     return *ownMaterial_;

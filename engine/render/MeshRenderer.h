@@ -43,7 +43,8 @@ template <class E>
 struct EnumNames;
 template <>
 struct EnumNames<MeshRenderer::Primitive> {
-    static constexpr std::string_view names[] = {"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad", "File"};
+    static constexpr std::string_view names[] = {"Cube",  "Sphere", "Cylinder", "Capsule",
+                                                 "Plane", "Quad",   "File"};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Takes the docs' screenshots of the test level: the aim line held, and the domino chain falling.
+# Takes the docs' screenshots: the test level with the aim line held, the domino chain falling and the win's
+# celebration, and the interface demo scene.
 # Usage: tools/render/take_screenshots.sh [build folder]   (runs under xvfb-run when there is no display)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,3 +15,5 @@ shoot() {
 mkdir -p "$root/docs"
 shoot level_aim.json level-aim.png 1.0
 shoot level_chain.json level-chain.png 1.9
+shoot level_win.json level-win.png 3.5
+shoot ui_panel.json ui-panel.png 0.5

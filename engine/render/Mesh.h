@@ -1,0 +1,26 @@
+// A mesh loaded from a file under assets/ (Wavefront OBJ), shared by every renderer that draws it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/scene/Assets.h"
+
+namespace engine {
+
+struct Mesh {
+    std::string name;  // file name without folder and extension
+    MeshData data;
+    Vector3 halfExtent{0};  // largest |coordinate| on each axis, around the mesh's own origin
+};
+
+// Assets::Load<Mesh>("meshes/star.obj"): nullptr, with the file and line logged, for a broken file.
+template <>
+struct AssetLoader<Mesh> {
+    static std::shared_ptr<Mesh> Load(const std::filesystem::path& file, std::string_view assetPath);
+};
+
+}  // namespace engine
