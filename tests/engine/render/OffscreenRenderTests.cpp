@@ -162,5 +162,39 @@ TEST(OffscreenRenderFailureTest, WithoutADisplayTheScreenshotFailsWithAClearMess
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.png"));
 }
 
+// The shipped test level while the player aims: the sky above, the white aim line between the ball and
+// the mirror, the orange dominoes where the line ends. Looked for in small windows, so that rasterising a
+// pixel either way does not matter.
+TEST_F(OffscreenRenderTest, TheTestLevelShowsTheAimLineAndTheDominoes) {
+    const std::filesystem::path root = std::filesystem::path(CHAINSHOT_TEST_DIR).parent_path();
+    const auto png = output.path() / "aim.png";
+    const RunResult run = RunChainshot(output,
+                                       "--headless --data-dir '" + output.path().string() + "' --scenario '" +
+                                           (root / "tools/render/level_aim.json").string() +
+                                           "' --screenshot '" + png.string() + "' --at 1.0",
+                                       true);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    LogCapture log;
+    auto shot = Texture::Load(png);
+    ASSERT_NE(shot, nullptr) << run.output;
+    auto anyIn = [&](int x0, int x1, int y0, int y1, auto&& wanted) {
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                if (wanted(shot->GetPixel(x, y))) return true;
+            }
+        }
+        return false;
+    };
+    const Color sky = shot->GetPixel(360, 40);
+    EXPECT_GT(sky.b, sky.r + 0.2f) << "the top of the view is blue sky";
+    EXPECT_TRUE(anyIn(345, 375, 750, 770, [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }))
+        << "the aim line runs up from the ball";
+    EXPECT_FALSE(anyIn(500, 520, 750, 770, [](Color c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }))
+        << "and nowhere else on that row";
+    EXPECT_TRUE(anyIn(115, 150, 600, 645, [](Color c) {
+        return c.r > 0.7f && c.g > 0.3f && c.g < 0.7f && c.b < 0.35f;
+    })) << "an orange domino stands where the line ends";
+}
+
 }  // namespace
 }  // namespace engine
