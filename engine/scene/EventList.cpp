@@ -71,11 +71,11 @@ void EventList::Invoke() const {
     }
 }
 
-std::optional<std::string> FieldTraits<EventList>::Read(EventList& v, const nlohmann::json& j,
-                                                        ReadContext& ctx) {
+std::optional<std::string> EventList::ReadBindings(std::vector<Binding>& bindings, const nlohmann::json& j,
+                                                   ReadContext& ctx, BindingCheck check) {
     if (!j.is_array()) return detail::Mismatch("a list of calls", j);
-    v.bindings_.clear();
-    v.bindings_.resize(j.size());
+    bindings.clear();
+    bindings.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
         const nlohmann::json& entry = j[i];
         const std::string where = "call " + std::to_string(i) + ": ";
@@ -91,22 +91,27 @@ std::optional<std::string> FieldTraits<EventList>::Read(EventList& v, const nloh
         if (!entry.contains("component") || !entry["component"].is_string())
             return where + "needs a component";
         if (!entry.contains("method") || !entry["method"].is_string()) return where + "needs a method";
-        EventList::Binding& binding = v.bindings_[i];
+        Binding& binding = bindings[i];
         binding.component = entry["component"].get<std::string>();
         binding.method = entry["method"].get<std::string>();
         auto argument = Argument::FromJson(entry.value("argument", nlohmann::json()));
         if (!argument) return where + "the argument must be a number, a bool, a text or null";
         binding.argument = *argument;
         const std::string path = entry["target"].get<std::string>();
-        ctx.Later([&binding, path, where](Resolver& resolver) -> std::optional<std::string> {
+        ctx.Later([&binding, path, where, check](Resolver& resolver) -> std::optional<std::string> {
             GameObject* target = resolver.FindObject(path);
             if (!target) return where + "no object \"" + path + "\" in the scene";
-            if (auto error = EventList::Check(*target, binding)) return where + *error;
+            if (auto error = check(*target, binding)) return where + *error;
             binding.target = target;
             return std::nullopt;
         });
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FieldTraits<EventList>::Read(EventList& v, const nlohmann::json& j,
+                                                        ReadContext& ctx) {
+    return EventList::ReadBindings(v.bindings_, j, ctx, &EventList::Check);
 }
 
 void FieldTraits<EventList>::Copy(const EventList& from, EventList& to, const RemapTable& remap) {

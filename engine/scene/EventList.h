@@ -32,6 +32,11 @@ public:
 
     // Checks that a binding names a method that exists with a fitting argument; an error text otherwise.
     static std::optional<std::string> Check(const GameObject& target, const Binding& binding);
+    // Reads a scene file's list of calls into bindings; each target is resolved once the scene's objects
+    // exist and then checked with `check` (an error text refuses the file).
+    using BindingCheck = std::function<std::optional<std::string>(const GameObject&, const Binding&)>;
+    static std::optional<std::string> ReadBindings(std::vector<Binding>& bindings, const nlohmann::json& j,
+                                                   ReadContext& ctx, BindingCheck check);
     // Calls one binding; false when its target is gone, false and logged when its method is.
     static bool Call(const Binding& binding);
 
