@@ -111,8 +111,9 @@ bool SceneManager::LoadText(const std::string& text, const std::string& label, s
     activeName_ = std::string(name);
     activeIndex_ = IndexOf(name);
     const std::vector<GameObject*> roots = reader.roots();
-    world_.Adopt(reader.TakeObjects(), roots);
+    // The scene's line comes before anything its objects do when they wake.
     Trace::Write("scene", activeName_ + " (index " + std::to_string(activeIndex_) + ")");
+    world_.Adopt(reader.TakeObjects(), roots);
     world_.SceneLoaded(activeName_);
     return true;
 }
