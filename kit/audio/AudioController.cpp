@@ -1,0 +1,80 @@
+#include "kit/audio/AudioController.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "kit/audio/AudioManager.h"
+
+namespace Tamber::Audio {
+namespace {
+const bool registered = engine::Register<AudioController>("Tamber.Audio.AudioController")
+                            .Field("musicSlider", &AudioController::musicSlider)
+                            .Field("sfxSlider", &AudioController::sfxSlider)
+                            .Field("musicImage", &AudioController::musicImage)
+                            .Field("sfxImage", &AudioController::sfxImage)
+                            .Field("musicOn", &AudioController::musicOn)
+                            .Field("musicOff", &AudioController::musicOff)
+                            .Field("sfxOn", &AudioController::sfxOn)
+                            .Field("sfxOff", &AudioController::sfxOff)
+                            .Method("ToggleMusic", &AudioController::ToggleMusic)
+                            .Method("ToggleSFX", &AudioController::ToggleSFX)
+                            .Method("OnMusicChanged", &AudioController::OnMusicChanged)
+                            .Method("OnSFXChanged", &AudioController::OnSFXChanged)
+                            .Method("UpdateMusicIcon", &AudioController::UpdateMusicIcon)
+                            .Method("UpdateSFXIcon", &AudioController::UpdateSFXIcon);
+
+// Off when the slider is at or below its minimum.
+void ShowIcon(engine::Image* image, const engine::Slider* slider, const engine::Sprite& on,
+              const engine::Sprite& off) {
+    if (!image || !slider) return;
+    image->sprite = slider->value <= slider->minValue ? off : on;
+}
+}  // namespace
+
+void AudioController::OnEnable() {
+    AudioManager* manager = AudioManager::instance();
+    if (!manager) return;
+    if (engine::Slider* slider = musicSlider.get()) slider->SetValue(manager->musicValue);
+    if (engine::Slider* slider = sfxSlider.get()) slider->SetValue(manager->sfxValue);
+}
+
+void AudioController::ToggleMusic() {
+    engine::Slider* slider = musicSlider.get();
+    if (!slider) return;
+    if (slider->value > slider->minValue) {
+        slider->SetValue(slider->minValue);
+    } else if (AudioManager* manager = AudioManager::instance()) {
+        slider->SetValue(manager->musicDefaultValue);
+    }
+    OnMusicChanged(slider->value);
+}
+
+void AudioController::ToggleSFX() {
+    engine::Slider* slider = sfxSlider.get();
+    if (!slider) return;
+    if (slider->value > slider->minValue) {
+        slider->SetValue(slider->minValue);
+    } else if (AudioManager* manager = AudioManager::instance()) {
+        slider->SetValue(manager->sfxDefaultValue);
+    }
+    OnSFXChanged(slider->value);
+}
+
+void AudioController::OnMusicChanged(float value) {
+    if (AudioManager* manager = AudioManager::instance()) manager->UpdateMusicVol(value);
+    UpdateMusicIcon();
+}
+
+void AudioController::OnSFXChanged(float value) {
+    if (AudioManager* manager = AudioManager::instance()) manager->UpdateSFXVol(value);
+    UpdateSFXIcon();
+}
+
+void AudioController::UpdateMusicIcon() {
+    ShowIcon(musicImage.get(), musicSlider.get(), musicOn, musicOff);
+}
+void AudioController::UpdateSFXIcon() {
+    ShowIcon(sfxImage.get(), sfxSlider.get(), sfxOn, sfxOff);
+}
+
+}  // namespace Tamber::Audio

@@ -1,0 +1,151 @@
+// The music and effects levels: restored from the stored settings or the defaults, stored at once when
+// changed, the toggles and icons of the settings panel, and the music fade on real time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "kit/audio/AudioController.h"
+#include "kit/audio/AudioManager.h"
+
+namespace {
+
+using Tamber::Audio::AudioController;
+using Tamber::Audio::AudioManager;
+
+class AudioSettingsTest : public ::testing::Test {
+protected:
+    AudioSettingsTest() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("chainshot-audio-settings-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+        std::filesystem::remove_all(folder);
+        settings = engine::StoredSettings::Open(folder / "settings.db");
+        engine::StoredSettings::SetCurrent(settings.get());
+        world.MakeCurrent();
+        engine::Time::Reset();
+        std::string error;
+        mixer = engine::AudioMixer::FromJson(
+            nlohmann::json::parse(R"({"groups": [{"name": "Music", "parameter": "MusicVolume"},
+                                                 {"name": "SFX", "parameter": "SFXVolume"}]})"),
+            error);
+    }
+    ~AudioSettingsTest() override {
+        engine::StoredSettings::SetCurrent(nullptr);
+        settings.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    AudioManager& Manager() {
+        auto& manager = world.CreateObject("Audio").AddComponent<AudioManager>();
+        manager.audioMixer = mixer;
+        manager.musicDefaultValue = -10;
+        manager.sfxDefaultValue = -5;
+        return manager;
+    }
+    float Level(const char* parameter) const {
+        float value = 999;
+        mixer->GetFloat(parameter, value);
+        return value;
+    }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) world.Frame(dt);
+    }
+
+    static inline int count = 0;
+    std::filesystem::path folder;
+    std::unique_ptr<engine::StoredSettings> settings;
+    engine::World world;
+    std::shared_ptr<engine::AudioMixer> mixer;
+};
+
+TEST_F(AudioSettingsTest, WithoutStoredLevelsTheDefaultsAreAppliedButNotStored) {
+    AudioManager& manager = Manager();
+    Frames(1);
+    EXPECT_FLOAT_EQ(manager.musicValue, -10);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -10);
+    EXPECT_FLOAT_EQ(Level("SFXVolume"), -5);
+    EXPECT_FALSE(settings->HasKey(manager.musicPrefsKey));
+    EXPECT_FALSE(settings->HasKey(manager.sfxPrefsKey));
+}
+
+TEST_F(AudioSettingsTest, StoredLevelsComeBackAndChangesAreSavedAtOnce) {
+    settings->SetFloat("MUSIC_VOLUME", -30);
+    AudioManager& manager = Manager();
+    Frames(1);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -30);
+    manager.UpdateSFXVol(-20);
+    EXPECT_FLOAT_EQ(Level("SFXVolume"), -20);
+    EXPECT_FLOAT_EQ(settings->GetFloat("SFX_VOLUME"), -20);
+    EXPECT_FALSE(settings->dirty()) << "a level change is written to the file at once";
+}
+
+TEST_F(AudioSettingsTest, TogglesSwitchBetweenTheMinimumAndTheDefaultWithTheIcons) {
+    AudioManager& manager = Manager();
+    Frames(1);
+    auto& panel = world.CreateObject("Panel");
+    auto& slider = world.CreateObject("Music Slider").AddComponent<engine::Slider>();
+    slider.minValue = -80;
+    slider.maxValue = 0;
+    auto& image = world.CreateObject("Music Toggle").AddComponent<engine::Image>();
+    auto& controller = panel.AddComponent<AudioController>();
+    controller.musicSlider = &slider;
+    controller.musicImage = &image;
+    controller.musicOn.rect = {0, 0, 1, 1};
+    controller.musicOff.rect = {1, 1, 2, 2};
+    slider.SetValue(-80);
+
+    controller.ToggleMusic();
+    EXPECT_FLOAT_EQ(slider.value, manager.musicDefaultValue) << "from the minimum to the default";
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -10);
+    EXPECT_EQ(image.sprite.rect, controller.musicOn.rect);
+
+    controller.ToggleMusic();
+    EXPECT_FLOAT_EQ(slider.value, -80) << "and back to the minimum";
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+    EXPECT_EQ(image.sprite.rect, controller.musicOff.rect);
+
+    controller.OnMusicChanged(-79.9f);
+    slider.SetValue(-80);
+    controller.UpdateMusicIcon();
+    EXPECT_EQ(image.sprite.rect, controller.musicOff.rect) << "exactly at the minimum is off";
+}
+
+TEST_F(AudioSettingsTest, TheFadeStepsOnRealTimeAndTheMuteLeavesTheLevel) {
+    AudioManager& manager = Manager();
+    Frames(1);
+    manager.UpdateMusicVol(0);
+    engine::Time::SetTimeScale(0);  // the fade runs on real time
+    manager.MuteMusic(true);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), 0) << "the first value is set at once";
+    Frames(6, 0.02f);  // 0.12 s: one wait of 0.1 s is over
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -8);
+    Frames(60, 0.02f);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+    EXPECT_FLOAT_EQ(manager.musicValue, 0) << "muting does not change the level";
+
+    manager.MuteMusic(false);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+    Frames(60, 0.02f);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), 0) << "unmuting brings the level back";
+}
+
+TEST_F(AudioSettingsTest, MutingAtTheFloorSetsItOnceAndEnds) {
+    AudioManager& manager = Manager();
+    Frames(1);
+    manager.UpdateMusicVol(-80);
+    manager.MuteMusic(true);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+    EXPECT_TRUE(manager.isActiveAndEnabled());
+    Frames(30);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+}
+
+}  // namespace
