@@ -1,0 +1,24 @@
+#include "engine/scene/DelayedEvent.h"
+
+#include "engine/reflect/Registry.h"
+
+namespace engine {
+namespace {
+const bool registered = DelayedEvent::RegisterType();
+}  // namespace
+
+bool DelayedEvent::RegisterType() {
+    return Register<DelayedEvent>("DelayedEvent")
+        .Field("delay", &DelayedEvent::delay)
+        .Field("onElapsed", &DelayedEvent::onElapsed)
+        .Method("Begin", &DelayedEvent::Begin)
+        .Method("Cancel", &DelayedEvent::Cancel)
+        .Method("Elapse", &DelayedEvent::Elapse);
+}
+
+void DelayedEvent::Begin() {
+    CancelInvoke();
+    Invoke("Elapse", delay);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// Raises a scene-bound list of calls a while after it is asked to: scene wiring for "do this in a moment".
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/EventList.h"
+
+namespace engine {
+
+class DelayedEvent : public Component {
+public:
+    float delay = 1;  // seconds of game time
+    EventList onElapsed;
+
+    // Starts the wait; asking again while waiting starts it over.
+    void Begin();
+    void Cancel() { CancelInvoke(); }
+
+    static bool RegisterType();
+
+private:
+    void Elapse() { onElapsed.Invoke(); }
+};
+
+}  // namespace engine
