@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "kit/localization/LocalizationManager.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -22,6 +24,10 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
             engine::Log::Error("Unknown language \"" + *options.language + "\"; the device language is used");
         }
         engine::Application::SetDeviceLanguageOverride(language);
+        // A language chosen on the command line also overrides the one set in the scenes.
+        using Tamber::Localization::LocalizationManager;
+        LocalizationManager::SetLanguageOverride(
+            language ? std::optional(LocalizationManager::LanguageFor(*language)) : std::nullopt);
     }
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();

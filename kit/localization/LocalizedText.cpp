@@ -1,0 +1,29 @@
+#include "kit/localization/LocalizedText.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "kit/localization/LocalizationManager.h"
+
+namespace Tamber::Localization {
+namespace {
+const bool registered =
+    engine::Register<LocalizedText>("Tamber.Localization.LocalizedText").Field("key", &LocalizedText::key);
+}  // namespace
+
+void LocalizedText::Start() {
+    StartRoutine(Apply());
+}
+
+engine::Routine LocalizedText::Apply() {
+    // A manager that never becomes ready keeps this waiting, and the label as authored.
+    while (LocalizationManager::IsInstanceExists() && !LocalizationManager::instance()->isReady()) {
+        co_await engine::WaitForEndOfFrame();
+    }
+    engine::Text* label = GetComponent<engine::Text>();
+    if (!label || key.empty()) co_return;
+    if (LocalizationManager* manager = LocalizationManager::instance())
+        label->text = manager->GetLocalizedValue(key);
+}
+
+}  // namespace Tamber::Localization
