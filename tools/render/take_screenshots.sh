@@ -1,5 +1,5 @@
 #!/bin/sh
-# Takes the docs' screenshots: the test level with the aim line held, the domino chain falling and the win's
+# Takes the docs' screenshots: the test level as it opens, with the aim line held, the domino chain falling and the win's
 # celebration, and the interface demo scene.
 # Usage: tools/render/take_screenshots.sh [build folder]   (runs under xvfb-run when there is no display)
 set -e
@@ -13,7 +13,8 @@ shoot() {
     echo "wrote docs/$2"
 }
 mkdir -p "$root/docs"
-shoot level_aim.json level-aim.png 1.0
-shoot level_chain.json level-chain.png 1.9
-shoot level_win.json level-win.png 3.5
+shoot level_start.json level-start.png 0.5
+shoot level_aim.json level-aim.png 1.4
+shoot level_chain.json level-chain.png 2.3
+shoot level_win.json level-win.png 3.9
 shoot ui_panel.json ui-panel.png 0.5

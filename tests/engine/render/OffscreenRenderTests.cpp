@@ -171,7 +171,7 @@ TEST_F(OffscreenRenderTest, TheTestLevelShowsTheAimLineAndTheDominoes) {
     const RunResult run = RunChainshot(output,
                                        "--headless --data-dir '" + output.path().string() + "' --scenario '" +
                                            (root / "tools/render/level_aim.json").string() +
-                                           "' --screenshot '" + png.string() + "' --at 1.0",
+                                           "' --screenshot '" + png.string() + "' --at 1.4",
                                        true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     LogCapture log;
