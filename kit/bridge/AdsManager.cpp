@@ -1,0 +1,306 @@
+#include "kit/bridge/AdsManager.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/reflect/Registry.h"
+#include "engine/scene/Ref.h"
+#include "engine/settings/StoredSettings.h"
+#include "kit/analytics/AnalyticsManager.h"
+#include "kit/bridge/AdsResult.h"
+#include "kit/bridge/AndroidCalls.h"
+#include "kit/bridge/TamberUtils.h"
+#include "kit/utils/TamberWebRequest.h"
+
+namespace Tamber::Bridge {
+namespace {
+const bool registered =
+    engine::Register<AdsManager>("Tamber.Bridge.AdsManager")
+        .Field("configFile", &AdsManager::configFile)
+        .Field("updateHostUrl", &AdsManager::updateHostUrl)
+        .Field("appid", &AdsManager::appid)
+        .Field("channel", &AdsManager::channel)
+        .Field("noAds", &AdsManager::noAds)
+        .Method("Initialize", &AdsManager::Initialize)
+        .Method("ShowBannerAd", &AdsManager::ShowBannerAd)
+        .Method("HideBannerAd", &AdsManager::HideBannerAd)
+        .Method("ShowNativeAd", &AdsManager::ShowNativeAd)
+        .Method("HideNativeAd", &AdsManager::HideNativeAd)
+        .Method("Refresh", &AdsManager::Refresh)
+        .Method("OnInterstitialAdClicked", &AdsManager::OnInterstitialAdClicked)
+        .Method("OnInterstitialAdDismissed", &AdsManager::OnInterstitialAdDismissed)
+        .Method("OnInterstitialDidFailToPresentScreen", &AdsManager::OnInterstitialDidFailToPresentScreen)
+        .Method("OnRewardedVideoAdClicked", &AdsManager::OnRewardedVideoAdClicked)
+        .Method("OnRewardedVideoAdDidRewardUser", &AdsManager::OnRewardedVideoAdDidRewardUser)
+        .Method("OnRewardedVideoAdDismissed", &AdsManager::OnRewardedVideoAdDismissed)
+        .Method("OnAdsDismissed", &AdsManager::OnAdsDismissed);
+
+const std::vector<AdsData>& Networks(const std::optional<AdsConfig>& config) {
+    static const std::vector<AdsData> none;
+    return config ? config->adsDatas : none;
+}
+
+bool HasActivity() {
+    return TamberUtils::GetAndroidActivity() != nullptr;
+}
+}  // namespace
+
+// ---- Configuration ----
+
+void AdsManager::Initialize() {
+    LoadLocalConfig();
+    const engine::Ref<AdsManager> self(this);
+    CheckUpdateConfig([self] {
+        if (AdsManager* manager = self.get()) AndroidCalls::InitAds(manager->ConfigJson());
+    });
+}
+
+void AdsManager::LoadLocalConfig() {
+    std::string text;
+    std::string where = "stored download";
+    if (const engine::StoredSettings* settings = engine::StoredSettings::Current())
+        text = settings->GetString(PLAYER_PREF_ADS_CONFIG_KEY);
+    if (!text.empty()) {
+        engine::JsonReadResult<AdsConfig> stored = engine::FromJson<AdsConfig>(text);
+        if (stored) {
+            adsConfig = std::move(*stored);
+            return;
+        }
+        // A cache that no longer parses is passed over for the shipped configuration.
+        engine::Log::Error("AdsManager: the stored ads configuration does not parse (" + stored.error +
+                           "); using the shipped one");
+    }
+    if (!configFile) return;
+    engine::JsonReadResult<AdsConfig> shipped = engine::FromJson<AdsConfig>(configFile->text);
+    if (!shipped) {
+        engine::Log::Error("AdsManager: the shipped ads configuration \"" + configFile->name +
+                           "\" does not parse: " + shipped.error);
+        return;
+    }
+    adsConfig = std::move(*shipped);
+}
+
+std::string AdsManager::UpdateQuery() const {
+    std::string query = "appid=" + appid + "&platform=android";
+    if (!channel.empty()) query += "&channel=" + channel;
+    return query;
+}
+
+std::string AdsManager::ConfigJson() const {
+    return engine::ToJson(adsConfig ? *adsConfig : AdsConfig{});
+}
+
+void AdsManager::CheckUpdateConfig(std::function<void()> done) {
+    Utils::TamberWebRequest* web = Utils::TamberWebRequest::instance();
+    if (!Utils::TamberWebRequest::IsInstanceExists()) {
+        if (done) done();
+        return;
+    }
+    const engine::Ref<AdsManager> self(this);
+    web->HttpGet(
+        updateHostUrl, UpdateQuery(), [self, done = std::move(done)](const engine::WebResponse* response) {
+            AdsManager* manager = self.get();
+            if (manager && response) {
+                if (response->status >= 200 && response->status < 300) {
+                    manager->AcceptDownload(response->text());
+                } else {
+                    engine::Log::Error("AdsManager: the ads configuration update answered HTTP " +
+                                       std::to_string(response->status) +
+                                       "; keeping the local configuration");
+                }
+            } else if (manager) {
+                engine::Log::Info(
+                    "AdsManager: the ads configuration update failed; keeping the local configuration");
+            }
+            if (done) done();
+        });
+}
+
+void AdsManager::AcceptDownload(const std::string& body) {
+    engine::JsonReadResult<AdsConfig> download = engine::FromJson<AdsConfig>(body);
+    if (!download) {
+        engine::Log::Error("AdsManager: the downloaded ads configuration does not parse: " + download.error);
+        return;
+    }
+    // With no local configuration at all, any download that parses is taken.
+    if (adsConfig && download->version <= adsConfig->version) return;
+    engine::Log::Info("AdsManager: ads configuration updated to version " +
+                      std::to_string(download->version));
+    if (engine::StoredSettings* settings = engine::StoredSettings::Current())
+        settings->SetString(PLAYER_PREF_ADS_CONFIG_KEY, body);
+    adsConfig = std::move(*download);
+}
+
+// ---- Display ----
+
+int AdsManager::GetAdsByWeight(const std::vector<AdsIds>& list) {
+    int sum = 0;
+    for (const AdsIds& ids : list)
+        if (!ids.adsIds.empty()) sum += ids.weight;
+    const int r = sum > 0 ? engine::Random::Range(0, sum) : 0;
+    int total = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].adsIds.empty()) continue;
+        if (r < total + list[i].weight) return static_cast<int>(i);
+        total += list[i].weight;
+    }
+    return -1;
+}
+
+bool AdsManager::IsReady(FullScreen kind, int index) {
+    if (noAds) return false;
+    if (!HasActivity()) return false;
+    for (const AdsData& network : Networks(adsConfig)) {
+        const bool ready = kind == FullScreen::Interstitial
+                               ? AndroidCalls::IsInterstitialAdReady(network.key, index)
+                               : AndroidCalls::IsRewardedVideoAdReady(network.key, index);
+        if (ready) return true;
+    }
+    return false;
+}
+
+bool AdsManager::IsInterstitialAdReady(int index) {
+    return IsReady(FullScreen::Interstitial, index);
+}
+
+bool AdsManager::IsRewardedVideoAdReady(int index) {
+    return IsReady(FullScreen::RewardedVideo, index);
+}
+
+void AdsManager::ShowInterstitialAd(ResultCallback result, int index) {
+    ShowFullScreen(FullScreen::Interstitial, std::move(result), index);
+}
+
+void AdsManager::ShowRewardedVideoAd(ResultCallback result, int index) {
+    ShowFullScreen(FullScreen::RewardedVideo, std::move(result), index);
+}
+
+void AdsManager::ShowFullScreen(FullScreen kind, ResultCallback result, int index) {
+    const bool interstitial = kind == FullScreen::Interstitial;
+    if (!IsReady(kind, index)) return;
+    callback = std::move(result);
+    adsClicked = false;
+    if (!interstitial) rewardPlayer = false;
+    OnAdsShow(interstitial ? "Interstitial" : "RewardedVideo");
+    if (!HasActivity()) return;
+
+    // The configuration is read afresh: the show above may have run game code.
+    const std::vector<AdsData>& networks = Networks(adsConfig);
+    std::vector<AdsIds> candidates;
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < networks.size(); ++i) {
+        const AdsData& network = networks[i];
+        const bool ready = interstitial ? AndroidCalls::IsInterstitialAdReady(network.key, index)
+                                        : AndroidCalls::IsRewardedVideoAdReady(network.key, index);
+        if (!ready) continue;
+        candidates.push_back(interstitial ? network.interstitialAds : network.rewardedVideoAds);
+        positions.push_back(i);
+    }
+    const int p = GetAdsByWeight(candidates);
+    if (p < 0) return;
+    const std::string& key = networks[positions[static_cast<size_t>(p)]].key;
+    if (interstitial)
+        AndroidCalls::ShowInterstitialAd(key, index);
+    else
+        AndroidCalls::ShowRewardedVideoAd(key, index);
+}
+
+void AdsManager::ShowBannerAd(int index) {
+    if (IsBannerAdShown()) return;
+    std::vector<AdsIds> candidates;
+    for (const AdsData& network : Networks(adsConfig)) candidates.push_back(network.bannerAds);
+    const int p = GetAdsByWeight(candidates);
+    OnAdsShow("Banner");
+    if (!HasActivity()) return;
+    if (p < 0) return;
+    const std::vector<AdsData>& networks = Networks(adsConfig);
+    if (static_cast<size_t>(p) >= networks.size()) return;  // replaced meanwhile by a smaller one
+    AndroidCalls::ShowBannerAd(networks[static_cast<size_t>(p)].key, index);
+}
+
+void AdsManager::HideBannerAd() {
+    AndroidCalls::HideBannerAd();
+}
+
+bool AdsManager::IsBannerAdShown() {
+    return AndroidCalls::IsBannerAdShown();
+}
+
+void AdsManager::ShowNativeAd(int index) {
+    if (noAds) return;
+    AndroidCalls::ShowNativeAd(index);
+}
+
+void AdsManager::HideNativeAd(int index) {
+    AndroidCalls::HideNativeAd(index);
+}
+
+void AdsManager::Refresh() {
+    if (HasActivity()) AndroidCalls::Refresh(ConfigJson());
+}
+
+bool AdsManager::NoAdsEnabled() {
+    return AndroidCalls::IsNoAdsEnabled();
+}
+
+void AdsManager::OnAdsShow(const std::string& type) {
+    if (Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::instance())
+        analytics->CustomEvent("adsShow", {{"adType", type}});
+}
+
+void AdsManager::OnRewardedVideoResult(bool result) {
+    if (Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::instance())
+        analytics->CustomEvent("rewardedVideoResult", {{"rewardedVideoResult", result ? "true" : "false"}});
+}
+
+// ---- Messages from the Android side ----
+
+void AdsManager::Answer(bool value, bool keep) {
+    if (!callback) return;
+    // The callback may start another show, which replaces the pending one: answer from a copy.
+    ResultCallback pending = callback;
+    if (!keep) callback = nullptr;
+    pending(value);
+}
+
+void AdsManager::OnInterstitialAdClicked(const std::string&) {
+    adsClicked = true;
+}
+
+void AdsManager::OnRewardedVideoAdClicked(const std::string&) {
+    adsClicked = true;
+}
+
+void AdsManager::OnRewardedVideoAdDidRewardUser(const std::string&) {
+    rewardPlayer = true;
+}
+
+void AdsManager::OnInterstitialAdDismissed(const std::string&) {
+    Answer(adsClicked, false);
+}
+
+void AdsManager::OnRewardedVideoAdDismissed(const std::string&) {
+    Answer(rewardPlayer, false);
+}
+
+void AdsManager::OnInterstitialDidFailToPresentScreen(const std::string&) {
+    engine::Log::Error("AdsManager: the interstitial ad failed to present");
+    Answer(false, false);
+}
+
+void AdsManager::OnAdsDismissed(const std::string& message) {
+    engine::Log::Info("Callback from iOS ... " + message);
+    const engine::JsonReadResult<AdsResult> result = engine::FromJson<AdsResult>(message);
+    if (!result) {
+        // Not a result: nothing is answered and the callback stays.
+        engine::Log::Error("AdsManager: the dismissal message is not an ads result: " + result.error);
+        return;
+    }
+    if (!callback) return;
+    if (result->rewarded) OnRewardedVideoResult(true);
+    Answer(result->rewarded, true);
+}
+
+}  // namespace Tamber::Bridge

@@ -1,0 +1,84 @@
+// The ads bridge: owns the ads configuration (shipped, cached, refreshed from the maker's server), hands it
+// to the Android side, chooses a network by weight for each ad and answers the game when an ad ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Assets.h"
+#include "kit/bridge/AdsConfig.h"
+#include "kit/utils/Singleton.h"
+
+namespace Tamber::Bridge {
+
+class AdsManager : public Utils::Singleton<AdsManager> {
+public:
+    using ResultCallback = std::function<void(bool)>;
+
+    // Stored-settings key of the text of the last accepted download, kept exactly as received.
+    static constexpr std::string_view PLAYER_PREF_ADS_CONFIG_KEY = "PLAYER_PREF_ADS_CONFIG_KEY";
+    static constexpr std::string_view kDefaultUpdateHostUrl = "https://ads.example.com/ads/update.php";
+
+    std::shared_ptr<engine::TextAsset> configFile;  // shipped configuration
+    std::string updateHostUrl{kDefaultUpdateHostUrl};
+    std::string appid;                   // app id at the configuration server
+    std::string channel;                 // sent to the configuration server when not empty
+    bool noAds = false;                  // ready-queries answer false and native ads stay hidden
+    ResultCallback callback;             // pending answer of the last interstitial or rewarded-video show
+    std::optional<AdsConfig> adsConfig;  // absent until loaded; replaced whole, never edited
+    bool rewardPlayer = false;           // a reward was reported since the last rewarded video began
+    bool adsClicked = false;             // a click was reported since the last full-screen show began
+
+    // Called once by the kit manager at start: local configuration, update check, then "initAds".
+    void Initialize();
+    // Sets adsConfig from the stored download, else from configFile.
+    void LoadLocalConfig();
+    // Asks the endpoint for a newer configuration; calls `done` (may be empty) exactly once when finished.
+    void CheckUpdateConfig(std::function<void()> done);
+    // The query sent to the endpoint: "appid=...&platform=android[&channel=...]", unescaped.
+    std::string UpdateQuery() const;
+    // The current configuration as compact JSON ("{}"-like empty record when none is loaded).
+    std::string ConfigJson() const;
+
+    bool IsInterstitialAdReady(int index);
+    void ShowInterstitialAd(ResultCallback result, int index);
+    bool IsRewardedVideoAdReady(int index);
+    void ShowRewardedVideoAd(ResultCallback result, int index);
+    void ShowBannerAd(int index);
+    void HideBannerAd();
+    bool IsBannerAdShown();
+    void ShowNativeAd(int index);
+    void HideNativeAd(int index);
+    // Sends the current configuration to the Android side again.
+    void Refresh();
+    // Whether the Android side reports ads as removed for this player; true off Android.
+    bool NoAdsEnabled();
+    // Position in `list` of the weighted choice among entries with ids, or -1 when none can be chosen.
+    static int GetAdsByWeight(const std::vector<AdsIds>& list);
+    void OnAdsShow(const std::string& type);
+    void OnRewardedVideoResult(bool result);
+
+    // Messages from the Android side, by name; the text is ignored except by OnAdsDismissed.
+    void OnInterstitialAdClicked(const std::string& message);
+    void OnInterstitialAdDismissed(const std::string& message);
+    void OnInterstitialDidFailToPresentScreen(const std::string& message);
+    void OnRewardedVideoAdClicked(const std::string& message);
+    void OnRewardedVideoAdDidRewardUser(const std::string& message);
+    void OnRewardedVideoAdDismissed(const std::string& message);
+    void OnAdsDismissed(const std::string& message);
+
+private:
+    enum class FullScreen { Interstitial, RewardedVideo };
+    bool IsReady(FullScreen kind, int index);
+    void ShowFullScreen(FullScreen kind, ResultCallback result, int index);
+    // Takes a downloaded body when it parses and is strictly newer than the current configuration.
+    void AcceptDownload(const std::string& body);
+    // Answers the pending callback with `value`; clears it unless `keep`.
+    void Answer(bool value, bool keep);
+};
+
+}  // namespace Tamber::Bridge

@@ -1,0 +1,188 @@
+// Ad display: the weighted choice of a network, ready-queries, full-screen shows and their answers, the
+// banner, and messages from the Android side delivered by name.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/json/JsonRecord.h"
+#include "kit/analytics/AnalyticsManager.h"
+#include "tests/kit/bridge/AdsTestSupport.h"
+
+namespace kittest {
+namespace {
+
+using Tamber::Bridge::AdsIds;
+using Tamber::Bridge::AdsManager;
+
+AdsIds Kind(int weight, bool withIds = true) {
+    return AdsIds{weight, withIds ? std::vector<std::string>{"id"} : std::vector<std::string>{}};
+}
+
+TEST(AdsWeight, TheDrawFallsIntoTheEntriesRunningTotals) {
+    const std::vector<AdsIds> list = {Kind(30), Kind(70)};
+    int a = 0;
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+        engine::Random::Seed(seed);
+        const int r = engine::Random::Range(0, 100);
+        engine::Random::Seed(seed);
+        const int chosen = AdsManager::GetAdsByWeight(list);
+        EXPECT_EQ(chosen, r < 30 ? 0 : 1) << "seed " << seed << " r " << r;
+        a += chosen == 0;
+    }
+    EXPECT_GT(a, 20);
+    EXPECT_LT(a, 110);
+}
+
+TEST(AdsWeight, EntriesWithoutIdsOrWeightAreNeverChosen) {
+    struct Case {
+        const char* name;
+        std::vector<AdsIds> list;
+        std::optional<int> always;  // nullopt: not checked beyond the range
+    };
+    const std::vector<Case> cases = {
+        {"no ids", {Kind(50, false), Kind(50)}, 1},
+        {"zero weight between", {Kind(0), Kind(10), Kind(0)}, 1},
+        {"all weigh zero", {Kind(0), Kind(0)}, -1},
+        {"only ids missing", {Kind(40, false)}, -1},
+        {"empty list", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Random::Seed(7);
+        for (int i = 0; i < 50; ++i) EXPECT_EQ(AdsManager::GetAdsByWeight(c.list), *c.always);
+    }
+}
+
+class AdsDisplayTest : public AdsTest {
+protected:
+    AdsDisplayTest() {
+        ads.LoadLocalConfig();
+        world.CreateObject("AnalyticsManager").AddComponent<Tamber::Analytics::AnalyticsManager>();
+    }
+    void Ready(const std::string& method, std::vector<std::string> readyKeys) {
+        android->answers[method] = [readyKeys](const std::vector<engine::JavaArgument>& arguments) {
+            const std::string& key = std::get<std::string>(arguments[0]);
+            return std::find(readyKeys.begin(), readyKeys.end(), key) != readyKeys.end();
+        };
+    }
+    std::function<void(bool)> Record() {
+        return [this](bool value) { answers.push_back(value); };
+    }
+
+    AdsManager& ads = AddAdsManager("");
+    std::vector<bool> answers;
+};
+
+TEST_F(AdsDisplayTest, ReadyQueriesAskNetworksInOrderAndStopAtTheFirstYes) {
+    Ready("isInterstitialAdReady", {"admob"});
+    EXPECT_TRUE(ads.IsInterstitialAdReady(0));
+    EXPECT_EQ(android->calls, (std::vector<std::string>{R"(isInterstitialAdReady("admob", 0))"}));
+
+    android->calls.clear();
+    EXPECT_FALSE(ads.IsRewardedVideoAdReady(2));
+    EXPECT_EQ(android->calls, (std::vector<std::string>{R"(isRewardedVideoAdReady("admob", 2))",
+                                                        R"(isRewardedVideoAdReady("unity", 2))"}));
+
+    android->calls.clear();
+    ads.noAds = true;
+    EXPECT_FALSE(ads.IsInterstitialAdReady(0));
+    EXPECT_TRUE(android->calls.empty());
+}
+
+TEST_F(AdsDisplayTest, AnInterstitialShowsOnAReadyNetworkAndAnswersWhetherItWasClicked) {
+    Ready("isInterstitialAdReady", {"unity"});
+    ads.ShowInterstitialAd(Record(), 0);
+    EXPECT_EQ(android->Named("showInterstitialAd"),
+              (std::vector<std::string>{R"(showInterstitialAd("unity", 0))"}));
+    EXPECT_EQ(android->Named("customEvent"),
+              (std::vector<std::string>{
+                  R"(customEvent("adsShow", "{"eventData":[{"key":"adType","value":"Interstitial"}]}"))"}));
+    ads.OnInterstitialAdClicked("");
+    ads.OnInterstitialAdDismissed("");
+    ads.OnInterstitialAdDismissed("");  // idle now: nothing more
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+
+    ads.ShowInterstitialAd(Record(), 0);
+    ads.OnInterstitialDidFailToPresentScreen("");
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AdsDisplayTest, ARewardedVideoAnswersTrueOnlyAfterARewardMessage) {
+    Ready("isRewardedVideoAdReady", {"admob", "unity"});
+    ads.ShowRewardedVideoAd(Record(), 0);
+    ads.OnRewardedVideoAdDidRewardUser("");
+    ads.OnRewardedVideoAdDismissed("");
+    ads.ShowRewardedVideoAd(Record(), 0);
+    ads.OnRewardedVideoAdClicked("");
+    ads.OnRewardedVideoAdDismissed("");
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(android->Named("showRewardedVideoAd").size(), 2u);
+}
+
+TEST_F(AdsDisplayTest, AShowWithNoReadyNetworkLeavesTheEarlierCallbackPending) {
+    Ready("isRewardedVideoAdReady", {"admob"});
+    ads.ShowRewardedVideoAd(Record(), 0);
+    android->answers.clear();
+    bool lateCalled = false;
+    ads.ShowRewardedVideoAd([&](bool) { lateCalled = true; }, 0);
+    ads.OnRewardedVideoAdDismissed("");
+    EXPECT_FALSE(lateCalled);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+}
+
+TEST_F(AdsDisplayTest, ACombinedDismissalAnswersItsRewardAndKeepsTheCallback) {
+    Ready("isInterstitialAdReady", {"admob"});
+    ads.ShowInterstitialAd(Record(), 0);
+    android->calls.clear();
+    // Delivered by name through the bridge module, as the Android side sends it.
+    engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed", R"({"clicked":false,"rewarded":true})");
+    world.Frame(1 / 60.0f);
+    ads.OnAdsDismissed(R"({"clicked":true,"rewarded":false})");
+    ads.OnAdsDismissed("not json");
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(
+        android->Named("customEvent"),
+        (std::vector<std::string>{
+            R"(customEvent("rewardedVideoResult", "{"eventData":[{"key":"rewardedVideoResult","value":"true"}]}"))"}));
+}
+
+TEST_F(AdsDisplayTest, TheBannerIsShownOnceIgnoringNoAds) {
+    ads.noAds = true;
+    engine::Random::Seed(3);
+    ads.ShowBannerAd(1);
+    const auto shown = android->Named("showBannerAd");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0] == R"(showBannerAd("admob", 1))" || shown[0] == R"(showBannerAd("unity", 1))")
+        << shown[0];
+    EXPECT_EQ(android->Named("customEvent").size(), 1u);
+
+    android->calls.clear();
+    android->answers["isBannerAdShown"] = [](const auto&) { return true; };
+    ads.ShowBannerAd(1);
+    EXPECT_EQ(android->calls, (std::vector<std::string>{"isBannerAdShown()"}));
+}
+
+TEST_F(AdsDisplayTest, OtherCallsReachTheAndroidSideAsGiven) {
+    ads.HideBannerAd();
+    ads.ShowNativeAd(2);
+    ads.HideNativeAd(2);
+    ads.Refresh();
+    EXPECT_TRUE(ads.NoAdsEnabled());  // the recorder gives the fallback
+    ads.noAds = true;
+    ads.ShowNativeAd(3);
+    EXPECT_EQ(android->calls,
+              (std::vector<std::string>{"hideBannerAd()", "showNativeAd(2)", "hideNativeAd(2)",
+                                        "refresh(\"" + ads.ConfigJson() + "\")", "isNoAdsEnabled()"}));
+
+    engine::AndroidActivity::Uninstall();
+    EXPECT_FALSE(ads.IsBannerAdShown());
+    EXPECT_TRUE(ads.NoAdsEnabled());
+    ads.ShowInterstitialAd(Record(), 0);
+    EXPECT_FALSE(ads.callback);
+}
+
+}  // namespace
+}  // namespace kittest
