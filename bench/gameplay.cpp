@@ -2,10 +2,10 @@
 // of the test level while its chain falls, and a 1,000-domino chain in simulated seconds per wall second.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "bench/support/CountingAllocator.h"
@@ -118,8 +118,8 @@ void BM_ThousandDominoChain(benchmark::State& state) {
             dominoes.push_back(world.CreateBody(d));
         }
         for (int i = 0; i < 120; ++i) world.Simulate(1.0f / 60);
-        world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, world.GetPosition(dominoes[0]) + Vector3(0, 0.5f, 0),
-                                 ForceMode::Impulse);
+        world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0},
+                                 world.GetPosition(dominoes[0]) + Vector3(0, 0.5f, 0), ForceMode::Impulse);
         const auto start = std::chrono::steady_clock::now();
         double seconds = 0;
         // The chain runs at about 1.5 m/s: 300 m take some 200 simulated seconds.

@@ -23,7 +23,6 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-
 namespace {
 
 using nlohmann::json;
@@ -173,8 +172,8 @@ void BM_Frame10000Updates(benchmark::State& state) {
     for (int frame = 0; frame < 10; ++frame) world.Frame(1 / 60.0f);  // Start runs; lists settle
     const long before = benchsupport::Allocations();
     for (auto _ : state) world.Frame(1 / 60.0f);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["updates_per_frame"] = 10000;
 }
 BENCHMARK(BM_Frame10000Updates)->Unit(benchmark::kMicrosecond);
@@ -190,8 +189,8 @@ void BM_FrameLoadedScene(benchmark::State& state) {
     for (int frame = 0; frame < 10; ++frame) world.Frame(1 / 60.0f);
     const long before = benchsupport::Allocations();
     for (auto _ : state) world.Frame(1 / 60.0f);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameLoadedScene)->Unit(benchmark::kMicrosecond);
 

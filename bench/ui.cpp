@@ -23,7 +23,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawList.h"
 
-
 namespace {
 
 // 60 level icons in a grid of 5 columns, each an image, a button and a label, plus a title and a bar.
@@ -98,8 +97,8 @@ void BM_BuildDrawList60Buttons(benchmark::State& state) {
         list.Build(bench.world);
         benchmark::DoNotOptimize(list.quads.data());
     }
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(list.quads.size());
 }
 BENCHMARK(BM_BuildDrawList60Buttons);
@@ -112,8 +111,8 @@ void BM_Frame60Buttons(benchmark::State& state) {
     }
     const long before = benchsupport::Allocations();
     for (auto _ : state) bench.world.Frame(1 / 60.0f);
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Frame60Buttons);
 
@@ -131,8 +130,8 @@ void BM_TapThrough60Buttons(benchmark::State& state) {
         engine::Input::Push({engine::InputEvent::Kind::PointerUp, {100, 1500}, engine::KeyCode::None});
         bench.world.Frame(1 / 60.0f);
     }
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TapThrough60Buttons);
 

@@ -103,7 +103,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
     if (orthographic) {
-        return {(local.x / (orthographicSize * aspect()) + 1) / 2, (local.y / orthographicSize + 1) / 2, local.z};
+        return {(local.x / (orthographicSize * aspect()) + 1) / 2, (local.y / orthographicSize + 1) / 2,
+                local.z};
     }
     const float halfHeight = std::tan(glm::radians(fieldOfView) / 2) * local.z;
     if (std::abs(halfHeight) < 1e-12f) return {0.5f, 0.5f, local.z};
@@ -120,6 +121,8 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     return {nearPoint, glm::normalize(nearPoint - transform().position())};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace engine

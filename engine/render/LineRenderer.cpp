@@ -14,7 +14,9 @@ const bool registered = Register<LineRenderer>("LineRenderer")
                             .Field("points", &LineRenderer::points);
 }  // namespace
 
-void LineRenderer::SetPositionCount(int count) { points.resize(count > 0 ? static_cast<size_t>(count) : 0); }
+void LineRenderer::SetPositionCount(int count) {
+    points.resize(count > 0 ? static_cast<size_t>(count) : 0);
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index < 0 || index >= positionCount()) {

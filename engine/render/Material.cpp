@@ -70,7 +70,8 @@ std::optional<std::string> Material::ReadJson(const nlohmann::json& value) {
             if (!item.is_object()) return std::string("colors must be {name: colour}");
             for (const auto& [property, colour] : item.items()) {
                 Color c;
-                if (auto e = FieldTraits<Color>::Read(c, colour, ctx)) return "colour \"" + property + "\": " + *e;
+                if (auto e = FieldTraits<Color>::Read(c, colour, ctx))
+                    return "colour \"" + property + "\": " + *e;
                 SetColor(property, c);
             }
         } else if (key == "floats") {
@@ -95,7 +96,8 @@ std::optional<std::string> Material::ReadJson(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::shared_ptr<Material> AssetLoader<Material>::Load(const std::filesystem::path& file, std::string_view assetPath) {
+std::shared_ptr<Material> AssetLoader<Material>::Load(const std::filesystem::path& file,
+                                                      std::string_view assetPath) {
     std::ifstream in(file);
     if (!in) {
         Log::Error("Material: cannot read " + file.string());

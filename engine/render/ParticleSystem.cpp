@@ -42,7 +42,9 @@ void ParticleSystem::Play() {
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop() { emitting_ = false; }
+void ParticleSystem::Stop() {
+    emitting_ = false;
+}
 
 // Its own small generator, so effects never shift the game's shared random sequence.
 float ParticleSystem::NextRandom() {

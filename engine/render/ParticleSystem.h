@@ -21,13 +21,13 @@ public:
         float lifetime = 1;
     };
 
-    float duration = 1;      // seconds of emission per play
+    float duration = 1;  // seconds of emission per play
     bool looping = false;
     bool playOnAwake = false;
     float startLifetime = 1;
     float startSpeed = 5;
     float startSize = 0.2f;
-    float endSize = 0.05f;   // size at the end of a particle's life
+    float endSize = 0.05f;  // size at the end of a particle's life
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
     float gravityModifier = 0;  // times 9.81 m/s² downwards

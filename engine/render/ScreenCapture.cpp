@@ -13,7 +13,9 @@ ScreenCapture::Capturer& Slot() {
 }
 }  // namespace
 
-void ScreenCapture::SetCapturer(Capturer capturer) { Slot() = std::move(capturer); }
+void ScreenCapture::SetCapturer(Capturer capturer) {
+    Slot() = std::move(capturer);
+}
 
 bool ScreenCapture::CaptureScreenshot(std::string_view fileName) {
     std::filesystem::path path(fileName);
