@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/web/CurlProtocols.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -43,17 +44,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     }
     transfer.body.append(data, bytes);
     return bytes;
-}
-
-// Only http and https, for the first address and for every redirect.
-void LimitProtocols(CURL* easy) {
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-#endif
 }
 
 }  // namespace
@@ -115,7 +105,7 @@ void WebModule::Start(std::shared_ptr<WebRequest> request) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    LimitProtocols(easy);
+    LimitToHttp(easy);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/web/CurlProtocols.h"
 #include "kit/bridge/TamberUtils.h"
 
 namespace {
@@ -81,13 +82,7 @@ std::optional<std::string> TamberUtils::HttpPost(std::string_view url, std::stri
     curl_easy_setopt(curl, CURLOPT_URL, urlText.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
-#endif
+    engine::LimitToHttp(curl);
     if (https) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     // The server's certificate goes through curl's normal verification, checked below as well.
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
