@@ -34,6 +34,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
 
     auto session = std::make_unique<GameSession>(options);
     session->world_.MakeCurrent();
+    if (!options.buildList.empty()) session->world_.scenes().UseBuildList(options.buildList);
     const std::filesystem::path file =
         std::filesystem::path(engine::Application::PersistentDataPath()) / "settings.db";
     session->settings_ = engine::StoredSettings::Open(file);

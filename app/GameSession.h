@@ -37,6 +37,7 @@ struct SessionOptions {
     std::string assetDir;                 // empty: the built-in asset folder
     std::optional<uint32_t> seed;         // fixes the shared random generator
     std::string firstScene;               // empty: build index 0
+    std::string buildList;                // empty: scenes/build.json; else scenes/NAME.json
     std::optional<std::string> language;  // overrides the device language
     bool headless = true;                 // no window and no sound card: audio plays on the null backend
     Display display = Display::None;

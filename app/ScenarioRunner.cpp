@@ -26,6 +26,7 @@ struct Step {
 
 struct Scenario {
     std::string scene;
+    std::string buildList;  // another build list than scenes/build.json
     nlohmann::json settings = nlohmann::json::object();
     uint32_t seed = 1;
     float frameTime = 1.0f / 60.0f;
@@ -49,6 +50,7 @@ std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::str
     }
     Scenario s;
     s.scene = doc.value("scene", std::string());
+    s.buildList = doc.value("buildList", std::string());
     if (doc.contains("settings")) s.settings = doc["settings"];
     if (!s.settings.is_object()) {
         error = "settings must be {key: value}";
@@ -131,6 +133,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
     TemporaryFolder dataFolder;
     if (options.dataDir.empty()) options.dataDir = dataFolder.path();
     if (!options.seed) options.seed = scenario->seed;
+    if (!scenario->buildList.empty()) options.buildList = scenario->buildList;
 
     // Every line is stamped with the game's real clock, which advances by the fixed frame time.
     bool stopNow = false;

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "Keep stored settings and downloaded files in this folder");
     auto* seedOption = cli.add_option("--seed", seed, "Fix the random generator");
     cli.add_option("--scene", options.firstScene, "Open this scene first instead of build index 0");
+    cli.add_option("--build-list", options.buildList,
+                   "Use assets/scenes/NAME.json as the build list (\"levels\": the scene-per-level game)");
     cli.add_option("--assets", options.assetDir, "Read assets from this folder");
     auto* languageOption =
         cli.add_option("--language", language, "Use this language instead of the device's");

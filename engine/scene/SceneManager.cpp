@@ -34,17 +34,22 @@ int SceneManager::SceneCountInBuildSettings() {
 const std::vector<std::string>& SceneManager::buildList() {
     if (buildList_) return *buildList_;
     buildList_.emplace();
-    auto text = Assets::ReadText("scenes/build.json");
+    auto text = Assets::ReadText(buildListPath_);
     if (!text) return *buildList_;
     const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array()) {
-        Log::Error("SceneManager: scenes/build.json must be {\"scenes\": [names]}");
+        Log::Error("SceneManager: " + buildListPath_ + " must be {\"scenes\": [names]}");
         return *buildList_;
     }
     for (const auto& name : document["scenes"]) {
         if (name.is_string()) buildList_->push_back(name.get<std::string>());
     }
     return *buildList_;
+}
+
+void SceneManager::UseBuildList(std::string_view name) {
+    buildListPath_ = "scenes/" + std::string(name) + ".json";
+    buildList_.reset();
 }
 
 int SceneManager::IndexOf(std::string_view name) {

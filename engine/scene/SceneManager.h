@@ -22,8 +22,10 @@ public:
     static int ActiveSceneIndex();
     static int SceneCountInBuildSettings();
 
-    // The scene names in build order, from assets/scenes/build.json.
+    // The scene names in build order, from assets/scenes/build.json or the list chosen below.
     const std::vector<std::string>& buildList();
+    // Chooses another build list, assets/scenes/NAME.json (a second app made of the same scenes).
+    void UseBuildList(std::string_view name);
     int IndexOf(std::string_view name);
     void Request(std::string_view name);
     void Request(int buildIndex);
@@ -42,6 +44,7 @@ private:
     bool LoadText(const std::string& text, const std::string& label, std::string_view name);
 
     World& world_;
+    std::string buildListPath_ = "scenes/build.json";
     std::optional<std::vector<std::string>> buildList_;
     std::optional<std::string> pending_;
     std::string activeName_;

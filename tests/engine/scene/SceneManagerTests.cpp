@@ -68,6 +68,16 @@ TEST_F(SceneManagerTest, BuildListGivesEachSceneItsIndex) {
     EXPECT_EQ(SceneManager::ActiveSceneIndex(), -1);
 }
 
+TEST_F(SceneManagerTest, AnotherBuildListRenumbersTheScenes) {
+    world.scenes().UseBuildList("reversed");
+    EXPECT_EQ(world.scenes().IndexOf("First"), 1);
+    ASSERT_TRUE(world.scenes().LoadNow("Second"));
+    EXPECT_EQ(SceneManager::ActiveSceneIndex(), 0);
+    // A list that is not there leaves no scenes to load by index.
+    world.scenes().UseBuildList("missing");
+    EXPECT_TRUE(world.scenes().buildList().empty());
+}
+
 TEST_F(SceneManagerTest, LoadByNameHappensAtTheEndOfTheFrame) {
     ASSERT_TRUE(world.scenes().LoadNow("First"));
     GameObject& loader = Make("Loader");
