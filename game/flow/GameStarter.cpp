@@ -1,0 +1,16 @@
+#include "game/flow/GameStarter.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/scene/SceneManager.h"
+#include "game/flow/Progress.h"
+
+namespace {
+const bool registered = engine::Register<GameStarter>("GameStarter");
+}  // namespace
+
+void GameStarter::Start() {
+    // Not flushed: the game scene's level set-up flushes.
+    Progress::Set(Progress::CURRENT_LEVEL, Progress::Get(Progress::LEVEL, 0));
+    Progress::Set(Progress::FIRST_ENTRY, 0);
+    engine::SceneManager::LoadScene("Game");
+}

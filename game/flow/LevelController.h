@@ -1,0 +1,24 @@
+// One icon of the level list: its number, its lock, and a press that asks the controller for that level.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+class CameraController;
+
+class LevelController : public engine::Component {
+public:
+    engine::Ref<engine::Button> button;  // its press calls OnClick (wired in the template)
+    engine::Ref<engine::GameObject> lockIcon;
+    engine::Ref<engine::Text> levelIndex;  // the level's number, counted from 1
+    engine::Ref<CameraController> cameraController;
+    int index = 0;  // the level's number, counted from 0
+
+    // Levels above `progress` are locked: no input, lock shown, no number.
+    void Setup(CameraController* controller, int levelIndexFromZero, int progress);
+    void OnClick();
+};

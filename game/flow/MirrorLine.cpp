@@ -1,0 +1,33 @@
+#include "game/flow/MirrorLine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+void MirrorDominoLine() {
+    engine::GameObject* source = engine::GameObject::Find("DominoLine");
+    if (!source) return;
+
+    std::vector<engine::Vector3> positions;
+    std::vector<engine::Vector3> rotations;
+    for (const engine::Transform* child : source->transform().children()) {
+        const engine::Vector3 p = child->position();
+        const engine::Vector3 euler = child->eulerAngles();
+        positions.emplace_back(-p.x, p.y, p.z);
+        // Only the yaw is mirrored; it is left unnormalised, as the level data expects.
+        rotations.emplace_back(0.0f, -(euler.y + 360.0f), 0.0f);
+    }
+
+    engine::GameObject* mirror = engine::GameObject::Find("DominoLine (1)");
+    if (!mirror) return;
+    // A copy: switching a child on does not reorder siblings, but keep the walk independent of that.
+    const std::vector<engine::Transform*> children = mirror->transform().children();
+    const size_t count = std::min(children.size(), positions.size());
+    for (size_t i = 0; i < count; ++i) {
+        engine::Transform& child = *children[i];
+        child.SetPosition(positions[i]);
+        child.SetEulerAngles(rotations[i]);
+        child.gameObject().SetActive(true);
+    }
+}

@@ -1,0 +1,267 @@
+// The home screen, the level list and the result-screen buttons: their sounds, the interstitial rule, the
+// rewarded skip, and every way out through the camera animations, the wipe and a reload of "Game".
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LevelController.h"
+#include "tests/game/flow/FlowTestSupport.h"
+
+namespace flowtest {
+namespace {
+
+using Tamber::Manager::GameEvent;
+
+// The wipe-out (0.5 s), then the 1.25 s reload wait, and a little more.
+constexpr float kLeaveSeconds = 0.5f + 1.25f + 0.2f;
+
+class MenuTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        SoundPlayer();
+    }
+    // Loads the game scene and plays until its wipe-in and what follows it are done.
+    CameraController& Enter() {
+        LoadGame();
+        Run(FirstEntry() ? 2.8f : 1.2f);
+        return Controller();
+    }
+    bool FirstEntry() { return Stored("FIRST_ENTRY", 0) != 0; }
+    // Ends the level and waits for its result screen.
+    void End(bool win) {
+        (win ? GameEvent::GameWin : GameEvent::GameLose).Raise();
+        Run(2.7f);
+    }
+    // Checks that the level is being left, then waits for the reload.
+    void ExpectLeaving(const engine::Ref<CameraController>& old) {
+        ASSERT_TRUE(old);
+        EXPECT_EQ(old->wipeCamera->phase(), engine::CameraWipe::Phase::Out);
+        EXPECT_TRUE(old->cameraMoveAnim->IsPlaying());
+        Run(kLeaveSeconds);
+        EXPECT_FALSE(old) << "the scene was reloaded";
+        Frames(1);
+    }
+    static bool ForwardPitch(float p) { return p >= 0.8f && p <= 1.0f; }
+    static bool BackPitch(float p) { return p >= 0.75f && p <= 0.8f; }
+};
+
+TEST_F(MenuTest, TheListOpensLevelsUpToTheStoredLevelAndLocksTheRest) {
+    Store({{"level", 2}});
+    CameraController& controller = Enter();
+    controller.ShowList();
+    Frames(1);
+    ASSERT_EQ(controller.levelListRoot->childCount(), kTemplates);
+    for (int i = 0; i < kTemplates; ++i) {
+        SCOPED_TRACE(i);
+        const GameObject& icon = controller.levelListRoot->GetChild(i)->gameObject();
+        const auto& level = *icon.GetComponent<LevelController>();
+        EXPECT_EQ(level.index, i);
+        EXPECT_EQ(level.cameraController.get(), &controller);
+        const bool open = i <= 2;
+        EXPECT_EQ(level.button->interactable, open);
+        EXPECT_EQ(level.lockIcon->activeSelf(), !open);
+        EXPECT_EQ(level.levelIndex->gameObject().activeSelf(), open);
+        if (open) {
+            EXPECT_EQ(level.levelIndex->text, std::to_string(i + 1));
+        }
+    }
+    EXPECT_FALSE(controller.levelListRoot->GetChild(4)->gameObject().GetComponent<engine::Button>()->Press())
+        << "a locked level cannot be chosen";
+    Run(0.6f);
+    EXPECT_TRUE(Shown(controller.listScreen.get()));
+    EXPECT_TRUE(Shown(controller.mainScreen.get())) << "the home screen stays underneath";
+
+    controller.ShowList();
+    Run(0.1f);
+    EXPECT_EQ(controller.levelListRoot->childCount(), kTemplates) << "a second opening replaces the icons";
+
+    controller.BackToMain();
+    Run(0.6f);
+    EXPECT_TRUE(Hidden(controller.listScreen.get()));
+    const std::vector<float> clicks = Clicks();
+    ASSERT_EQ(clicks.size(), 3u);
+    EXPECT_TRUE(ForwardPitch(clicks[0]) && ForwardPitch(clicks[1]));
+    EXPECT_TRUE(BackPitch(clicks[2])) << clicks[2];
+    EXPECT_EQ(Stored("current_level", 0), 0);
+}
+
+TEST_F(MenuTest, ChoosingALevelStoresItAndReloadsIntoPlay) {
+    Store({{"level", 2}});
+    CameraController& controller = Enter();
+    controller.ShowList();
+    Run(0.6f);
+    const engine::Ref<CameraController> old(&controller);
+    ASSERT_TRUE(controller.levelListRoot->GetChild(1)->gameObject().GetComponent<engine::Button>()->Press());
+    EXPECT_EQ(Stored("current_level"), 1);
+    EXPECT_FALSE(controller.mainScreen->interactable);
+    EXPECT_EQ(Clicks().size(), 2u) << "the icon plays the click";
+    Run(0.6f);
+    EXPECT_TRUE(Hidden(controller.listScreen.get()));
+    Run(1.3f);
+    EXPECT_FALSE(old);
+    Frames(1);
+    EXPECT_EQ(BuiltLevel(), "Level01");
+    Run(2.8f);
+    EXPECT_TRUE(BallOn()) << "the chosen level starts at once";
+}
+
+TEST_F(MenuTest, StartFadesOutTheHomeScreenAndStartsPlay) {
+    AddAds();
+    CameraController& controller = Enter();
+    controller.StartGame();
+    Run(0.6f);
+    EXPECT_TRUE(Hidden(controller.mainScreen.get()));
+    EXPECT_TRUE(controller.cameraMoveAnim->IsPlaying());
+    EXPECT_FALSE(BallOn());
+    Run(2.0f);
+    EXPECT_TRUE(BallOn());
+    EXPECT_TRUE(controller.inGameScreen->activeSelf());
+    EXPECT_EQ(Calls("showBannerAd"), 1);
+    ASSERT_EQ(Clicks().size(), 1u);
+    EXPECT_TRUE(ForwardPitch(Clicks()[0]));
+}
+
+// A seed whose first draw of 0..3 is, or is not, 0.
+uint32_t SeedDrawing(bool zero) {
+    for (uint32_t seed = 1;; ++seed) {
+        engine::Random::Seed(seed);
+        if ((engine::Random::Range(0, 4) == 0) == zero) return seed;
+    }
+}
+
+TEST_F(MenuTest, NextLevelShowsAnInterstitialOnlyPastLevelThreeOnADrawOfZeroWhenReady) {
+    struct Case {
+        int currentLevel;  // already the next level's number
+        bool drawZero;
+        bool ready;
+        bool drawn, queried, shown;
+    };
+    const Case cases[] = {
+        {3, true, true, false, false, false},  // the first three levels never
+        {4, false, true, true, false, false},  // drawn, not 0: no query
+        {4, true, false, true, true, false},   // not ready: leave at once
+        {4, true, true, true, true, true},    {9, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.currentLevel << (c.drawZero ? " zero" : " other") << (c.ready ? " ready" : ""));
+        Store({{"FIRST_ENTRY", 1}});
+        AddAds();
+        adsReady = c.ready;
+        android->calls.clear();
+        CameraController& controller = Enter();
+        const engine::Ref<CameraController> old(&controller);
+        controller.currentLevel = c.currentLevel;
+        controller.CompleteLevel();
+        // The click has drawn its pitch; what the fade's end draws comes from here.
+        const uint32_t seed = SeedDrawing(c.drawZero);
+        engine::Random::Seed(seed);
+        Run(0.6f);
+        EXPECT_TRUE(Hidden(controller.winScreen.get()));
+        EXPECT_EQ(Calls("isInterstitialAdReady") > 0, c.queried);
+        EXPECT_EQ(Calls("showInterstitialAd"), c.shown ? 1 : 0);
+        if (!c.shown) {
+            // Which draw comes next tells whether the rule drew (a shown ad draws its network too).
+            const int next = engine::Random::Range(0, 1 << 30);
+            engine::Random::Seed(seed);
+            if (c.drawn) engine::Random::Range(0, 4);
+            EXPECT_EQ(next, engine::Random::Range(0, 1 << 30));
+        }
+
+        if (c.shown) {
+            Run(0.5f);
+            EXPECT_EQ(controller.wipeCamera->phase(), engine::CameraWipe::Phase::Open) << "waits for the ad";
+            FromAndroid("OnInterstitialAdDismissed");
+            Frames(1);
+        }
+        ExpectLeaving(old);
+        world().UnloadSceneObjects();
+        engine::AndroidMessages::Clear();
+    }
+}
+
+TEST_F(MenuTest, RestartRebuildsTheLostLevelOrTheOneAfterAWin) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "from the win screen" : "from the lose screen");
+        Store({{"current_level", 2}, {"level", 2}, {"FIRST_ENTRY", 1}});
+        CameraController& controller = Enter();
+        EXPECT_EQ(BuiltLevel(), "Level02");
+        const engine::Color theme = controller.wipeCamera->outColor;
+        const engine::Ref<CameraController> old(&controller);
+        End(win);
+        controller.RestartLevel();
+        Run(0.6f);
+        EXPECT_TRUE(Hidden(win ? controller.winScreen.get() : controller.loseScreen.get()));
+        ExpectLeaving(old);
+        EXPECT_EQ(BuiltLevel(), win ? "Level03" : "Level02");
+        EXPECT_EQ(Controller().wipeCamera->inColor, theme) << "the wipe opens from the colour it closed on";
+        EXPECT_TRUE(Clicks().size() >= 1u && ForwardPitch(Clicks().back()));
+        world().UnloadSceneObjects();
+    }
+}
+
+TEST_F(MenuTest, SkipWithARewardAdvancesAndLeavesWithoutOneNothingChanges) {
+    struct Case {
+        bool ready, rewarded;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.ready ? "ready" : "not ready") << (c.rewarded ? " rewarded" : ""));
+        Store({{"current_level", 1}, {"level", 1}, {"FIRST_ENTRY", 1}});
+        AddAds();
+        adsReady = c.ready;
+        android->calls.clear();
+        sounds.clear();
+        CameraController& controller = Enter();
+        const engine::Ref<CameraController> old(&controller);
+        End(false);
+        controller.SkipLevel();
+        EXPECT_EQ(Clicks().size(), 1u);
+        EXPECT_EQ(Calls("showRewardedVideoAd"), c.ready ? 1 : 0);
+        if (c.rewarded) FromAndroid("OnRewardedVideoAdDidRewardUser");
+        if (c.ready) FromAndroid("OnRewardedVideoAdDismissed");
+        Run(0.6f);
+        if (!c.rewarded) {
+            EXPECT_TRUE(Shown(controller.loseScreen.get())) << "the player may try again";
+            EXPECT_EQ(controller.wipeCamera->phase(), engine::CameraWipe::Phase::Open);
+            EXPECT_EQ(Stored("current_level"), 1);
+            EXPECT_EQ(Stored("level"), 1);
+        } else {
+            EXPECT_TRUE(Hidden(controller.loseScreen.get()));
+            EXPECT_EQ(Stored("current_level"), 2);
+            EXPECT_EQ(Stored("level"), 2) << "the skipped level was the highest reached";
+            ExpectLeaving(old);
+            EXPECT_EQ(BuiltLevel(), "Level02");
+        }
+        world().UnloadSceneObjects();
+        engine::AndroidMessages::Clear();
+    }
+}
+
+TEST_F(MenuTest, BackToHomeHidesTheBannerAndTheNextVisitShowsHomeOverTheStoredLevel) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "from the win screen" : "from the lose screen");
+        Store({{"current_level", 1}, {"level", 1}, {"FIRST_ENTRY", 1}});
+        AddAds();
+        android->calls.clear();
+        sounds.clear();
+        CameraController& controller = Enter();
+        const engine::Ref<CameraController> old(&controller);
+        End(win);
+        controller.BackToHome();
+        EXPECT_EQ(Calls("hideBannerAd"), 1);
+        ASSERT_EQ(Clicks().size(), 1u);
+        EXPECT_TRUE(BackPitch(Clicks()[0]));
+        EXPECT_EQ(Stored("FIRST_ENTRY"), 1) << "stored when the screen has faded";
+        Run(0.6f);
+        EXPECT_EQ(Stored("FIRST_ENTRY"), 0);
+        ExpectLeaving(old);
+        EXPECT_EQ(BuiltLevel(), win ? "Level02" : "Level01");
+        Run(1.2f);
+        EXPECT_TRUE(Shown(Controller().mainScreen.get()));
+        EXPECT_FALSE(BallOn());
+        world().UnloadSceneObjects();
+    }
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,164 @@
+// The mirrored domino line, the start scenes of both flows, the scene-per-level manager and the stage label.
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameMangaer.h"
+#include "game/flow/LevelText.h"
+#include "tests/game/flow/FlowTestSupport.h"
+
+namespace flowtest {
+namespace {
+
+class MirrorTest : public FlowTest {
+protected:
+    // A line of children under a root at `origin`; children start as `active` says.
+    GameObject& Line(const std::string& name, const std::vector<engine::Vector3>& positions,
+                     const std::vector<engine::Vector3>& eulers, bool active, engine::Vector3 origin = {}) {
+        GameObject& line = world().CreateObject(name);
+        line.transform().SetPosition(origin);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            GameObject& child = world().CreateObject(name + " child " + std::to_string(i), &line.transform());
+            child.transform().SetPosition(positions[i]);
+            child.transform().SetEulerAngles(i < eulers.size() ? eulers[i] : engine::Vector3(0.0f));
+            child.SetActive(active);
+        }
+        return line;
+    }
+    GameMangaer& Manager(bool mirror) {
+        GameObject& object = Begin("Manager", {0, 0, 0});
+        auto& manager = object.AddComponent<GameMangaer>();
+        manager.forthisLevel = mirror;
+        Finish(object, 0);
+        return manager;
+    }
+};
+
+TEST_F(MirrorTest, MirrorChildrenTakeTheMirroredPlacesInOrderAndSwitchOn) {
+    // Five in the source line, three in the mirror line; the first carries pitch and roll, which are dropped.
+    const std::vector<engine::Vector3> places = {{2, 0, 5}, {3, 1, 6}, {-1, 0, 7}, {4, 0, 8}, {5, 0, 9}};
+    const std::vector<engine::Vector3> turns = {{10, 90, 20}, {0, 30, 0}, {0, 270, 0}, {0, 0, 0}, {0, 45, 0}};
+    Line("DominoLine", places, turns, true, {1, 0, 0});
+    GameObject& mirror = Line("DominoLine (1)", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {}, false);
+    Manager(true);
+    Frames(1);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Transform& child = *mirror.transform().GetChild(i);
+        const engine::Vector3 source = places[i];  // world positions, whatever the root
+        EXPECT_TRUE(child.gameObject().activeSelf());
+        EXPECT_NEAR(child.position().x, -source.x, 1e-4f);
+        EXPECT_NEAR(child.position().y, source.y, 1e-4f);
+        EXPECT_NEAR(child.position().z, source.z, 1e-4f);
+        EXPECT_TRUE(engine::math::SameRotation(child.rotation(),
+                                               engine::math::FromEuler({0, -(turns[i].y + 360), 0})));
+    }
+}
+
+TEST_F(MirrorTest, TheYawNinetyCaseThroughTheControllersSetup) {
+    Line("DominoLine", {{2, 0, 5}}, {{0, 90, 0}}, true);
+    GameObject& mirror = Line("DominoLine (1)", {{9, 9, 9}, {7, 7, 7}}, {}, false);
+    CameraController& controller = world().CreateObject("Bare").AddComponent<CameraController>();
+    controller.SetEnabled(false);  // no scene start: only the set-up step
+    controller.Setup();
+    const engine::Transform& first = *mirror.transform().GetChild(0);
+    EXPECT_NEAR(first.position().x, -2, 1e-4f);
+    EXPECT_NEAR(first.position().z, 5, 1e-4f);
+    EXPECT_TRUE(engine::math::SameRotation(first.rotation(), engine::math::FromEuler({0, -450, 0})));
+    EXPECT_NEAR(first.eulerAngles().y, 270, 1e-3f);
+    const engine::Transform& extra = *mirror.transform().GetChild(1);
+    EXPECT_FALSE(extra.gameObject().activeSelf()) << "no place for it: left as it was";
+    EXPECT_EQ(extra.position(), engine::Vector3(7, 7, 7));
+}
+
+TEST_F(MirrorTest, AMissingOrUnaskedLineLeavesTheMirrorAsTheSceneHoldsIt) {
+    struct Case {
+        const char* what;
+        bool source, mirror, ask;
+    };
+    for (const Case& c :
+         {Case{"no source line", false, true, true}, Case{"no mirror line", true, false, true},
+          Case{"forthisLevel false", true, true, false}}) {
+        SCOPED_TRACE(c.what);
+        if (c.source) Line("DominoLine", {{2, 0, 5}}, {}, true);
+        GameObject& mirror = Line(c.mirror ? "DominoLine (1)" : "Other", {{9, 9, 9}}, {}, false);
+        GameMangaer& manager = Manager(c.ask);
+        EXPECT_EQ(GameMangaer::instance.get(), &manager);
+        Frames(1);
+        EXPECT_FALSE(mirror.transform().GetChild(0)->gameObject().activeSelf());
+        EXPECT_EQ(mirror.transform().GetChild(0)->position(), engine::Vector3(9, 9, 9));
+        world().UnloadSceneObjects();
+    }
+}
+
+TEST_F(FlowTest, GameStarterPointsTheGameAtTheHighestLevelAndAsksForHome) {
+    struct Case {
+        int level, currentLevel;
+        std::string built;
+    };
+    // A fresh player; one at level 7 who last played level 2 from the list (7 is past the templates).
+    for (const Case& c : {Case{-1, -1, "Level00"}, Case{7, 2, ""}}) {
+        SCOPED_TRACE(c.level);
+        session->settings().DeleteAll();
+        if (c.level >= 0) Store({{"level", c.level}, {"current_level", c.currentLevel}, {"FIRST_ENTRY", 1}});
+        ASSERT_TRUE(world().scenes().LoadNow("Boot"));
+        Frames(1);
+        EXPECT_EQ(world().scenes().activeName(), "Game");
+        EXPECT_EQ(Stored("current_level"), std::max(c.level, 0));
+        Frames(1);
+        EXPECT_EQ(Controller().currentLevel, std::max(c.level, 0));
+        if (!c.built.empty()) {
+            EXPECT_EQ(BuiltLevel(), c.built);
+        }
+        Run(1.2f);
+        EXPECT_TRUE(Shown(Controller().mainScreen.get()));
+        EXPECT_FALSE(BallOn());
+    }
+}
+
+TEST_F(FlowTest, StartSceneLoadsTheLevelSceneStoredUnderLevel) {
+    struct Case {
+        int level;  // -1: none stored
+        std::string scene;
+    };
+    for (const Case& c : {Case{-1, "Level1"}, Case{2, "Level2"}, Case{9, "Start"}}) {
+        SCOPED_TRACE(c.level);
+        session->settings().DeleteAll();
+        if (c.level >= 0) Store({{"level", c.level}});
+        engine::LogCapture log;
+        ASSERT_TRUE(world().scenes().LoadNow("Start"));
+        Frames(2);
+        EXPECT_EQ(world().scenes().activeName(), c.scene);
+        EXPECT_EQ(log.Contains("no scene at build index 9", engine::LogLevel::Error), c.level == 9);
+    }
+    // The first level scene mirrors its line when it starts; the second keeps its mirror line off.
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(world().scenes().LoadNow("Level" + std::to_string(level)));
+        Frames(1);
+        GameObject* mirrored = GameObject::Find("DominoLine (1)/M0");
+        EXPECT_EQ(mirrored != nullptr, level == 1);
+        if (mirrored) {
+            EXPECT_NEAR(mirrored->transform().position().x, -2, 1e-4f);
+        }
+    }
+}
+
+TEST_F(FlowTest, LevelTextShowsTheStageToBePlayed) {
+    GameObject& label = Begin("Stage", {0, 0, 0});
+    auto& text = label.AddComponent<engine::Text>();
+    auto& stage = label.AddComponent<LevelText>();
+    Finish(label, 0);
+    EXPECT_EQ(stage.levelText.get(), &text);
+    EXPECT_EQ(text.text, "STAGE 1") << "a first launch";
+    Store({{"current_level", 4}});
+    label.SetActive(false);
+    label.SetActive(true);
+    EXPECT_EQ(text.text, "STAGE 5");
+
+    GameObject& bare = Begin("Bare", {0, 0, 0});
+    auto& nothing = bare.AddComponent<LevelText>();
+    Finish(bare, 0);
+    EXPECT_FALSE(nothing.levelText);
+}
+
+}  // namespace
+}  // namespace flowtest
