@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/web/CurlErrorText.h"
 #include "engine/web/CurlProtocols.h"
 #include "engine/web/WebRequest.h"
 
@@ -163,10 +164,8 @@ void WebModule::Impl::Finish(Transfer& transfer, CURLcode result) {
     std::string error;
     if (transfer.overLimit) {
         error = "the response body is over the limit of " + std::to_string(transfer.maxBody) + " bytes";
-    } else if (transfer.errorText[0] != '\0') {
-        error = transfer.errorText;
     } else {
-        error = curl_easy_strerror(result);
+        error = CurlErrorText(transfer.errorText, result);
     }
     Log::Error("Web request " + what + " failed: " + error);
     Trace::Write("web", what + " -> network error: " + error);

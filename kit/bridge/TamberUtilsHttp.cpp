@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/web/CurlErrorText.h"
 #include "engine/web/CurlProtocols.h"
 #include "kit/bridge/TamberUtils.h"
 
@@ -111,7 +112,7 @@ std::optional<std::string> TamberUtils::HttpPost(std::string_view url, std::stri
         return std::nullopt;
     }
     if (result != CURLE_OK) {
-        engine::Log::Error(where + " failed: " + (errorText[0] ? errorText : curl_easy_strerror(result)));
+        engine::Log::Error(where + " failed: " + engine::CurlErrorText(errorText, result));
         return std::nullopt;
     }
     long status = 0;
