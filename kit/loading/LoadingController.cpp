@@ -1,0 +1,88 @@
+#include "kit/loading/LoadingController.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "kit/spread/SpreadManager.h"
+
+namespace Tamber::Loading {
+namespace {
+const bool registered = engine::Register<LoadingController>("Tamber.Loading.LoadingController")
+                            .Field("topObject", &LoadingController::topObject)
+                            .Field("coverImage", &LoadingController::coverImage)
+                            .Field("progressSlider", &LoadingController::progressSlider)
+                            .Field("progressText", &LoadingController::progressText)
+                            .Field("maxDuration", &LoadingController::maxDuration);
+
+// Slides a rectangle's anchored Y position to `y` on unscaled time.
+void SlideY(engine::World& world, const engine::Ref<engine::RectTransform>& target, float y, float seconds,
+            const std::weak_ptr<const void>& lifetime) {
+    engine::RectTransform* rect = target.get();
+    if (!rect) return;
+    world.tweens()
+        .Float(rect->anchoredPosition.y, y, seconds,
+               [target](float value) {
+                   if (engine::RectTransform* r = target.get()) r->anchoredPosition.y = value;
+               })
+        .SetUnscaled()
+        .SetLifetime(lifetime);
+}
+}  // namespace
+
+void LoadingController::Start() {
+    engine::Image* cover = coverImage.get();
+    // Without a promotion manager the cover keeps the scene's picture.
+    if (cover && Spread::SpreadManager::IsInstanceExists())
+        cover->sprite = Spread::SpreadManager::instance()->GetAppCover();
+    if (cover) cover->transform().SetLocalScale({kCoverStartScale, kCoverStartScale, kCoverStartScale});
+
+    const engine::Ref<engine::Image> target = coverImage;
+    const engine::Ref<LoadingController> self(this);
+    world()
+        .tweens()
+        .UniformScale(kCoverStartScale, 1, kCoverSeconds,
+                      [target](engine::Vector3 scale) {
+                          if (engine::Image* image = target.get()) image->transform().SetLocalScale(scale);
+                      })
+        .SetEase(engine::Ease::OutBack)
+        .SetUnscaled()
+        .SetLifetime(lifetime())
+        .OnComplete([self] {
+            if (LoadingController* loading = self.get()) loading->SlideIn();
+        });
+}
+
+void LoadingController::SlideIn() {
+    SlideY(world(), topObject, kTopObjectY, kSlideSeconds, lifetime());
+    if (engine::Slider* slider = progressSlider.get())
+        SlideY(world(),
+               engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&slider->transform())),
+               kSliderY, kSlideSeconds, lifetime());
+}
+
+void LoadingController::Update() {
+    if (isDone_) return;
+    timer_ += engine::Time::deltaTime();
+    // A zero length counts as already over.
+    const float fraction = maxDuration > 0 ? timer_ / maxDuration : 1.0f;
+    if (engine::Slider* slider = progressSlider.get()) slider->SetValue(fraction);
+    if (engine::Text* text = progressText.get()) {
+        const float percent = maxDuration > 0 ? std::floor(timer_ * 100 / maxDuration) : 100.0f;
+        text->text = std::to_string(static_cast<long long>(percent)) + "%";
+    }
+    if (timer_ > maxDuration) {
+        isDone_ = true;
+        engine::SceneManager::LoadScene(0);
+    }
+}
+
+}  // namespace Tamber::Loading

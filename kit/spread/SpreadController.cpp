@@ -1,0 +1,98 @@
+#include "kit/spread/SpreadController.h"
+
+#include "engine/reflect/Registry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "kit/analytics/AnalyticsManager.h"
+#include "kit/audio/AudioPlayer.h"
+#include "kit/spread/SpreadManager.h"
+
+namespace Tamber::Spread {
+namespace {
+const bool registered = engine::Register<SpreadController>("Tamber.Spread.SpreadController")
+                            .Field("spreadIcon", &SpreadController::spreadIcon)
+                            .Field("coverRoot", &SpreadController::coverRoot)
+                            .Field("spreadCover", &SpreadController::spreadCover)
+                            .Method("DoView", &SpreadController::DoView)
+                            .Method("DoSpread", &SpreadController::DoSpread);
+}  // namespace
+
+void SpreadController::Start() {
+    UpdateSpreadAppIcon();
+}
+
+void SpreadController::OnEnable() {
+    SpreadManager::SpreadAppUpdated.Add(this, &SpreadController::OnSpreadAppUpdated);
+    if (engine::GameObject* cover = coverRoot.get()) cover->SetActive(false);
+    SetIconPosition(0);
+    const engine::Ref<engine::Image> icon = spreadIcon;
+    tween = world()
+                .tweens()
+                .Float(0, kBobHeight, kBobSeconds,
+                       [icon](float y) {
+                           if (engine::Image* image = icon.get())
+                               if (engine::RectTransform* rect = image->rectTransform())
+                                   rect->anchoredPosition.y = y;
+                       })
+                .SetUnscaled()
+                .SetLoops(-1, engine::LoopType::Yoyo)
+                .SetLifetime(lifetime());
+}
+
+void SpreadController::OnDisable() {
+    SpreadManager::SpreadAppUpdated.Remove(this, &SpreadController::OnSpreadAppUpdated);
+    if (tween.IsPlaying()) tween.Kill(false);
+}
+
+void SpreadController::UpdateSpreadAppIcon() {
+    if (!SpreadManager::IsInstanceExists()) {
+        if (engine::Image* icon = spreadIcon.get()) icon->gameObject().SetActive(false);
+        return;
+    }
+    if (engine::Image* icon = spreadIcon.get()) icon->sprite = SpreadManager::instance()->GetAppIcon();
+    // A running bob carries on from here.
+    SetIconPosition(0);
+}
+
+void SpreadController::OnSpreadAppUpdated() {
+    UpdateSpreadAppIcon();
+}
+
+void SpreadController::DoView() {
+    PlayClick();
+    if (SpreadManager* manager = SpreadManager::instance()) {
+        if (engine::Image* cover = spreadCover.get()) cover->sprite = manager->GetAppCover();
+        SendEvent("view");
+    }
+    if (engine::GameObject* cover = coverRoot.get()) cover->SetActive(true);
+}
+
+void SpreadController::DoSpread() {
+    PlayClick();
+    if (SpreadManager* manager = SpreadManager::instance()) {
+        manager->DoSpread();
+        // The name is still the opened app's: a next record arrives later.
+        SendEvent("spread");
+    }
+    if (engine::GameObject* cover = coverRoot.get()) cover->SetActive(false);
+}
+
+void SpreadController::PlayClick() {
+    if (Audio::AudioPlayer* player = Audio::AudioPlayer::instance()) player->PlaySFX(1.0f);
+}
+
+void SpreadController::SendEvent(const char* type) {
+    Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::instance();
+    SpreadManager* manager = SpreadManager::instance();
+    if (!analytics || !manager) return;
+    analytics->CustomEvent("spread", {{"type", type}, {"name", manager->GetAppName()}});
+}
+
+void SpreadController::SetIconPosition(float y) {
+    if (engine::Image* icon = spreadIcon.get())
+        if (engine::RectTransform* rect = icon->rectTransform()) rect->anchoredPosition = {0, y};
+}
+
+}  // namespace Tamber::Spread

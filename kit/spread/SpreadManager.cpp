@@ -1,0 +1,304 @@
+#include "kit/spread/SpreadManager.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/platform/Application.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Ref.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/web/WebResponse.h"
+#include "kit/bridge/AndroidCalls.h"
+#include "kit/localization/LocalizationManager.h"
+#include "kit/utils/TamberWebRequest.h"
+
+namespace Tamber::Spread {
+namespace {
+const bool registered = engine::Register<SpreadManager>("Tamber.Spread.SpreadManager")
+                            .Field("spreadHostUrl", &SpreadManager::spreadHostUrl)
+                            .Field("marketInfoFile", &SpreadManager::marketInfoFile)
+                            .Field("spreadConfigFile", &SpreadManager::spreadConfigFile)
+                            .Method("DoSpread", &SpreadManager::DoSpread);
+
+// Names and addresses come from the server: control bytes are shown as \xNN in the log.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool IsSuccess(int status) {
+    return status >= 200 && status < 300;
+}
+
+// The bytes written to a temporary name first, so that a cut-off write never leaves a half picture that
+// would be taken for a cached one.
+bool WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
+    std::filesystem::path partial = file;
+    partial += ".download";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, file, ec);
+    if (ec) std::filesystem::remove(partial, ec);
+    return !ec;
+}
+}  // namespace
+
+// ---- Names and places ----
+
+std::string SpreadManager::GetFileName(std::string_view url) {
+    const size_t slash = url.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 == url.size()) return std::string(url);
+    return std::string(url.substr(slash + 1));
+}
+
+bool SpreadManager::IsBuildInResource(std::string_view url) {
+    return url.find('/') == std::string_view::npos;
+}
+
+bool SpreadManager::IsUsableFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::filesystem::path SpreadManager::CacheFolder() {
+    return std::filesystem::path(engine::Application::PersistentDataPath());
+}
+
+// ---- Lifecycle ----
+
+void SpreadManager::Awake() {
+    Singleton::Awake();
+    // A duplicate loads too, as the first instance did; its object goes at the end of the frame.
+    LoadData();
+    verifyPending_ = !Utils::TamberWebRequest::IsInstanceExists();
+    VerifySpreadResource();
+}
+
+void SpreadManager::Start() {
+    // The web helper may sit after this object in the scene: the downloads are asked for once more.
+    if (verifyPending_ && Utils::TamberWebRequest::IsInstanceExists()) VerifySpreadResource();
+    verifyPending_ = false;
+}
+
+void SpreadManager::LoadData() {
+    if (!marketInfoFile) {
+        engine::Log::Error("SpreadManager: no market description (marketInfoFile) is assigned");
+    } else if (engine::JsonReadResult<MarketInfo> market =
+                   engine::FromJson<MarketInfo>(marketInfoFile->text)) {
+        marketInfo_ = std::move(*market);
+    } else {
+        engine::Log::Error("SpreadManager: the market description \"" + marketInfoFile->name +
+                           "\" does not parse: " + market.error);
+    }
+    isMarketInstalled = Bridge::AndroidCalls::IsPackageInstalled(marketInfo_.marketPackage);
+
+    std::string text;
+    if (const engine::StoredSettings* settings = engine::StoredSettings::Current())
+        text = settings->GetString(PREF_KEY_SPREAD_CONFIG);
+    if (!text.empty()) {
+        engine::JsonReadResult<SpreadConfig> stored = engine::FromJson<SpreadConfig>(text);
+        if (stored) {
+            spreadConfig_ = std::move(*stored);
+            return;
+        }
+        // Only records that parsed are stored; a damaged store falls back to the built-in record.
+        engine::Log::Error("SpreadManager: the stored promotion record does not parse (" + stored.error +
+                           "); using the built-in one");
+    }
+    if (!spreadConfigFile) return;
+    engine::JsonReadResult<SpreadConfig> builtIn = engine::FromJson<SpreadConfig>(spreadConfigFile->text);
+    if (!builtIn) {
+        engine::Log::Error("SpreadManager: the built-in promotion record \"" + spreadConfigFile->name +
+                           "\" does not parse: " + builtIn.error);
+        return;
+    }
+    spreadConfig_ = std::move(*builtIn);
+}
+
+// ---- Image cache ----
+
+void SpreadManager::VerifySpreadResource() {
+    if (!spreadConfig_ || IsBuildInResource(spreadConfig_->iconUrl)) return;
+    // The icon decides for all three: the covers are taken to be web addresses too.
+    const SpreadConfig record = *spreadConfig_;
+    VerifySpreadAppImage(record.iconUrl);
+    VerifySpreadAppImage(record.converEnUrl);
+    VerifySpreadAppImage(record.converZhUrl);
+}
+
+void SpreadManager::VerifySpreadAppImage(const std::string& url) {
+    const std::string name = GetFileName(url);
+    if (!IsUsableFileName(name)) {
+        engine::Log::Error("SpreadManager: refused to download \"" + Printable(url) +
+                           "\": it gives no usable file name");
+        return;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(CacheFolder() / name, ec)) return;
+    // Two addresses with the same last part share one file: only the first is fetched.
+    if (downloading_.contains(name)) return;
+    DownloadImage(url);
+}
+
+void SpreadManager::DownloadImage(const std::string& url) {
+    Utils::TamberWebRequest* web = Utils::TamberWebRequest::instance();
+    if (!web) return;
+    const std::string name = GetFileName(url);
+    downloading_.insert(name);
+    const engine::Ref<SpreadManager> self(this);
+    const std::filesystem::path file = CacheFolder() / name;
+    web->HttpGet(url, {}, [self, url, name, file](const engine::WebResponse* response) {
+        if (SpreadManager* manager = self.get()) manager->downloading_.erase(name);
+        const std::string where = "SpreadManager: the picture \"" + Printable(url) + "\"";
+        if (!response) {
+            engine::Log::Info(where + " could not be downloaded; it is asked for again at the next start");
+            return;
+        }
+        // Cache files are never refreshed: an error page or a body that is no picture would stay for good.
+        if (!IsSuccess(response->status)) {
+            engine::Log::Error(where + " answered HTTP " + std::to_string(response->status) +
+                               "; nothing is cached");
+            return;
+        }
+        const std::span<const uint8_t> bytes = response->bytes();
+        if (!engine::Texture::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), url)) {
+            engine::Log::Error(where + " is not a picture; nothing is cached");
+            return;
+        }
+        if (!WriteWholeFile(file, bytes)) {
+            engine::Log::Error(where + " cannot be written to " + file.string());
+            return;
+        }
+        engine::Log::Info(where + " is cached as " + file.string());
+    });
+}
+
+engine::Sprite SpreadManager::LoadSprite(const std::string& url) const {
+    const std::string name = GetFileName(url);
+    if (!IsUsableFileName(name)) {
+        engine::Log::Error("SpreadManager: refused to load the picture \"" + Printable(url) +
+                           "\": it gives no usable file name");
+        return {};
+    }
+    if (!IsBuildInResource(url)) return LoadSpriteFromPersistent(name);
+    std::string path = std::string(kBuiltInPictureFolder) + name;
+    if (!std::filesystem::path(name).has_extension()) path += ".png";
+    std::shared_ptr<engine::Texture> texture = engine::Assets::Load<engine::Texture>(path);
+    if (!texture) return {};
+    return engine::Sprite{texture,
+                          {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+                          {0, 0, 0, 0}};
+}
+
+engine::Sprite SpreadManager::LoadSpriteFromPersistent(const std::string& fileName) const {
+    const std::filesystem::path file = CacheFolder() / fileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        // Its download is under way or has failed: no picture for now.
+        engine::Log::Info("SpreadManager: the picture \"" + fileName + "\" is not in the image cache yet");
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("SpreadManager: cannot read the cached picture " + file.string());
+        return {};
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Decoded afresh on every call; nothing is kept in memory.
+    std::shared_ptr<engine::Texture> texture = engine::Texture::Decode(bytes, file.string());
+    if (!texture) return {};
+    texture->name = fileName;
+    return engine::Sprite{texture,
+                          {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+                          {0, 0, 0, 0}};
+}
+
+// ---- What the views ask ----
+
+bool SpreadManager::UseChinese() {
+    const Localization::LocalizationManager* localization = Localization::LocalizationManager::instance();
+    return localization ? localization->isChinese() : true;
+}
+
+std::string SpreadManager::GetAppName() const {
+    if (!spreadConfig_) return {};
+    return UseChinese() ? spreadConfig_->zhName : spreadConfig_->enName;
+}
+
+engine::Sprite SpreadManager::GetAppIcon() const {
+    if (!spreadConfig_) return {};
+    return LoadSprite(spreadConfig_->iconUrl);
+}
+
+engine::Sprite SpreadManager::GetAppCover() const {
+    if (!spreadConfig_) return {};
+    return LoadSprite(UseChinese() ? spreadConfig_->converZhUrl : spreadConfig_->converEnUrl);
+}
+
+// ---- Opening and the next record ----
+
+void SpreadManager::DoSpread() {
+    if (!spreadConfig_) return;
+    engine::Application::OpenURL(isMarketInstalled ? spreadConfig_->marketUrl : spreadConfig_->marketWebUrl);
+    if (spreadConfig_->step >= 1) RequestNextSpreadApp();
+}
+
+void SpreadManager::RequestNextSpreadApp() {
+    Utils::TamberWebRequest* web = Utils::TamberWebRequest::instance();
+    if (!web || !spreadConfig_) return;
+    // Sent as they are, unescaped.
+    const std::string query =
+        "marketId=" + marketInfo_.marketId + "&spreadStep=" + std::to_string(spreadConfig_->step);
+    const engine::Ref<SpreadManager> self(this);
+    web->HttpGet(spreadHostUrl, query, [self](const engine::WebResponse* response) {
+        SpreadManager* manager = self.get();
+        if (!manager) return;
+        if (!response) {
+            engine::Log::Info(
+                "SpreadManager: the next promotion record could not be fetched; keeping the "
+                "current one");
+            return;
+        }
+        manager->TakeRecord(response->text(), response->status);
+    });
+}
+
+void SpreadManager::TakeRecord(const std::string& body, int status) {
+    engine::JsonReadResult<SpreadConfig> record = engine::FromJson<SpreadConfig>(body);
+    if (!record) {
+        engine::Log::Error("SpreadManager: the promotion server's answer (HTTP " + std::to_string(status) +
+                           ") is not a record and is ignored: " + record.error);
+        return;
+    }
+    if (engine::StoredSettings* settings = engine::StoredSettings::Current())
+        settings->SetString(PREF_KEY_SPREAD_CONFIG, body);
+    spreadConfig_ = std::move(*record);
+    engine::Log::Info("SpreadManager: now promoting \"" + spreadConfig_->enName + "\" (step " +
+                      std::to_string(spreadConfig_->step) + ")");
+    VerifySpreadResource();
+    SpreadAppUpdated.Raise();
+}
+
+}  // namespace Tamber::Spread

@@ -1,0 +1,433 @@
+// The promotion manager against a real HTTP server on 127.0.0.1: where the record comes from, the
+// opening of the market page and the next record, the image cache and the names it refuses.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "kit/spread/SpreadManager.h"
+#include "tests/kit/bridge/ActivityRecorder.h"
+#include "tests/kit/spread/PromoServer.h"
+#include "tests/kit/spread/SpreadTestSupport.h"
+
+namespace {
+
+using spreadtest::PromoServer;
+using Tamber::Localization::LocalizationManager;
+using Tamber::Spread::SpreadManager;
+
+struct RecordText {
+    std::string icon = "icon_builtin";
+    std::string en = "cover_en";
+    std::string zh = "cover_zh";
+    int step = 0;
+    std::string enName = "Rolling Hills";
+    std::string zhName = "滚动山丘";
+};
+
+std::string Record(const RecordText& r) {
+    nlohmann::ordered_json j;
+    j["zhName"] = r.zhName;
+    j["enName"] = r.enName;
+    j["appId"] = "com.maker.hills";
+    j["iconUrl"] = r.icon;
+    j["converZhUrl"] = r.zh;
+    j["converEnUrl"] = r.en;
+    j["marketUrl"] = "market://details?id=com.maker.hills";
+    j["marketWebUrl"] = "https://play.example.com/hills";
+    j["step"] = r.step;
+    return j.dump();
+}
+
+class SpreadManagerTest : public spreadtest::SpreadTest {
+protected:
+    SpreadManagerTest() {
+        EXPECT_TRUE(server.running());
+        hostUrl = server.Url("/spread/update.php");
+    }
+    // A record whose three pictures are web addresses on the test server.
+    RecordText WebRecord(int step = 0) {
+        RecordText r;
+        r.icon = server.Url("/img/icon.png");
+        r.en = server.Url("/img/cover_en.png");
+        r.zh = server.Url("/img/cover_zh.png");
+        r.step = step;
+        return r;
+    }
+    void ServePictures(int delayMs = 0) {
+        server.Set("/img/icon.png", 200, spreadtest::PngBytes(8, 8), delayMs);
+        server.Set("/img/cover_en.png", 200, spreadtest::PngBytes(12, 20), delayMs);
+        server.Set("/img/cover_zh.png", 200, spreadtest::PngBytes(14, 22), delayMs);
+    }
+    bool AllCached() const {
+        return IsCached("icon.png") && IsCached("cover_en.png") && IsCached("cover_zh.png");
+    }
+    bool NoDownloadsRunning() const { return web.pending() == 0; }
+
+    PromoServer server;
+};
+
+TEST(SpreadFileNames, TheFileNameIsWhatFollowsTheLastSlash) {
+    struct Case {
+        const char* url;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"promo_icon", "promo_icon"},
+        {"http://cdn.example.com/a/b/icon.png", "icon.png"},
+        {"http://cdn.example.com/a/", "http://cdn.example.com/a/"},
+        {"a/b/c", "c"},
+        {"http://h/x?v=1/icon.png", "icon.png"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpreadManager::GetFileName(c.url), c.name) << c.url;
+    EXPECT_TRUE(SpreadManager::IsBuildInResource("promo_icon"));
+    EXPECT_TRUE(SpreadManager::IsBuildInResource("")) << "an empty text holds no slash";
+    EXPECT_FALSE(SpreadManager::IsBuildInResource("http://h/icon.png"));
+}
+
+TEST(SpreadFileNames, NamesThatCouldLeaveTheCacheFolderAreRefused) {
+    const std::string refused[] = {
+        "", ".", "..", "a/b", "a\\b", "..\\..\\settings.db", std::string("a\0b", 3), "http://h/"};
+    for (const std::string& name : refused) EXPECT_FALSE(SpreadManager::IsUsableFileName(name)) << name;
+    const std::string usable[] = {"icon.png", "...", "..png", "icon.png?v=2", "图标.png"};
+    for (const std::string& name : usable) EXPECT_TRUE(SpreadManager::IsUsableFileName(name)) << name;
+}
+
+TEST_F(SpreadManagerTest, TheShippedRecordAndPicturesAreUsedUntilTheServerSendsOne) {
+    const auto market = engine::Assets::Load<engine::TextAsset>("config/market_info.json");
+    const auto record = engine::Assets::Load<engine::TextAsset>("config/spread_config.json");
+    ASSERT_TRUE(market && record);
+    AddWebHelper();
+    auto& shipped = AddManager(record->text, market->text);
+
+    EXPECT_EQ(shipped.marketInfo().marketId, "googleplay");
+    EXPECT_EQ(shipped.marketInfo().marketPackage, "com.android.vending");
+    ASSERT_TRUE(shipped.spreadConfig());
+    EXPECT_EQ(shipped.spreadConfig()->enName, "Marble Maze");
+    EXPECT_GE(shipped.spreadConfig()->step, 1) << "the first opening asks for a server record";
+    EXPECT_EQ(shipped.GetAppName(), shipped.spreadConfig()->zhName)
+        << "Chinese without a localization manager";
+
+    const engine::Sprite icon = shipped.GetAppIcon();
+    ASSERT_TRUE(icon) << "the icon is a picture shipped with the app";
+    EXPECT_EQ(icon.texture->name, "promo_icon");
+    EXPECT_EQ(icon.pixelRect(), (engine::Rect{0, 0, 128, 128}));
+    const engine::Sprite cover = shipped.GetAppCover();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover.texture->name, "promo_cover_zh");
+    RunFor(0.1);
+    EXPECT_TRUE(server.RequestLines().empty()) << "nothing is asked at start";
+}
+
+TEST_F(SpreadManagerTest, AStoredServerRecordWinsOverTheBuiltInOne) {
+    RecordText fromServer;
+    fromServer.enName = "From Server";
+    settings->SetString(SpreadManager::PREF_KEY_SPREAD_CONFIG, Record(fromServer));
+    EXPECT_EQ(AddManager(Record(RecordText{})).spreadConfig()->enName, "From Server");
+
+    // A damaged store falls back to the built-in record.
+    NewStart();
+    settings->SetString(SpreadManager::PREF_KEY_SPREAD_CONFIG, "{broken");
+    EXPECT_EQ(AddManager(Record(RecordText{})).spreadConfig()->enName, "Rolling Hills");
+    EXPECT_TRUE(log.Contains("stored promotion record does not parse", engine::LogLevel::Error));
+}
+
+TEST_F(SpreadManagerTest, WithoutARecordThereIsNoNameNoPictureAndNoOpening) {
+    AddWebHelper();
+    auto& manager = AddManager(std::nullopt);
+    EXPECT_FALSE(manager.spreadConfig());
+    EXPECT_EQ(manager.GetAppName(), "");
+    EXPECT_FALSE(manager.GetAppIcon());
+    EXPECT_FALSE(manager.GetAppCover());
+    manager.DoSpread();
+    RunFor(0.1);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(server.RequestLines().empty());
+}
+
+TEST_F(SpreadManagerTest, NameAndCoverFollowTheLanguageChoice) {
+    using L = LocalizationManager::Language;
+    struct Case {
+        std::optional<L> language;  // none: no localization manager
+        engine::SystemLanguage device;
+        bool chinese;
+    };
+    const Case cases[] = {
+        {std::nullopt, engine::SystemLanguage::English, true},
+        {L::ENGLISH, engine::SystemLanguage::ChineseSimplified, false},
+        {L::CHINESE, engine::SystemLanguage::English, true},
+        {L::NONE, engine::SystemLanguage::ChineseSimplified, true},
+        {L::NONE, engine::SystemLanguage::ChineseTraditional, false},
+        {L::NONE, engine::SystemLanguage::Chinese, false},
+    };
+    RecordText r;
+    r.icon = "promo_icon";
+    r.zh = "promo_cover_zh";
+    r.en = "promo_cover_en.png";  // a shipped name may carry its extension
+    for (const Case& c : cases) {
+        NewStart();
+        engine::Application::SetDeviceLanguageOverride(c.device);
+        if (c.language) AddLocalization(*c.language);
+        auto& manager = AddManager(Record(r));
+        const std::string where =
+            std::string(engine::ToString(c.device)) + (c.language ? " with manager" : "");
+        EXPECT_EQ(manager.GetAppName(), c.chinese ? r.zhName : r.enName) << where;
+        const engine::Sprite cover = manager.GetAppCover();
+        ASSERT_TRUE(cover) << where;
+        EXPECT_EQ(cover.texture->name, c.chinese ? "promo_cover_zh" : "promo_cover_en") << where;
+    }
+}
+
+TEST_F(SpreadManagerTest, TheMarketAppGetsTheLinkOnlyWhenItIsInstalled) {
+    const std::shared_ptr<kittest::ActivityLog> android = kittest::ActivityRecorder::Install();
+    android->answers["isPackageInstalled"] = [](const std::vector<engine::JavaArgument>& arguments) {
+        return std::get<std::string>(arguments.at(0)) == "com.market.app";
+    };
+    AddWebHelper();
+    auto& installed = AddManager(Record(RecordText{}));
+    EXPECT_EQ(android->Named("isPackageInstalled"),
+              std::vector<std::string>{"isPackageInstalled(\"com.market.app\")"});
+    EXPECT_TRUE(installed.isMarketInstalled);
+    installed.DoSpread();
+
+    engine::AndroidActivity::Uninstall();
+    NewStart();
+    AddWebHelper();
+    auto& notInstalled = AddManager(Record(RecordText{}));
+    EXPECT_FALSE(notInstalled.isMarketInstalled) << "no Android side: not installed";
+    notInstalled.DoSpread();
+
+    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.maker.hills",
+                                                "https://play.example.com/hills"}));
+    RunFor(0.3);
+    EXPECT_TRUE(server.RequestLines().empty()) << "step 0 asks for no next record";
+}
+
+TEST_F(SpreadManagerTest, AnOpeningWithAStepTakesTheNextRecordBeforeItsPicturesArrive) {
+    RecordText next = WebRecord(0);
+    next.enName = "Next App";
+    const std::string body = Record(next);
+    server.Set("/spread/update.php", 200, body);
+    ServePictures(400);
+    AddWebHelper();
+    RecordText builtIn;
+    builtIn.step = 3;
+    auto& manager = AddManager(Record(builtIn));
+    int raised = 0;
+    bool iconAtRaise = true;
+    SpreadManager::SpreadAppUpdated.Add(&raised, [&] {
+        ++raised;
+        iconAtRaise = static_cast<bool>(manager.GetAppIcon());
+    });
+
+    manager.DoSpread();
+    ASSERT_TRUE(RunUntil([&] { return raised > 0; }));
+    EXPECT_EQ(server.RequestLines().at(0), "GET /spread/update.php?marketId=m1&spreadStep=3 HTTP/1.1");
+    EXPECT_EQ(manager.spreadConfig()->enName, "Next App");
+    EXPECT_EQ(Stored(), body) << "the answer is stored exactly as received";
+    EXPECT_FALSE(iconAtRaise) << "raised while the new pictures are still downloading, without failing";
+
+    ASSERT_TRUE(RunUntil([&] { return AllCached() && NoDownloadsRunning(); }));
+    const engine::Sprite icon = manager.GetAppIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon.pixelRect(), (engine::Rect{0, 0, 8, 8}));
+    EXPECT_EQ(ReadCached("cover_zh.png"), spreadtest::PngBytes(14, 22)) << "the body exactly as received";
+    EXPECT_EQ(manager.GetAppCover().pixelRect(), (engine::Rect{0, 0, 14, 22}));
+
+    // The new record's step is 0: the next opening only opens.
+    manager.DoSpread();
+    RunFor(0.3);
+    EXPECT_EQ(server.Hits("/spread/update.php"), 1);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(opened.size(), 2u);
+
+    // The stored record is the current one at the next start.
+    NewStart();
+    EXPECT_EQ(AddManager(Record(builtIn)).spreadConfig()->enName, "Next App");
+}
+
+TEST_F(SpreadManagerTest, PicturesAreDownloadedOnceAndServeEveryLaterStart) {
+    ServePictures();
+    RecordText r = WebRecord();
+    r.zh = server.Url("/other/cover_en.png");  // the same last part as the English cover
+    AddWebHelper();
+    AddManager(Record(r));
+    ASSERT_TRUE(
+        RunUntil([&] { return IsCached("icon.png") && IsCached("cover_en.png") && NoDownloadsRunning(); }));
+    RunFor(0.2);
+    EXPECT_EQ(server.Hits("/img/icon.png"), 1);
+    EXPECT_EQ(server.Hits("/img/cover_en.png"), 1);
+    EXPECT_EQ(server.Hits("/other/cover_en.png"), 0) << "one file serves both addresses";
+
+    for (int start = 0; start < 2; ++start) {
+        NewStart();
+        AddWebHelper();
+        auto& manager = AddManager(Record(r));
+        RunFor(0.2);
+        EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 8, 8}));
+        EXPECT_EQ(manager.GetAppCover().pixelRect(), (engine::Rect{0, 0, 12, 20}))
+            << "zh cover shares the file";
+    }
+    EXPECT_EQ(server.RequestLines().size(), 2u) << "later starts read the cache";
+}
+
+TEST_F(SpreadManagerTest, AFailedDownloadLeavesNoFileAndIsAskedForAgainAtTheNextStart) {
+    struct Case {
+        const char* what;
+        int status;
+        std::string body;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"network failure", PromoServer::kDrop, "", "could not be downloaded"},
+        {"HTTP error page", 404, "<h1>Not Found</h1>", "answered HTTP 404"},
+        {"not a picture", 200, "<html>captive portal</html>", "is not a picture"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(DataFolder());
+        server.Set("/img/icon.png", c.status, c.body);
+        server.Set("/img/cover_en.png", c.status, c.body);
+        server.Set("/img/cover_zh.png", c.status, c.body);
+        NewStart();
+        AddWebHelper();
+        auto& manager = AddManager(Record(WebRecord()));
+        const size_t before = server.RequestLines().size();
+        ASSERT_TRUE(RunUntil([&] {
+            return server.RequestLines().size() == before + 3 && NoDownloadsRunning();
+        })) << c.what;
+        RunFor(0.05);
+        EXPECT_FALSE(IsCached("icon.png")) << c.what;
+        EXPECT_FALSE(IsCached("icon.png.download")) << c.what;
+        EXPECT_FALSE(manager.GetAppIcon()) << c.what;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+
+        ServePictures();
+        NewStart();
+        AddWebHelper();
+        auto& again = AddManager(Record(WebRecord()));
+        ASSERT_TRUE(RunUntil([&] { return AllCached() && NoDownloadsRunning(); })) << c.what;
+        EXPECT_TRUE(again.GetAppIcon()) << c.what;
+    }
+}
+
+TEST_F(SpreadManagerTest, AnAnswerThatIsNotARecordIsIgnored) {
+    struct Case {
+        const char* what;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"empty body", 200, ""},
+        {"HTML", 200, "<html>hello</html>"},
+        {"JSON that is no object", 200, "[1,2,3]"},
+        {"cut-off JSON", 200, R"({"enName":"Half)"},
+        {"server error page", 500, "<h1>Internal Server Error</h1>"},
+        {"network failure", PromoServer::kDrop, ""},
+    };
+    RecordText builtIn;
+    builtIn.step = 1;
+    for (const Case& c : cases) {
+        server.Set("/spread/update.php", c.status, c.body);
+        NewStart();
+        AddWebHelper();
+        auto& manager = AddManager(Record(builtIn));
+        int raised = 0;
+        SpreadManager::SpreadAppUpdated.Add(&raised, [&] { ++raised; });
+        const int before = server.Hits("/spread/update.php");
+        manager.DoSpread();
+        ASSERT_TRUE(RunUntil([&] {
+            return server.Hits("/spread/update.php") == before + 1 && NoDownloadsRunning();
+        })) << c.what;
+        RunFor(0.05);
+        EXPECT_EQ(manager.spreadConfig()->enName, "Rolling Hills") << c.what;
+        EXPECT_EQ(Stored(), "") << c.what;
+        EXPECT_EQ(raised, 0) << c.what;
+        SpreadManager::SpreadAppUpdated.Remove(&raised);
+    }
+
+    // Any JSON object is a record: missing keys leave empty fields and step 0, which ends the sequence.
+    server.Set("/spread/update.php", 200, R"({"unknown":1})");
+    NewStart();
+    AddWebHelper();
+    auto& manager = AddManager(Record(builtIn));
+    int raised = 0;
+    SpreadManager::SpreadAppUpdated.Add(&raised, [&] { ++raised; });
+    manager.DoSpread();
+    ASSERT_TRUE(RunUntil([&] { return raised > 0; }));
+    EXPECT_EQ(Stored(), R"({"unknown":1})");
+    EXPECT_EQ(manager.spreadConfig()->enName, "");
+    EXPECT_EQ(manager.spreadConfig()->step, 0);
+    EXPECT_FALSE(manager.GetAppIcon()) << "an empty icon reference gives no picture";
+}
+
+TEST_F(SpreadManagerTest, HostileFileNamesAreNeitherDownloadedNorRead) {
+    // A valid picture where a careless join of each name would land.
+    const std::string png = spreadtest::PngBytes(4, 4);
+    WriteCached("a\\b", png);
+    WriteCached("x", png);
+    server.Set("/a\\b", 200, png);
+    server.Set("/x", 200, png);
+    const std::string refused[] = {
+        server.Url("/img/"),                       // ends in "/": the whole address would be the name
+        server.Url("/.."),                         // the parent of the data folder
+        server.Url("/."),                          // the data folder itself
+        server.Url("/a\\b"),                       // a backslash
+        server.Url("/x") + std::string("\0y", 2),  // a NUL cuts the name short
+        "..",                                      // shipped-picture names are checked the same way
+        "..\\..\\settings",
+        std::string("x\0", 2),
+    };
+    for (const std::string& url : refused) {
+        NewStart();
+        AddWebHelper();
+        RecordText r;
+        r.icon = r.en = r.zh = url;
+        auto& manager = AddManager(Record(r));
+        RunFor(0.15);
+        EXPECT_FALSE(manager.GetAppIcon()) << url;
+        EXPECT_FALSE(manager.GetAppCover()) << url;
+    }
+    EXPECT_TRUE(server.RequestLines().empty()) << "nothing refused is downloaded";
+    EXPECT_TRUE(log.Contains("refused to download", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("refused to load", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("\\x00")) << "a NUL is shown, not written raw";
+}
+
+TEST_F(SpreadManagerTest, ACacheFileThatIsMissingOrBrokenGivesNoPicture) {
+    auto& manager = AddManager(Record(WebRecord()));  // no web helper: nothing is downloaded
+    EXPECT_FALSE(manager.GetAppIcon());
+    EXPECT_EQ(log.ErrorCount(), 0) << "a picture still on its way is no error";
+
+    WriteCached("icon.png", "not a picture");
+    EXPECT_FALSE(manager.GetAppIcon());
+    EXPECT_TRUE(log.Contains("icon.png", engine::LogLevel::Error));
+
+    // Read and decoded on every call: a file replaced meanwhile shows at once.
+    WriteCached("icon.png", spreadtest::PngBytes(3, 5));
+    EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 3, 5}));
+    WriteCached("icon.png", spreadtest::PngBytes(6, 2));
+    EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 6, 2}));
+}
+
+TEST_F(SpreadManagerTest, PicturesAreFetchedWhenTheWebHelperComesAfterTheManager) {
+    ServePictures();
+    AddManager(Record(WebRecord()));
+    AddWebHelper();
+    ASSERT_TRUE(RunUntil([&] { return AllCached(); }));
+    RunFor(0.1);
+    EXPECT_EQ(server.RequestLines().size(), 3u);
+}
+
+TEST_F(SpreadManagerTest, ABuiltInIconKeepsWebCoversFromBeingFetched) {
+    RecordText r = WebRecord();
+    r.icon = "promo_icon";
+    AddWebHelper();
+    auto& manager = AddManager(Record(r));
+    RunFor(0.2);
+    EXPECT_TRUE(server.RequestLines().empty()) << "only the icon decides";
+    EXPECT_TRUE(manager.GetAppIcon());
+}
+
+}  // namespace
