@@ -54,6 +54,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     session->world_.AddModule(session->renderModule_);
     if (options.display != Display::None && !session->OpenDisplay(options)) return nullptr;
     session->screenshot_ = options.screenshot;
+    if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
 }
 
@@ -112,6 +113,7 @@ GameSession::GameSession(const SessionOptions& options)
 
 GameSession::~GameSession() {
     Quit();
+    if (fakeAds_) engine::AndroidActivity::Uninstall();
     if (engine::StoredSettings::Current() == settings_.get()) engine::StoredSettings::SetCurrent(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/fakeads/FakeAds.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsModule.h"
@@ -43,6 +44,7 @@ struct SessionOptions {
     Display display = Display::None;
     bool fullScreen = false;                      // with Display::Window
     std::optional<ScreenshotRequest> screenshot;  // the session finishes once it is written
+    std::optional<FakeAdsAnswers> fakeAds;        // the desktop ad simulator stands in for Android
 };
 
 class GameSession {
@@ -57,6 +59,8 @@ public:
     engine::AudioModule& audio() { return audioModule_; }
     engine::PhysicsModule& physics() { return physicsModule_; }
     engine::RenderModule& render() { return renderModule_; }
+    // The ad simulator installed for this session, or nullptr.
+    FakeAds* fakeAds() { return fakeAds_.get(); }
 
     // Loads the first scene now: the one named in the options, else build index 0.
     bool LoadFirstScene(const SessionOptions& options);
@@ -92,6 +96,7 @@ private:
     bool presenting_ = false;
     std::optional<ScreenshotRequest> screenshot_;
     std::optional<int> finished_;
+    std::shared_ptr<FakeAds> fakeAds_;  // uninstalled when the session ends
 
     bool OpenDisplay(const SessionOptions& options);
 };

@@ -1,19 +1,24 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/ScenarioSteps.h"
+#include "app/fakeads/LocalWebServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/web/WebModule.h"
+#include "kit/bridge/AdsManager.h"
 
 namespace app {
 namespace {
@@ -33,6 +38,9 @@ struct Scenario {
     std::vector<Step> steps;
     double stopAt = 30;
     std::string stopWhen;  // stop after the first trace line containing this
+    std::optional<FakeAdsAnswers> fakeAds;  // the desktop ad simulator, with these answers
+    // Where the kit's web requests go: an address, or {"port": N, "answers": {...}} served here.
+    nlohmann::json webServer;
 };
 
 std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::string& error) {
@@ -67,6 +75,19 @@ std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::str
         const auto& stop = doc["stop"];
         if (stop.contains("at") && stop["at"].is_number()) s.stopAt = stop["at"].get<double>();
         if (stop.contains("when") && stop["when"].is_string()) s.stopWhen = stop["when"].get<std::string>();
+    }
+    if (doc.contains("fakeAds")) {
+        s.fakeAds = ReadFakeAdsAnswers(doc["fakeAds"], error);
+        if (!s.fakeAds) return std::nullopt;
+    }
+    if (doc.contains("webServer")) {
+        s.webServer = doc["webServer"];
+        const bool address = s.webServer.is_string() && s.webServer.get<std::string>().starts_with("http");
+        if (!address && !s.webServer.is_object()) {
+            error = "webServer must be an address (\"http://127.0.0.1:8080\") or "
+                    "{\"port\": N, \"answers\": ...}";
+            return std::nullopt;
+        }
     }
     if (doc.contains("steps")) {
         if (!doc["steps"].is_array()) {
@@ -121,6 +142,36 @@ void ApplySettings(const nlohmann::json& settings, engine::StoredSettings& store
     store.Flush();
 }
 
+// The same address with its scheme and host replaced by `server`: "https://host/a/b?c" -> server + "/a/b?c".
+std::string OnServer(const std::string& url, const std::string& server) {
+    const size_t scheme = url.find("://");
+    const size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return server + (path == std::string::npos ? std::string("/") : url.substr(path));
+}
+
+// Sends the kit's ads endpoint to the scenario's web server.
+void PointAtServer(std::string server) {
+    if (server.empty()) return;
+    while (server.ends_with('/')) server.pop_back();
+    if (Tamber::Bridge::AdsManager* ads = Tamber::Bridge::AdsManager::instance())
+        ads->updateHostUrl = OnServer(ads->updateHostUrl, server);
+}
+
+// Holds the game clock until every web request has ended (within the web module's time limit), serving
+// the scenario's own server meanwhile, so a trace does not depend on how fast the answers come.
+void SettleWeb(engine::World& world, LocalWebServer* server) {
+    engine::WebModule* web = engine::WebModule::Current();
+    if (!web || web->pending() == 0) return;
+    const auto limit = std::chrono::duration<float>(std::max(engine::WebModule::timeoutSeconds(), 1.0f) + 1);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (server) server->Poll();
+        web->EarlyUpdate(world);
+        if (web->pending() == 0 || std::chrono::steady_clock::now() >= deadline) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 }  // namespace
 
 int RunScenario(const std::filesystem::path& file, SessionOptions options, std::ostream& out) {
@@ -134,6 +185,19 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
     if (options.dataDir.empty()) options.dataDir = dataFolder.path();
     if (!options.seed) options.seed = scenario->seed;
     if (!scenario->buildList.empty()) options.buildList = scenario->buildList;
+    if (scenario->fakeAds) options.fakeAds = scenario->fakeAds;
+    std::unique_ptr<LocalWebServer> webServer;
+    std::string webAddress;
+    if (scenario->webServer.is_object()) {
+        webServer = LocalWebServer::Open(scenario->webServer, error);
+        if (!webServer) {
+            std::fprintf(stderr, "chainshot: scenario %s: %s\n", file.string().c_str(), error.c_str());
+            return 1;
+        }
+        webAddress = webServer->address();
+    } else if (scenario->webServer.is_string()) {
+        webAddress = scenario->webServer.get<std::string>();
+    }
 
     // Every line is stamped with the game's real clock, which advances by the fixed frame time.
     bool stopNow = false;
@@ -170,6 +234,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
                 loaded = session->LoadFirstScene(options);
             }
             if (!loaded) exitCode = 1;
+            PointAtServer(webAddress);
 
             // Times are compared with half a frame of slack: the clock adds up float frame times.
             const double slack = scenario->frameTime / 2;
@@ -187,6 +252,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
                     }
                 }
                 if (exitCode == 0) session->Frame(scenario->frameTime);
+                if (!webAddress.empty()) SettleWeb(session->world(), webServer.get());
             }
             if (session->finished()) exitCode = std::max(exitCode, *session->finished());
             session->Quit();

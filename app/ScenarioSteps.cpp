@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/AndroidActivity.h"
 #include "engine/reflect/Argument.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
@@ -43,6 +44,18 @@ std::optional<std::string> Call(const nlohmann::json& step, GameSession& session
     return std::nullopt;
 }
 
+// {"do": "androidMessage", "object": "AdsManager", "method": "OnAdsDismissed", "message": "..."}: a message
+// from the Android side, queued and delivered by the coming frame as the phone's would be.
+std::optional<std::string> AndroidMessage(const nlohmann::json& step, GameSession&) {
+    const std::string object = Text(step, "object");
+    const std::string method = Text(step, "method");
+    if (object.empty() || method.empty()) return std::string("androidMessage needs an object and a method");
+    if (step.contains("message") && !step["message"].is_string())
+        return std::string("androidMessage's message must be a text");
+    engine::AndroidMessages::Send(object, method, Text(step, "message"));
+    return std::nullopt;
+}
+
 // {"do": "loadScene", "scene": "Name"}
 std::optional<std::string> LoadScene(const nlohmann::json& step, GameSession& session) {
     session.world().scenes().Request(Text(step, "scene"));
@@ -76,6 +89,7 @@ std::optional<std::string> Resume(const nlohmann::json&, GameSession& session) {
 const bool builtIns = [] {
     ScenarioSteps::Register("call", Call);
     ScenarioSteps::Register("loadScene", LoadScene);
+    ScenarioSteps::Register("androidMessage", AndroidMessage);
     ScenarioSteps::Register("timeScale", TimeScale);
     ScenarioSteps::Register("note", Note);
     ScenarioSteps::Register("pause", Pause);

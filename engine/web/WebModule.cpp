@@ -124,6 +124,7 @@ void WebModule::Start(std::shared_ptr<WebRequest> request) {
 
     const CURLMcode added = curl_multi_add_handle(impl_->multi, easy);
     if (added != CURLM_OK) return fail(std::string("curl_multi_add_handle: ") + curl_multi_strerror(added));
+    Trace::Write("web", transfer->method + " " + transfer->url + " sent");
     impl_->transfers.push_back(std::move(transfer));
 }
 

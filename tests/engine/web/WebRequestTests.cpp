@@ -197,7 +197,8 @@ TEST_F(WebTest, RequestLetGoIsDroppedWhenItEnds) {
     EXPECT_EQ(web.pending(), 0u);
     RunUntil([] { return false; }, 0.02);
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(trace.lines, (std::vector<std::string>{"GET " + url + " -> 200", "GET " + url + " -> 200"}));
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{"GET " + url + " sent", "GET " + url + " sent",
+                                                     "GET " + url + " -> 200", "GET " + url + " -> 200"}));
 }
 
 TEST_F(WebTest, ManyRequestsRunSideBySide) {
@@ -223,10 +224,14 @@ TEST_F(WebTest, TraceNamesEachRequestAndItsOutcome) {
     Fetch(WebRequest::PostForm(server.Url("/missing"), {{"a", "1"}}));
     engine::LogCapture log;
     const auto failed = Fetch(WebRequest::Get(closed));
-    ASSERT_EQ(trace.lines.size(), 3u);
-    EXPECT_EQ(trace.lines[0], "GET " + server.Url("/hello") + " -> 200");
-    EXPECT_EQ(trace.lines[1], "POST " + server.Url("/missing") + " -> 404");
-    EXPECT_EQ(trace.lines[2], "GET " + closed + " -> network error: " + failed->error());
+    EXPECT_EQ(trace.lines, (std::vector<std::string>{
+                               "GET " + server.Url("/hello") + " sent",
+                               "GET " + server.Url("/hello") + " -> 200",
+                               "POST " + server.Url("/missing") + " sent",
+                               "POST " + server.Url("/missing") + " -> 404",
+                               "GET " + closed + " sent",
+                               "GET " + closed + " -> network error: " + failed->error(),
+                           }));
     EXPECT_TRUE(log.Contains(closed, engine::LogLevel::Error));
 }
 
