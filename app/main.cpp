@@ -9,6 +9,8 @@
 #include "app/GameSession.h"
 #include "app/PlayLoop.h"
 #include "app/ScenarioRunner.h"
+#include "app/Solver.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Chainshot: turn the ball, bounce the aim line off the mirrors, topple every domino."};
@@ -36,14 +38,42 @@ int main(int argc, char** argv) {
     cli.add_option("--build-list", options.buildList,
                    "Use assets/scenes/NAME.json as the build list (\"levels\": the scene-per-level game)");
     cli.add_option("--assets", options.assetDir, "Read assets from this folder");
+    bool fakeAds = false;
+    cli.add_flag("--fake-ads", fakeAds, "Simulate the phone's ads on the desktop (every ad kind ready)");
     auto* languageOption =
         cli.add_option("--language", language, "Use this language instead of the device's");
+    app::SolverOptions solver;
+    std::string solveLevels;
+    auto* solve = cli.add_subcommand("solve",
+                                     "Search each level for aims that win, through the player's own "
+                                     "input; print a table and exit 1 if a level cannot be won");
+    solve->add_option("--level", solveLevels, "A level (from 0) or a range A-B; all levels when left out");
+    solve->add_option("--aims", solver.aims, "Aims per level, evenly over a full turn")
+        ->check(CLI::PositiveNumber);
+    solve->add_option("--frame-time", solver.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
+    solve->add_option("--scene", solver.scene, "Scene to play, by name or as a .json file");
+    solve->add_flag("--verbose", solver.verbose, "Print every play as it ends");
     CLI11_PARSE(cli, argc, argv);
 
     if (*seedOption) options.seed = seed;
     if (*languageOption) options.language = language;
+    if (fakeAds) options.fakeAds = app::FakeAdsAnswers{};
 
     if (!screenshotFile.empty()) options.screenshot = app::ScreenshotRequest{screenshotFile, screenshotAt};
+
+    if (*solve) {
+        if (!solveLevels.empty()) {
+            solver.levels = app::ParseLevelRange(solveLevels);
+            if (!solver.levels) {
+                std::fprintf(stderr, "chainshot solve: --level takes N or A-B, not \"%s\"\n",
+                             solveLevels.c_str());
+                return 2;
+            }
+        }
+        solver.session = options;
+        engine::Log::SetEchoToStderr(false);
+        return app::RunSolver(solver, std::cout);
+    }
 
     if (!scenario.empty()) {
         if (!headless && !options.screenshot)

@@ -1,0 +1,422 @@
+#include "app/Solver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/ball/InputControls.h"
+#include "game/ball/PlayerControl.h"
+#include "game/flow/CameraController.h"
+#include "game/outcome/Detector.h"
+#include "kit/manager/GameEvent.h"
+
+namespace app {
+namespace {
+
+using Tamber::Manager::GameEvent;
+
+// The pointer's height on the screen while aiming: the middle, clear of the interface's bars.
+constexpr float kPointerY = 0.45f;
+// Frames the drag is spread over (the turn is the same however it is split).
+constexpr int kDragFrames = 4;
+// Refinement: how many of the closest sweep aims are looked at again, and the offsets tried around each,
+// as fractions of the sweep's step.
+constexpr size_t kRefineCandidates = 6;
+constexpr float kRefineOffsets[] = {-0.5f, -0.25f, 0.25f, 0.5f};
+
+// A data folder of the solver's own, removed when it ends, so a run never touches the player's files.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-solve-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Keeps the first error line logged while it lives.
+class FirstError {
+public:
+    FirstError() {
+        sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error && text_.empty()) text_ = text;
+        });
+    }
+    ~FirstError() { engine::Log::RemoveSink(sink_); }
+    FirstError(const FirstError&) = delete;
+    FirstError& operator=(const FirstError&) = delete;
+    const std::string& text() const { return text_; }
+
+private:
+    int sink_ = 0;
+    std::string text_;
+};
+
+// One fresh game world on a fresh data folder, opened on the solver's scene at one level.
+class Play {
+public:
+    Play(const SolverOptions& options, int level, std::string& error) {
+        if (folder_.path().empty()) {
+            error = "cannot make a temporary data folder";
+            return;
+        }
+        SessionOptions session = options.session;
+        session.dataDir = folder_.path();
+        session.headless = true;
+        session.display = Display::None;
+        session.screenshot.reset();
+        if (!session.seed) session.seed = 1;
+        FirstError firstError;
+        session_ = GameSession::Start(session);
+        if (!session_) {
+            error = "the game could not start: " + firstError.text();
+            return;
+        }
+        session_->settings().SetInt("current_level", level);
+        session_->settings().SetInt("FIRST_ENTRY", 1);
+        session_->settings().Flush();
+        engine::SceneManager& scenes = session_->world().scenes();
+        const bool loaded =
+            options.scene.ends_with(".json")
+                ? scenes.LoadFileNow(options.scene, std::filesystem::path(options.scene).stem().string())
+                : scenes.LoadNow(options.scene);
+        if (!loaded) {
+            error = "scene \"" + options.scene + "\" cannot be opened: " + firstError.text();
+            session_.reset();
+        }
+    }
+
+    // Everything goes through its lifecycle, so listeners leave the static events before the world goes.
+    ~Play() {
+        if (!session_) return;
+        engine::World& world = session_->world();
+        world.UnloadSceneObjects();
+        const std::vector<engine::GameObject*> survivors = world.roots();
+        for (engine::GameObject* root : survivors) world.Destroy(*root);
+        world.Frame(0);
+        session_->Quit();
+    }
+    Play(const Play&) = delete;
+    Play& operator=(const Play&) = delete;
+
+    GameSession* session() { return session_.get(); }
+
+private:
+    TemporaryFolder folder_;
+    std::unique_ptr<GameSession> session_;
+};
+
+InputControls* BallInput() {
+    PlayerControl* ball = PlayerControl::instance.get();
+    return ball ? ball->GetComponent<InputControls>() : nullptr;
+}
+
+void Pointer(engine::InputEvent::Kind kind, float x) {
+    engine::Input::Push({kind,
+                         {x * static_cast<float>(engine::Screen::width()),
+                          kPointerY * static_cast<float>(engine::Screen::height())},
+                         engine::KeyCode::None});
+}
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Undecided:
+            return "undecided";
+        case Outcome::NoPlay:
+            return "not played";
+    }
+    return "?";
+}
+
+// "-10..5, 30" for turns at an even step: runs of neighbours are joined.
+std::string TurnList(std::vector<float> turns, float step) {
+    std::sort(turns.begin(), turns.end());
+    std::string text;
+    char buffer[64];
+    for (size_t i = 0; i < turns.size();) {
+        size_t j = i;
+        while (j + 1 < turns.size() && std::abs(turns[j + 1] - turns[j] - step) < 1e-3f) ++j;
+        if (j > i) {
+            std::snprintf(buffer, sizeof buffer, "%s%g..%g", text.empty() ? "" : ", ", turns[i], turns[j]);
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%s%g", text.empty() ? "" : ", ", turns[i]);
+        }
+        text += buffer;
+        i = j + 1;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<LevelRange> ParseLevelRange(std::string_view text) {
+    auto number = [](std::string_view part) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || end != part.data() + part.size() || value < 0)
+            return std::nullopt;
+        return value;
+    };
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        auto level = number(text);
+        if (!level) return std::nullopt;
+        return LevelRange{*level, *level};
+    }
+    auto first = number(text.substr(0, dash));
+    auto last = number(text.substr(dash + 1));
+    if (!first || !last || *last < *first) return std::nullopt;
+    return LevelRange{*first, *last};
+}
+
+bool LevelReport::won() const {
+    auto isWin = [](const AimTrial& trial) { return trial.outcome == Outcome::Won; };
+    return std::any_of(sweep.begin(), sweep.end(), isWin) ||
+           std::any_of(refined.begin(), refined.end(), isWin);
+}
+
+int LevelReport::sweepWins() const {
+    return static_cast<int>(std::count_if(sweep.begin(), sweep.end(),
+                                          [](const AimTrial& t) { return t.outcome == Outcome::Won; }));
+}
+
+std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::string& error) {
+    Play play(options, 0, error);
+    if (!play.session()) return std::nullopt;
+    engine::World& world = play.session()->world();
+    CameraController* controller = nullptr;
+    if (engine::GameObject* object = world.Find("CameraController"))
+        controller = object->GetComponent<CameraController>();
+    InputControls* input = BallInput();
+    if (!input) {
+        error = "scene \"" + options.scene + "\" has no ball with PlayerControl and InputControls";
+        return std::nullopt;
+    }
+    SceneFacts facts;
+    facts.turnSpeed = input->speed;
+    // A scene without the level flow holds one level of its own.
+    facts.levelCount = controller ? static_cast<int>(controller->levelTemplates.size()) : 1;
+    if (facts.turnSpeed == 0) {
+        error = "the ball's InputControls.speed is 0: a drag cannot turn it";
+        return std::nullopt;
+    }
+    return facts;
+}
+
+AimTrial PlayAim(int level, float turn, const SolverOptions& options, const SceneFacts& facts,
+                 std::string& error) {
+    AimTrial trial;
+    trial.turn = turn;
+    // Each held frame turns the ball by its sideways drag (viewport widths) × speed × frame time.
+    trial.drag = turn / (facts.turnSpeed * options.frameTime);
+    Play play(options, level, error);
+    GameSession* session = play.session();
+    if (!session) return trial;
+
+    const float dt = options.frameTime;
+    const auto frames = [dt](double seconds) { return static_cast<int>(std::ceil(seconds / dt)); };
+    InputControls* input = nullptr;
+    for (int i = 0; i < frames(options.playWait); ++i) {
+        session->Frame(dt);
+        input = BallInput();
+        if (input && input->isActiveAndEnabled()) break;
+    }
+    if (!input || !input->isActiveAndEnabled()) {
+        error = "play did not begin within " + std::to_string(options.playWait) + " s";
+        return trial;
+    }
+    session->Frame(dt);  // the ball's components start
+
+    Outcome outcome = Outcome::Undecided;
+    const int token = 0;
+    GameEvent::GameWin.Add(&token, [&outcome] {
+        if (outcome == Outcome::Undecided) outcome = Outcome::Won;
+    });
+    GameEvent::GameLose.Add(&token, [&outcome] {
+        if (outcome == Outcome::Undecided) outcome = Outcome::Lost;
+    });
+
+    // Press, drag sideways over a few frames, release: centred on the screen so a half turn either way
+    // stays on it.
+    const float start = 0.5f - trial.drag / 2;
+    using Kind = engine::InputEvent::Kind;
+    Pointer(Kind::PointerDown, start);
+    session->Frame(dt);
+    for (int i = 1; i <= kDragFrames; ++i) {
+        Pointer(Kind::PointerMove, start + trial.drag * static_cast<float>(i) / kDragFrames);
+        session->Frame(dt);
+    }
+    Pointer(Kind::PointerUp, start + trial.drag);
+    const double released = engine::Time::time();
+    for (int i = 0; i < frames(options.outcomeWait) && outcome == Outcome::Undecided; ++i) session->Frame(dt);
+
+    GameEvent::GameWin.Remove(&token);
+    GameEvent::GameLose.Remove(&token);
+    trial.outcome = outcome;
+    trial.seconds = engine::Time::time() - released;
+    if (Detector* detector = Detector::instance.get()) {
+        trial.fallen = detector->counted();
+        trial.dominoes = detector->domCount;
+    }
+    return trial;
+}
+
+LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts& facts,
+                       std::ostream* progress) {
+    LevelReport report;
+    report.level = level;
+    const int aims = std::max(options.aims, 1);
+    const float step = 360.0f / static_cast<float>(aims);
+    auto play = [&](float turn) -> std::optional<AimTrial> {
+        std::string error;
+        AimTrial trial = PlayAim(level, turn, options, facts, error);
+        if (!error.empty()) {
+            report.error = error;
+            return std::nullopt;
+        }
+        if (progress) {
+            char line[160];
+            std::snprintf(line, sizeof line, "level %d turn %7.2f drag %+.4f: %s, %d of %d fell, %.2f s\n",
+                          level, trial.turn, trial.drag, OutcomeName(trial.outcome), trial.fallen,
+                          trial.dominoes, trial.seconds);
+            *progress << line << std::flush;
+        }
+        return trial;
+    };
+    // From straight back on the left round to just short of straight back on the right.
+    for (int i = 0; i < aims; ++i) {
+        auto trial = play(-180.0f + step * static_cast<float>(i));
+        if (!trial) return report;
+        report.sweep.push_back(*trial);
+    }
+    if (!options.refine || report.sweepWins() > 0) return report;
+
+    // The closest tries: most dominoes down first.
+    std::vector<AimTrial> closest;
+    for (const AimTrial& trial : report.sweep)
+        if (trial.fallen > 0) closest.push_back(trial);
+    std::stable_sort(closest.begin(), closest.end(),
+                     [](const AimTrial& a, const AimTrial& b) { return a.fallen > b.fallen; });
+    if (closest.size() > kRefineCandidates) closest.resize(kRefineCandidates);
+    std::vector<float> turns;
+    for (const AimTrial& near : closest)
+        for (float offset : kRefineOffsets) turns.push_back(near.turn + offset * step);
+    // Nothing fell at all: the winning window may lie between two sweep aims, so try every midpoint.
+    if (closest.empty())
+        for (const AimTrial& trial : report.sweep) turns.push_back(trial.turn + step / 2);
+    std::vector<float> tried;
+    for (float turn : turns) {
+        if (std::any_of(tried.begin(), tried.end(), [turn](float t) { return std::abs(t - turn) < 1e-3f; }))
+            continue;
+        tried.push_back(turn);
+        auto trial = play(turn);
+        if (!trial) return report;
+        report.refined.push_back(*trial);
+    }
+    return report;
+}
+
+void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& options,
+                  const SceneFacts& facts, std::ostream& out) {
+    const int aims = std::max(options.aims, 1);
+    const float step = 360.0f / static_cast<float>(aims);
+    char line[512];
+    std::snprintf(
+        line, sizeof line,
+        "Turns are degrees from the ball's start, positive to the right; a drag of 1 screen width turns "
+        "it %g degrees (speed %g, frames of %.4f s).\n",
+        facts.turnSpeed * options.frameTime, facts.turnSpeed, options.frameTime);
+    out << line;
+    out << "level  won  share          winning turns\n";
+    for (const LevelReport& report : reports) {
+        if (!report.error.empty()) {
+            std::snprintf(line, sizeof line, "%5d  no   -              not played: %s\n", report.level,
+                          report.error.c_str());
+            out << line;
+            continue;
+        }
+        const int wins = report.sweepWins();
+        std::vector<float> sweepTurns, refinedTurns;
+        for (const AimTrial& t : report.sweep)
+            if (t.outcome == Outcome::Won) sweepTurns.push_back(t.turn);
+        for (const AimTrial& t : report.refined)
+            if (t.outcome == Outcome::Won) refinedTurns.push_back(t.turn);
+        std::string turns = TurnList(sweepTurns, step);
+        if (!refinedTurns.empty())
+            turns += (turns.empty() ? "" : "; ") + std::string("found near the closest aims: ") +
+                     TurnList(refinedTurns, step / 4);
+        if (!report.won()) {
+            int best = 0, dominoes = 0;
+            for (const auto* list : {&report.sweep, &report.refined}) {
+                for (const AimTrial& t : *list) {
+                    if (t.fallen > best) best = t.fallen;
+                    dominoes = std::max(dominoes, t.dominoes);
+                }
+            }
+            std::snprintf(line, sizeof line, "none won of %zu aims; at best %d of %d dominoes fell",
+                          report.sweep.size() + report.refined.size(), best, dominoes);
+            turns = line;
+        }
+        std::snprintf(line, sizeof line, "%5d  %-3s  %3d/%-3zu %5.1f%%  %s\n", report.level,
+                      report.won() ? "yes" : "no", wins, report.sweep.size(),
+                      report.sweep.empty() ? 0.0 : 100.0 * wins / static_cast<double>(report.sweep.size()),
+                      turns.c_str());
+        out << line;
+    }
+}
+
+int RunSolver(const SolverOptions& options, std::ostream& out) {
+    const auto began = std::chrono::steady_clock::now();
+    std::string error;
+    auto facts = ReadSceneFacts(options, error);
+    if (!facts) {
+        out << "chainshot solve: " << error << '\n';
+        return 2;
+    }
+    LevelRange range = options.levels.value_or(LevelRange{0, facts->levelCount - 1});
+    if (facts->levelCount == 0 || range.last >= facts->levelCount) {
+        out << "chainshot solve: the scene has " << facts->levelCount << " level templates (0.."
+            << facts->levelCount - 1 << "); level " << range.last << " is not one of them\n";
+        return 2;
+    }
+    std::vector<LevelReport> reports;
+    int unwinnable = 0;
+    for (int level = range.first; level <= range.last; ++level) {
+        reports.push_back(SolveLevel(level, options, *facts, options.verbose ? &out : nullptr));
+        if (!reports.back().won()) ++unwinnable;
+    }
+    PrintReports(reports, options, *facts, out);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    size_t plays = 0;
+    for (const LevelReport& report : reports) plays += report.sweep.size() + report.refined.size();
+    char line[200];
+    std::snprintf(line, sizeof line, "%zu levels, %d cannot be won; %zu plays in %.1f s\n", reports.size(),
+                  unwinnable, plays, seconds);
+    out << line;
+    return unwinnable > 0 ? 1 : 0;
+}
+
+}  // namespace app
