@@ -1,0 +1,455 @@
+"""The 30 level templates (assets/prefabs/levels/Level00.json .. Level29.json), each described in a few
+lines: the route of the winning shot (ball, mirrors, head of the domino run), the run itself as straight
+pieces and arcs, and the props around it.
+
+    python3 tools/scenes/levels.py        writes the templates and prints each level's route
+
+Ramp: 0-4 straight shots, 5-11 one bounce, 12-19 two bounces; static obstacles from 9, moving ones from
+11, forks with a mirrored branch ("DominoLine" / "DominoLine (1)") from 15, shadow traps from 17, narrow
+gaps and small mirrors late. The ball (scene "Game") casts 3 rays, so two bounces is the most a level asks.
+"""
+
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from scenelib import asset, comp, obj, write_prefab  # noqa: E402
+
+BALL = (0.0, -4.0)  # the ball's start (x, z); it faces +z
+GAP = 0.3  # distance between neighbouring dominoes
+DOMINO_Y = 0.25
+BALL_SPEED = 8.0
+BALL_TIME = 2.0  # the detector's ball timer: the first domino must fall within it
+
+
+# --- geometry -----------------------------------------------------------------------------------------
+
+def heading_of(dx, dz):
+    """Heading in degrees of a direction on the floor: 0 is +z, 90 is +x."""
+    return math.degrees(math.atan2(dx, dz))
+
+
+def towards(a, b):
+    return heading_of(b[0] - a[0], b[1] - a[1])
+
+
+def unit(heading):
+    r = math.radians(heading)
+    return math.sin(r), math.cos(r)
+
+
+def distance(a, b):
+    return math.hypot(b[0] - a[0], b[1] - a[1])
+
+
+def track(start, heading, *moves):
+    """Domino poses (x, z, heading) along a run: ("f", length) goes straight, ("t", degrees, radius) arcs
+    (positive turns right, towards +x when heading +z)."""
+    x, z = start
+    poses = [(x, z, heading)]
+    for move in moves:
+        if move[0] == "f":
+            for _ in range(max(1, round(move[1] / GAP))):
+                dx, dz = unit(heading)
+                x, z = x + dx * GAP, z + dz * GAP
+                poses.append((x, z, heading))
+        else:
+            _, turn, radius = move
+            steps = max(1, round(abs(math.radians(turn)) * radius / GAP))
+            step = turn / steps
+            chord = 2 * radius * math.sin(abs(math.radians(step)) / 2)
+            for _ in range(steps):
+                dx, dz = unit(heading + step / 2)
+                x, z = x + dx * chord, z + dz * chord
+                heading += step
+                poses.append((x, z, heading))
+    return poses
+
+
+def shifted(poses, dx, dz=0.0):
+    return [(x + dx, z + dz, h) for x, z, h in poses]
+
+
+def mirrored(poses):
+    """The image across the plane x = 0, as the level set-up lays out "DominoLine (1)"."""
+    return [(-x, z, -h) for x, z, h in poses]
+
+
+def segment_distance(p, a, b):
+    ax, az = b[0] - a[0], b[1] - a[1]
+    t = ((p[0] - a[0]) * ax + (p[1] - a[1]) * az) / (ax * ax + az * az)
+    t = min(1.0, max(0.0, t))
+    return math.hypot(p[0] - a[0] - ax * t, p[1] - a[1] - az * t)
+
+
+def mirror_yaw(before, at, after):
+    """Yaw of a mirror at `at` that turns a ray coming from `before` towards `after`: its face normal
+    halves the turn."""
+    ix, iz = unit(towards(before, at))
+    ox, oz = unit(towards(at, after))
+    return heading_of(ox - ix, oz - iz)
+
+
+# --- pieces -------------------------------------------------------------------------------------------
+
+def r3(v):
+    return round(v, 4)
+
+
+def box(trigger=False):
+    fields = {"size": [1, 1, 1]}
+    if trigger:
+        fields["isTrigger"] = True
+    return comp("BoxCollider", **fields)
+
+
+def mesh(material):
+    return comp("MeshRenderer", mesh="Cube", material=asset("materials/" + material + ".json"))
+
+
+def domino(name, pose, active=True):
+    x, z, heading = pose
+    # A domino is thin along its own x axis and falls along it: yaw = heading - 90.
+    return obj(name, box(), comp("Rigidbody", mass=1), mesh("Domino"), tag="Dom",
+               position=[r3(x), DOMINO_Y, r3(z)], rotation=[0, r3(heading - 90), 0], scale=[0.1, 0.5, 0.25],
+               active=active)
+
+
+class Level:
+    """One template under construction."""
+
+    def __init__(self, index, note):
+        self.index = index
+        self.note = note
+        self.dominoes = []  # counted dominoes (group "Dominoes")
+        self.source = []  # "DominoLine" children
+        self.mirror_line = []  # "DominoLine (1)" children, inactive until the level set-up places them
+        self.mirrors = []
+        self.props = []
+        self.route = [BALL]
+
+    # The winning shot passes these points: mirrors are placed on them facing the right way.
+    def shot(self, *points, widths=None, head=None):
+        """points: mirror centres in order; head: the first domino struck. Adds the mirrors."""
+        self.route = [BALL, *points, head]
+        for i, point in enumerate(points):
+            yaw = mirror_yaw(self.route[i], point, self.route[i + 2])
+            width = widths[i] if widths else 2.0
+            self.mirrors.append(obj("Mirror" + ("" if i == 0 else " (%d)" % i), box(), mesh("Mirror"),
+                                    tag="Mirror", position=[r3(point[0]), 0.5, r3(point[1])],
+                                    rotation=[0, r3(yaw), 0], scale=[width, 1, 0.1]))
+        return towards(self.route[-2], head)
+
+    def run(self, poses, stop=True):
+        self.dominoes += poses
+
+    def fork(self, branch, stop=True):
+        """A branch from the right side of a fork on x = 0 and its mirror image on the left."""
+        self.source += branch
+        self.mirror_line += mirrored(branch)
+
+    def catcher(self, width):
+        """A low buffer straight on past the head of the run, clear of every domino: it ends the aim line
+        of a shot that just misses the head, so such a shot still brushes the first domino. The wider it
+        is, the more forgiving the level."""
+        hx, hz = self.route[-1]
+        ux, uz = unit(towards(self.route[-2], self.route[-1]))
+        px, pz = uz, -ux
+        everything = self.dominoes + self.source + self.mirror_line
+        d = 1.0
+        while d < 8:
+            cx, cz = hx + ux * d, hz + uz * d
+            ends = ((cx - px * width / 2, cz - pz * width / 2), (cx + px * width / 2, cz + pz * width / 2))
+            inside = all(abs(x) <= 4.4 and -4.6 <= z <= 8.4 for x, z in ends)
+            clear = all(segment_distance((x, z), *ends) >= 0.6 for x, z, _ in everything)
+            if inside and clear:
+                self.props.append(("Buffer", (cx, cz), (width, 0.4, 0.25), towards(self.route[-2], self.route[-1]),
+                                   {}))
+                return
+            d += 0.1
+
+    def block(self, at, size, yaw=0.0, **movement):
+        """An obstacle: the ball stops dead on it. With movement fields it slides or turns."""
+        self.props.append(("Obstacle", at, (size[0], 1, size[1]), yaw, movement))
+
+    def slider(self, at, size, speed, reach):
+        self.block(at, size, speed=speed, xDistance=reach, xAxis=True)
+
+    def spinner(self, at, length, rate):
+        self.block(at, (length, 0.3), myRotation=[0, rate, 0])
+
+    def shadow(self, at, size):
+        self.props.append(("Shadow", at, (size[0], 1, size[1]), 0.0, {}))
+
+    def gap(self, centre, across, width, length=1.4):
+        """Two obstacles on a line across the heading `across`, leaving an opening `width` wide."""
+        dx, dz = unit(across + 90)
+        off = width / 2 + length / 2
+        for sign in (1, -1):
+            self.block((centre[0] + sign * dx * off, centre[1] + sign * dz * off), (length, 0.3), across + 90 - 90)
+
+    # --- output --------------------------------------------------------------------------------------
+
+    def path_length(self):
+        return sum(distance(a, b) for a, b in zip(self.route, self.route[1:]))
+
+    def prop_objects(self):
+        objects, counts = [], {}
+        for kind, (x, z), size, yaw, movement in self.props:
+            n = counts.get(kind, 0)
+            counts[kind] = n + 1
+            name = kind if n == 0 else "%s (%d)" % (kind, n)
+            position = [r3(x), r3(size[1] / 2), r3(z)]
+            rotation = [0, r3(yaw), 0]
+            if kind == "Shadow":
+                # A trap the aim line does not see (layer 2): whatever enters turns it solid.
+                patch = obj("Patch", mesh("Ground"), position=[0, -0.48, 0], scale=[1, 0.03, 1])
+                objects.append(obj(name, box(trigger=True), comp("ShadowLifeTime"), layer=2, position=position,
+                                   rotation=rotation, scale=list(size), children=[patch]))
+                continue
+            components = [box(), comp("Rigidbody", isKinematic=True), mesh("Obstacle")]
+            if movement:
+                components.append(comp("obstacleMovement", **movement))
+            objects.append(obj(name, *components, tag="Obstacle`", position=position, rotation=rotation,
+                               scale=list(size)))
+        return objects
+
+    def root(self):
+        children = [obj("Dominoes", children=[domino("Domino (%d)" % i, p) for i, p in enumerate(self.dominoes)])]
+        if self.source:
+            children.append(obj("DominoLine", children=[domino("Domino (%d)" % i, p)
+                                                        for i, p in enumerate(self.source)]))
+            children.append(obj("DominoLine (1)", children=[domino("Domino (%d)" % i, p, active=False)
+                                                            for i, p in enumerate(self.mirror_line)]))
+        if self.mirrors:
+            children.append(obj("Mirrors", children=self.mirrors))
+        props = self.prop_objects()
+        if props:
+            children.append(obj("Props", children=props))
+        return obj("Level%02d" % self.index, children=children)
+
+    def counted(self):
+        return len(self.dominoes) + len(self.source)
+
+
+def trunk_to_centre(head_heading, bends, straight, head_z, guess_x=-1.0):
+    """A run whose head faces `head_heading` and which bends onto x = 0, heading +z, for `straight` units
+    before the fork: returns the poses, found by sliding the head sideways until the end sits on x = 0."""
+    x = guess_x
+    for _ in range(20):
+        poses = track((x, head_z), head_heading, *bends, ("f", straight))
+        x -= poses[-1][0]
+    return track((x, head_z), head_heading, *bends, ("f", straight))
+
+
+def fork_branch(end, splay=22.0, turn=68.0, radius=1.0, length=1.2):
+    """The right branch of a fork after the trunk's last domino `end` (on x = 0, heading +z)."""
+    _, z, _ = end
+    return track((0.14, z + GAP), splay, ("t", turn, radius), ("f", length))
+
+
+# --- the levels ---------------------------------------------------------------------------------------
+
+def levels():
+    out = []
+
+    def new(note):
+        level = Level(len(out), note)
+        out.append(level)
+        return level
+
+    # 0-4: straight shots at a run.
+    lv = new("straight ahead")
+    lv.shot(head=(0, -1.4))
+    lv.run(track((0, -1.4), 0, ("f", 4.2)))
+
+    lv = new("slightly right, bending left")
+    h = lv.shot(head=(1.2, -1.4))
+    lv.run(track((1.2, -1.4), h, ("f", 0.9), ("t", -60, 1.8), ("f", 1.5)))
+
+    lv = new("left, an S bend")
+    h = lv.shot(head=(-1.4, -1.0))
+    lv.run(track((-1.4, -1.0), h, ("f", 0.6), ("t", 70, 1.5), ("f", 0.3), ("t", -70, 1.5), ("f", 1.2)))
+
+    lv = new("right, a U-turn")
+    h = lv.shot(head=(2.0, 0.2))
+    lv.run(track((2.0, 0.2), h, ("f", 0.9), ("t", -200, 1.1), ("f", 0.9)))
+
+    lv = new("far left, turning across")
+    h = lv.shot(head=(-1.9, 2.6))
+    lv.run(track((-1.9, 2.6), h, ("f", 0.6), ("t", 106, 1.4), ("f", 2.7)))
+
+    # 5-11: one bounce.
+    lv = new("one mirror ahead")
+    h = lv.shot((0, 0.6), head=(-1.6, 0.6))
+    lv.run(track((-1.6, 0.6), h, ("f", 2.1)))
+
+    lv = new("mirror right, run bending left")
+    h = lv.shot((2.8, -2.6), head=(2.2, 1.0))
+    lv.run(track((2.2, 1.0), h, ("f", 0.9), ("t", -70, 1.5), ("f", 1.2)))
+
+    lv = new("mirror left, run bending right")
+    h = lv.shot((-3.0, 1.2), head=(-1.2, 3.2))
+    lv.run(track((-1.2, 3.2), h, ("f", 0.6), ("t", 45, 2.0), ("f", 1.8)))
+
+    lv = new("mirror far ahead, run coming back")
+    h = lv.shot((0.6, 3.5), head=(2.0, 1.0))
+    lv.run(track((2.0, 1.0), h, ("f", 0.6), ("t", 30, 1.5), ("f", 1.2)))
+
+    lv = new("a wall in front of the run: bounce round it")
+    h = lv.shot((-2.5, 0.0), head=(2.0, 2.0))
+    lv.run(track((2.0, 2.0), h, ("f", 0.6), ("t", -66, 1.5), ("f", 2.0)))
+    lv.block((0.95, -1.1), (1.6, 0.3), yaw=18)
+
+    lv = new("bounce past two blocks")
+    h = lv.shot((3.0, -1.0), head=(-1.5, 2.5))
+    lv.run(track((-1.5, 2.5), h, ("f", 0.9), ("t", 52, 1.5), ("f", 1.5)))
+    lv.block((0.2, -0.5), (1.0, 0.3))
+    lv.block((-1.0, -0.3), (1.0, 0.3), yaw=20)
+
+    lv = new("a slider across the middle")
+    h = lv.shot((-2.8, -0.5), head=(1.2, 3.5))
+    lv.run(track((1.2, 3.5), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2)))
+    lv.slider((0, -1.0), (1.0, 0.3), speed=1.5, reach=1.2)
+
+    # 12-19: two bounces.
+    lv = new("two mirrors up the right side")
+    h = lv.shot((2.8, -3.0), (2.8, 2.5), head=(0.9, 2.5))
+    lv.run(track((0.9, 2.5), h, ("f", 2.4)))
+
+    lv = new("two bounces round a wall")
+    h = lv.shot((-2.5, -2.5), (-0.8, 1.8), head=(2.2, 1.0))
+    lv.run(track((2.2, 1.0), h, ("f", 0.6), ("t", 75, 1.2), ("f", 1.0)))
+    lv.block((0.9, -1.8), (1.6, 0.3), yaw=24)
+
+    lv = new("two bounces, a spinner in the middle")
+    h = lv.shot((2.6, -2.6), (2.3, 2.2), head=(-0.6, 2.9))
+    lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -14, 2.0), ("f", 1.8)))
+    lv.spinner((0.2, -0.5), 1.6, 90)
+
+    lv = new("two bounces into a fork")
+    m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
+    head_z = 1.6
+    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
+    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1]))
+
+    lv = new("fork from the right, a block on the straight shot")
+    m1, m2 = (2.6, -3.2), (2.6, 0.4)
+    head_z = 1.4
+    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
+    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=80, length=0.9))
+    lv.block((0, -1.6), (1.6, 0.3))
+
+    lv = new("two bounces, a shadow on the easy line")
+    h = lv.shot((-2.5, -2.5), (-1.4, 1.2), head=(1.6, 2.2))
+    lv.run(track((1.6, 2.2), h, ("f", 0.6), ("t", -71.6, 1.0), ("f", 1.8)))
+    lv.shadow((1.0, -0.8), (1.4, 1.4))
+
+    lv = new("fork behind a slider")
+    m1, m2 = (2.7, -3.3), (2.7, 0.4)
+    head_z = 1.5
+    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 1.2, head_z, guess_x=1.0)
+    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=60, length=1.2))
+    lv.slider((0, -1.5), (1.0, 0.3), speed=1.6, reach=1.0)
+
+    lv = new("two bounces through a gap")
+    h = lv.shot((-2.2, -3.0), (1.8, -0.2), head=(0.3, 2.3))
+    lv.run(track((0.3, 2.3), h, ("f", 0.6), ("t", 31, 1.5), ("f", 1.5), ("t", 60, 1.2), ("f", 0.6)))
+    lv.gap((-0.2, -1.6), towards((-2.2, -3.0), (1.8, -0.2)), 1.1)
+
+    # 20-29: everything together, with less room.
+    lv = new("small mirrors, long run")
+    h = lv.shot((2.4, -3.2), (2.4, 1.0), widths=(1.2, 1.2), head=(0.6, 1.6))
+    lv.run(track((0.6, 1.6), h, ("f", 0.6), ("t", 100, 1.0), ("f", 0.6), ("t", -100, 1.0), ("f", 0.9)))
+    lv.block((0.8, -1.0), (1.6, 0.3), yaw=-15)
+
+    lv = new("fork, shadow over the middle")
+    m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
+    head_z = 1.6
+    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
+    lv.shot(m1, m2, widths=(1.4, 1.4), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=90, length=0.9))
+    lv.shadow((0.4, -1.4), (1.6, 1.2))
+
+    lv = new("two sliders")
+    h = lv.shot((-2.8, -0.5), head=(1.2, 3.5))
+    lv.run(track((1.2, 3.5), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2), ("t", -90, 1.0), ("f", 0.6)))
+    lv.slider((0, -1.0), (1.0, 0.3), speed=1.8, reach=1.2)
+    lv.block((1.0, 0.6), (1.2, 0.3), yaw=45)
+
+    lv = new("narrow gap, then two bounces")
+    h = lv.shot((2.4, -2.8), (-2.0, 0.2), head=(0.4, 2.4))
+    lv.run(track((0.4, 2.4), h, ("f", 0.9), ("t", -47, 2.0), ("f", 1.2)))
+    lv.gap((0.8, -3.6), towards(BALL, (2.4, -2.8)), 1.05, length=0.8)
+
+    lv = new("spinner by the second mirror")
+    h = lv.shot((2.6, -2.6), (2.3, 2.2), widths=(1.4, 1.4), head=(-0.6, 2.9))
+    lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -30, 1.5), ("f", 1.5)))
+    lv.spinner((0.6, 0.4), 1.6, 120)
+    lv.block((1.0, -2.2), (1.0, 0.3), yaw=30)
+
+    lv = new("fork behind a gap")
+    m1, m2 = (2.6, -3.2), (2.6, 0.4)
+    head_z = 1.4
+    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
+    lv.shot(m1, m2, widths=(1.4, 1.4), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=75, length=1.2))
+    lv.gap((2.6, -1.4), 0, 1.5, length=0.9)
+    lv.block((0, -1.2), (1.8, 0.3))
+
+    lv = new("shadow and slider")
+    h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(1.4, 1.4), head=(1.6, 2.2))
+    lv.run(track((1.6, 2.2), h, ("f", 0.6), ("t", -71.6, 1.0), ("f", 1.5), ("t", -90, 0.9), ("f", 0.6)))
+    lv.shadow((1.0, -0.9), (1.4, 1.2))
+    lv.slider((0, 6.4), (1.2, 0.3), speed=1.5, reach=1.5)
+
+    lv = new("two gaps")
+    h = lv.shot((-2.2, -3.0), (1.8, -0.2), widths=(1.4, 1.4), head=(0.3, 2.3))
+    lv.run(track((0.3, 2.3), h, ("f", 0.6), ("t", 31, 1.5), ("f", 1.2), ("t", 80, 1.0), ("f", 0.9)))
+    lv.gap((-0.2, -1.6), towards((-2.2, -3.0), (1.8, -0.2)), 1.0)
+    lv.gap((1.05, 1.05), towards((1.8, -0.2), (0.3, 2.3)), 1.0, length=0.9)
+
+    lv = new("fork, spinner and shadow")
+    m1, m2 = (-2.7, -3.3), (-2.7, 0.4)
+    head_z = 1.5
+    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 1.2, head_z)
+    lv.shot(m1, m2, widths=(1.2, 1.2), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
+    lv.spinner((0.5, -1.2), 1.4, 100)
+    lv.shadow((1.9, -0.4), (1.0, 1.0))
+
+    lv = new("the last: small mirrors, a gap, a slider and a shadow")
+    h = lv.shot((2.4, -2.8), (-2.0, 0.2), widths=(1.2, 1.2), head=(0.4, 2.4))
+    lv.run(track((0.4, 2.4), h, ("f", 0.9), ("t", -47, 2.0), ("f", 0.9), ("t", 100, 1.0), ("f", 0.6)))
+    lv.gap((0.8, -3.6), towards(BALL, (2.4, -2.8)), 1.0, length=0.8)
+    lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
+    lv.shadow((-1.1, -2.7), (1.2, 1.0))
+    for level in out:
+        level.catcher(CATCHER_WIDTHS[min(level.index // 5, len(CATCHER_WIDTHS) - 1)])
+    return out
+
+
+# The buffer past a run's head, per group of five levels: the ramp's forgiveness.
+CATCHER_WIDTHS = [3.2, 2.6, 2.0, 1.6, 1.2, 1.0]
+
+
+def main():
+    for level in levels():
+        write_prefab("levels/Level%02d" % level.index, level.root())
+        print("Level%02d  %-52s  dominoes %2d (+%2d mirrored)  mirrors %d  path %.1f  aim %.1f" % (
+            level.index, level.note, level.counted(), len(level.mirror_line), len(level.mirrors),
+            level.path_length(), towards(BALL, level.route[1])))
+
+
+if __name__ == "__main__":
+    main()
