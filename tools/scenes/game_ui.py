@@ -1,0 +1,329 @@
+"""The interface of the "Game" scene: the home screen, the level list, the win and lose screens, the in-game
+screen and the settings panel, plus the level icon template. Every screen is a CanvasGroup that
+CameraController fades; every text comes from the localization tables."""
+
+from scenelib import asset, call, comp, label, obj, prefab, rect, ref, set_active, stretch, write_prefab
+
+CANVAS = "Canvas"
+CONTROLLER = "CameraController"
+
+# Palette: deep navy cards on a dimmed level, warm orange for the main action.
+NAVY = (0.10, 0.12, 0.25, 0.94)
+NAVY_LIGHT = (0.17, 0.20, 0.38, 1)
+DIM = (0.03, 0.04, 0.10, 0.55)
+ORANGE = (1.0, 0.56, 0.20, 1)
+GREEN = (0.28, 0.78, 0.46, 1)
+BLUE = (0.29, 0.56, 0.96, 1)
+RED = (0.94, 0.37, 0.42, 1)
+GOLD = (1.0, 0.83, 0.28, 1)
+WHITE = (1, 1, 1, 1)
+SOFT = (0.84, 0.88, 0.97, 1)
+SHADOW = (0, 0, 0, 0.35)
+
+BUTTON_SPRITE = {"asset": "pictures/ui/button.png", "border": [24, 24, 24, 24]}
+PANEL_SPRITE = {"asset": "pictures/ui/panel.png", "border": [24, 24, 24, 24]}
+
+MUSIC_MIN, MUSIC_MAX = -80.0, 0.0  # the sliders hand decibels to the mixer; -80 is silent
+
+
+def picture(name):
+    return asset("pictures/ui/" + name + ".png")
+
+
+def image(name, rect_component, color=WHITE, sprite=None, sliced=False, ppu=1.0, raycast=False, active=True,
+          children=()):
+    fields = {"color": list(color), "raycastTarget": raycast}
+    if sprite is not None:
+        fields["sprite"] = sprite
+    if sliced:
+        fields["type"] = "Sliced"
+        if ppu != 1.0:
+            fields["pixelsPerUnitMultiplier"] = ppu
+    return obj(name, rect_component, comp("Image", **fields), children=children, active=active)
+
+
+def card(name, rect_component, *children, color=NAVY):
+    """A rounded panel holding a screen's content."""
+    return image(name, rect_component, color, PANEL_SPRITE, sliced=True, raycast=True, children=children)
+
+
+def text(name, rect_component, key, fallback, size, color=WHITE, shadow=True, align="MiddleCenter"):
+    """A localized label; with `shadow` a soft drop shadow is drawn under it for legibility."""
+    if not shadow:
+        return label(name, rect_component, fallback, size, color, align=align, key=key)
+    return obj(name, rect_component, children=[
+        label("Shadow", rect((3, -4), (0, 0), [0, 0], [1, 1]), fallback, size, SHADOW, align=align, key=key),
+        label("Face", stretch(), fallback, size, color, align=align, key=key),
+    ])
+
+
+def rounded_button(path, rect_component, color, on_click, key=None, fallback=None, size=46, icon=None,
+                   icon_size=None, extra=(), children=()):
+    """A rounded, tinted button with an optional label and icon."""
+    name = path.rsplit("/", 1)[-1]
+    kids = []
+    if icon is not None:
+        w, h = icon_size or (64, 64)
+        kids.append(image("Icon", rect((0, 0), (w, h)), WHITE, picture(icon)))
+    if key is not None:
+        kids.append(label("Label", stretch(), fallback, size, WHITE, key=key))
+    kids.extend(children)
+    return obj(name, rect_component,
+               comp("Image", color=list(color), sprite=BUTTON_SPRITE, type="Sliced"),
+               comp("Button", targetGraphic=ref(path, "Image"), onClick=list(on_click),
+                    pressedColor=[0.8, 0.8, 0.8, 1], disabledColor=[0.55, 0.58, 0.66, 1]),
+               *extra, children=kids)
+
+
+def camera_call(method):
+    return call(CONTROLLER, CONTROLLER, method)
+
+
+def screen(name, *children, interactable=False, active=False, alpha=0.0):
+    """A full-screen group that starts hidden; CameraController fades it in and out."""
+    return obj(name, stretch(), comp("CanvasGroup", alpha=alpha, interactable=interactable), children=children,
+               active=active)
+
+
+def dim(name="Dim"):
+    """A full-screen shade over the level that also takes the clicks meant for what lies under it."""
+    return image(name, stretch(), DIM, raycast=True)
+
+
+def stage_label(name, rect_component, size=44):
+    """The "STAGE n" pill; LevelText writes the number when it is shown."""
+    stage = obj("Stage", stretch(), comp("Text", text="STAGE 1", fontSize=size, alignment="MiddleCenter",
+                                         color=list(GOLD), raycastTarget=False), comp("LevelText"))
+    return image(name, rect_component, (0.05, 0.06, 0.14, 0.6), PANEL_SPRITE, sliced=True, ppu=1.5,
+                 children=[stage])
+
+
+# --- screens ---------------------------------------------------------------------------------------------
+
+def home_screen():
+    base = CANVAS + "/Home Screen"
+    top = ([0.5, 1], [0.5, 1])
+    bottom = ([0.5, 0], [0.5, 0])
+    return screen(
+        "Home Screen",
+        image("Top Shade", rect((0, 0), (0, 560), [0, 1], [1, 1], [0.5, 1]), (0.03, 0.04, 0.12, 0.75),
+              picture("fade")),
+        text("Title", rect((0, -180), (680, 150), *top), "game_title", "Chainshot", 112),
+        text("Subtitle", rect((0, -272), (680, 56), *top), "game_subtitle", "Topple every domino", 40, GOLD),
+        stage_label("Stage Label", rect((0, 100), (300, 76), *bottom)),
+        rounded_button(base + "/Start Button", rect((0, 370), (480, 136), *bottom), ORANGE,
+                       [camera_call("StartGame")], "play", "Play", 62),
+        rounded_button(base + "/Levels Button", rect((0, 220), (480, 104), *bottom), BLUE,
+                       [camera_call("ShowList")], "levels", "Levels", 46),
+        rounded_button(base + "/Settings Button", rect((-40, -40), (104, 104), [1, 1], [1, 1], [1, 1]),
+                       NAVY_LIGHT, [set_active(CANVAS + "/Settings Screen", True)], icon="gear",
+                       icon_size=(64, 64)),
+    )
+
+
+def list_screen():
+    base = CANVAS + "/List Screen"
+    return screen(
+        "List Screen",
+        image("Background", stretch(), (0.06, 0.07, 0.16, 0.94), raycast=True),
+        text("Title", rect((0, -110), (680, 110), [0.5, 1], [0.5, 1]), "levels", "Levels", 84),
+        obj("Level List", rect((0, -30), (680, 860)),
+            comp("GridLayoutGroup", cellSize=[118, 118], spacing=[18, 18], constraint="FixedColumnCount",
+                 constraintCount=5, childAlignment="UpperCenter", padding=[0, 0, 10, 10])),
+        rounded_button(base + "/Back Button", rect((0, 110), (400, 104), [0.5, 0], [0.5, 0]), NAVY_LIGHT,
+                       [camera_call("BackToMain")], "back", "Back", 46),
+    )
+
+
+def stars():
+    return obj("Stars", rect((0, 230), (420, 130)), children=[
+        image("Star Left", rect((-130, -14), (100, 100)), GOLD, picture("star")),
+        image("Star Middle", rect((0, 10), (130, 130)), GOLD, picture("star")),
+        image("Star Right", rect((130, -14), (100, 100)), GOLD, picture("star")),
+    ])
+
+
+def win_screen():
+    base = CANVAS + "/Win Screen/Card"
+    return screen(
+        "Win Screen",
+        dim(),
+        card("Card", rect((0, 0), (600, 640)),
+             stars(),
+             text("Title", rect((0, 100), (560, 100)), "level_complete", "Level complete!", 64),
+             rounded_button(base + "/Next Button", rect((0, -50), (440, 120)), GREEN,
+                            [camera_call("CompleteLevel")], "next", "Next", 56),
+             rounded_button(base + "/Restart Button", rect((-115, -195), (210, 96)), ORANGE,
+                            [camera_call("RestartLevel")], "retry", "Retry", 40),
+             rounded_button(base + "/Home Button", rect((115, -195), (210, 96)), NAVY_LIGHT,
+                            [camera_call("BackToHome")], "home", "Home", 40)),
+    )
+
+
+def lose_screen():
+    base = CANVAS + "/Lose Screen/Card"
+    return screen(
+        "Lose Screen",
+        dim(),
+        card("Card", rect((0, 0), (600, 700)),
+             text("Title", rect((0, 230), (560, 110)), "level_failed", "Level failed", 70, RED),
+             text("Message", rect((0, 150), (540, 60)), "try_again", "Try again", 40, SOFT, shadow=False),
+             rounded_button(base + "/Restart Button", rect((0, 20), (440, 120)), ORANGE,
+                            [camera_call("RestartLevel")], "retry", "Retry", 56),
+             rounded_button(base + "/Skip Button", rect((0, -125), (440, 112)), BLUE,
+                            [camera_call("SkipLevel")], children=[
+                                label("Label", rect((0, 16), (420, 56)), "Skip", 44, key="skip"),
+                                label("Note", rect((0, -26), (420, 36)), "Watch a video", 28, SOFT,
+                                      key="watch_video")]),
+             rounded_button(base + "/Home Button", rect((0, -255), (440, 96)), NAVY_LIGHT,
+                            [camera_call("BackToHome")], "home", "Home", 40)),
+    )
+
+
+def in_game_screen():
+    """Shown during play: the stage and how to aim. It takes no input, so every touch reaches the ball."""
+    hint = label("Hint", stretch(), "Drag to aim, release to shoot", 36, SOFT, key="aim_hint")
+    return obj("In Game Screen", stretch(), comp("CanvasGroup", blocksRaycasts=False), children=[
+        stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
+        image("Hint Back", rect((0, 90), (620, 80), [0.5, 0], [0.5, 0]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
+              sliced=True, ppu=1.5, children=[hint]),
+    ], active=False)
+
+
+def volume_row(base, name, y, key, fallback, icon, toggle, changed):
+    """One settings row: a caption, a toggle button showing the on/off icon, and a slider."""
+    row = base + "/" + name
+    slider_path = row + "/Slider"
+    return obj(name, rect((0, y), (520, 150)), children=[
+        label("Caption", rect((0, 50), (520, 50)), fallback, 38, SOFT, align="MiddleLeft", key=key),
+        rounded_button(row + "/Toggle", rect((-210, -25), (100, 88)), NAVY_LIGHT,
+                       [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", toggle)], icon=icon,
+                       icon_size=(60, 60)),
+        slider(slider_path, rect((60, -25), (360, 36)), MUSIC_MAX,
+               [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", changed)]),
+    ])
+
+
+def slider(path, rect_component, value, on_changed):
+    """A rounded slider: a dark track, an orange fill and a round white handle."""
+    name = path.rsplit("/", 1)[-1]
+    handle = path + "/Handle Area/Handle"
+    return obj(name, rect_component,
+               comp("Image", color=[0.04, 0.05, 0.12, 0.8], sprite=PANEL_SPRITE, type="Sliced",
+                    pixelsPerUnitMultiplier=1.4),
+               comp("Slider", minValue=MUSIC_MIN, maxValue=MUSIC_MAX, value=value,
+                    fillRect=ref(path + "/Fill Area/Fill"), handleRect=ref(handle),
+                    targetGraphic=ref(handle, "Image"), onValueChanged=list(on_changed)),
+               children=[
+                   obj("Fill Area", rect((0, 0), (0, 0), [0, 0], [1, 1]), children=[
+                       obj("Fill", rect((0, 0), (0, 0)),
+                           comp("Image", color=list(ORANGE), sprite=PANEL_SPRITE, type="Sliced",
+                                pixelsPerUnitMultiplier=1.4))]),
+                   obj("Handle Area", rect((0, 0), (-44, 0), [0, 0], [1, 1]), children=[
+                       obj("Handle", rect((0, 0), (56, 56)),
+                           comp("Image", color=list(WHITE), sprite=picture("circle")))]),
+               ])
+
+
+def settings_screen():
+    base = CANVAS + "/Settings Screen"
+    card_path = base + "/Card"
+    return obj(
+        "Settings Screen", stretch(), comp("CanvasGroup"),
+        comp("Tamber.Audio.AudioController",
+             musicSlider=ref(card_path + "/Music/Slider", "Slider"),
+             sfxSlider=ref(card_path + "/Effects/Slider", "Slider"),
+             musicImage=ref(card_path + "/Music/Toggle/Icon", "Image"),
+             sfxImage=ref(card_path + "/Effects/Toggle/Icon", "Image"),
+             musicOn=picture("music_on"), musicOff=picture("music_off"),
+             sfxOn=picture("speaker_on"), sfxOff=picture("speaker_off")),
+        children=[
+            dim(),
+            card("Card", rect((0, 0), (600, 620)),
+                 text("Title", rect((0, 230), (560, 100)), "settings", "Settings", 66),
+                 volume_row(card_path, "Music", 90, "music", "Music", "music_on", "ToggleMusic",
+                            "OnMusicChanged"),
+                 volume_row(card_path, "Effects", -80, "effects", "Effects", "speaker_on", "ToggleSFX",
+                            "OnSFXChanged"),
+                 rounded_button(card_path + "/Close Button", rect((0, -230), (360, 100)), ORANGE,
+                                [set_active(base, False)], "close", "Close", 46)),
+        ],
+        active=False)
+
+
+# --- services the panels need in this scene ------------------------------------------------------------
+
+def services():
+    """Kit services the interface relies on that do not survive scene loads (the text tables and the
+    volume levels), and a sound player for a game opened on its own (a surviving one wins)."""
+    return [
+        obj("LocalizationManager", comp("Tamber.Localization.LocalizationManager",
+                                        defaultyLanguage="NONE",
+                                        localizationChineseSimplified=asset("texts/localization_zh_hans.json"),
+                                        localizationOthers=asset("texts/localization_en.json"))),
+        obj("AudioManager", comp("Tamber.Audio.AudioManager", audioMixer=asset("audio/Main.mixer.json"),
+                                 musicMixerParameter="MusicVolume", sfxMixerParameter="SFXVolume",
+                                 musicPrefsKey="MUSIC_VOLUME", musicDefaultValue=MUSIC_MAX,
+                                 sfxPrefsKey="SFX_VOLUME", sfxDefaultValue=MUSIC_MAX)),
+    ]
+
+
+def audio_player():
+    """The sound player with its music source and three effect sources, as every scene that plays sound
+    holds it; the first one met survives scene loads."""
+    def source(name, group, loop):
+        return obj(name, comp("AudioSource", loop=loop, output={"mixer": "audio/Main.mixer.json", "group": group}))
+    return obj("AudioPlayer",
+               comp("Tamber.Audio.AudioPlayer",
+                    musicAudioSource=ref("AudioPlayer/Music", "AudioSource"),
+                    sfxAudioSourcePool=[ref("AudioPlayer/SFX %d" % i, "AudioSource") for i in range(3)],
+                    bgmClip=asset("sounds/music.wav"), buttonClip=asset("sounds/click.wav")),
+               children=[source("Music", "Music", True)] + [source("SFX %d" % i, "SFX", False) for i in range(3)])
+
+
+# --- the level icon template ---------------------------------------------------------------------------
+
+def level_icon():
+    root = "LevelIcon"
+    return obj(root, rect((0, 0), (118, 118)),
+               comp("Image", color=list(BLUE), sprite=BUTTON_SPRITE, type="Sliced", pixelsPerUnitMultiplier=1.2),
+               comp("Button", targetGraphic=ref(root, "Image"),
+                    onClick=[call(root, "LevelController", "OnClick")],
+                    pressedColor=[0.8, 0.8, 0.8, 1], disabledColor=[0.42, 0.45, 0.55, 1]),
+               comp("LevelController", button=ref(root, "Button"), lockIcon=ref(root + "/Lock"),
+                    levelIndex=ref(root + "/Number", "Text"), index=0),
+               children=[
+                   obj("Number", rect((0, 4), (118, 100)),
+                       comp("Text", text="1", fontSize=54, alignment="MiddleCenter", color=list(WHITE),
+                            raycastTarget=False)),
+                   image("Lock", rect((0, 4), (60, 60)), (1, 1, 1, 0.9), picture("lock"), active=False),
+               ])
+
+
+def write_prefabs():
+    write_prefab("ui/LevelIcon", level_icon())
+
+
+# --- what game_scene.py assembles -----------------------------------------------------------------------
+
+def ui_objects():
+    write_prefabs()
+    canvas = obj(CANVAS, comp("RectTransform"), comp("Canvas", sortingOrder=10),
+                 comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=[720, 1280],
+                      matchWidthOrHeight=0.5),
+                 children=[in_game_screen(), home_screen(), list_screen(), win_screen(), lose_screen(),
+                           settings_screen()])
+    return services() + [audio_player(), canvas]
+
+
+def ui_fields():
+    group = "CanvasGroup"
+    return {
+        "mainScreen": ref(CANVAS + "/Home Screen", group),
+        "winScreen": ref(CANVAS + "/Win Screen", group),
+        "loseScreen": ref(CANVAS + "/Lose Screen", group),
+        "listScreen": ref(CANVAS + "/List Screen", group),
+        "levelIconTemplate": prefab("ui/LevelIcon", "LevelController"),
+        "levelListRoot": ref(CANVAS + "/List Screen/Level List"),
+        "inGameScreen": ref(CANVAS + "/In Game Screen"),
+    }
