@@ -75,6 +75,9 @@ struct UiGlPainter::Gl {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint white = 0;
+    // Clamps every picture at its edges while the interface draws: the renderer's copies of shared
+    // pictures repeat, which would bleed the opposite edge into a sprite's border.
+    GLuint sampler = 0;
     size_t indexQuads = 0;  // quads the index buffer covers
     std::vector<Vertex> vertices;
 
@@ -84,6 +87,7 @@ struct UiGlPainter::Gl {
         if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
         if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
         if (white) glDeleteTextures(1, &white);
+        if (sampler) glDeleteSamplers(1, &sampler);
     }
 
     bool Make() {
@@ -127,6 +131,11 @@ struct UiGlPainter::Gl {
         glBindTexture(GL_TEXTURE_2D, white);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         SetSampling();
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -250,6 +259,7 @@ bool UiGlPainter::Draw(const UiDrawList& list, int width, int height) {
     glUniform2f(gl.screenUniform, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(gl.textureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, gl.sampler);
     glBindVertexArray(gl.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl.vertices.size() * sizeof(Vertex)),
@@ -268,6 +278,7 @@ bool UiGlPainter::Draw(const UiDrawList& list, int width, int height) {
     }
 
     glBindVertexArray(0);
+    glBindSampler(0, 0);
     glUseProgram(0);
     if (!blend) glDisable(GL_BLEND);
     if (depth) glEnable(GL_DEPTH_TEST);

@@ -196,5 +196,26 @@ TEST_F(OffscreenRenderTest, TheTestLevelShowsTheAimLineAndTheDominoes) {
     })) << "an orange domino stands where the line ends";
 }
 
+TEST_F(OffscreenRenderTest, InterfacePicturesDoNotBleedAcrossTheirEdges) {
+    // Opaque at the top, clear at the bottom: a picture that repeats would show its top row along the
+    // bottom edge of the image.
+    Texture fade;
+    std::vector<uint8_t> rgba(4 * 64 * 4, 255);
+    for (int y = 32; y < 64; ++y) {
+        for (int x = 0; x < 4; ++x) rgba[static_cast<size_t>((y * 4 + x) * 4 + 3)] = 0;
+    }
+    fade.SetPixels(4, 64, std::move(rgba));
+    ASSERT_TRUE(fade.WritePng(assets.path() / "pictures/fade.png"));
+    auto shot = Shoot(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera",
+        "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Fade", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 640]}},
+          {"type": "Image", "fields": {"color": [1, 0, 0, 1], "sprite": {"asset": "pictures/fade.png"}}}]}]}]})");
+    ASSERT_NE(shot, nullptr);
+    ExpectNear(shot->GetPixel(360, 400), {1, 0, 0, 1}, 0.02f, "the opaque half");
+    ExpectNear(shot->GetPixel(360, 958), {0, 0, 1, 1}, 0.02f, "just inside the clear bottom edge");
+}
+
 }  // namespace
 }  // namespace engine
