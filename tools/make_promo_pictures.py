@@ -7,29 +7,11 @@ walls with a glossy marble rolling through it. The covers differ in their colour
 Edges are smoothed with 3 x 3 samples a pixel. Deterministic: the same script writes the same bytes."""
 import math
 import os
-import struct
-import zlib
+
+from pnglib import write_png
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "pictures", "spread")
 SAMPLES = 3
-
-
-def write_png(path, width, height, rows):
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)  # no filter
-        raw.extend(row)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def mix(a, b, t):

@@ -2,34 +2,18 @@
 """Makes the six colour themes of the game: a tileable floor texture per theme
 (assets/pictures/themes/themeN.png) and the matching border colours (assets/pictures/themes/colors.json).
 
-Standard library only: every pixel is computed here and the PNG is packed with zlib."""
+Standard library only: every pixel is computed here and tools/pnglib.py packs the PNG."""
 
 import json
 import math
 import os
 import random
-import struct
-import zlib
+
+from pnglib import RGB, write_png
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 OUT = os.path.join(ROOT, "assets", "pictures", "themes")
 SIZE = 256
-
-
-def write_png(path, width, height, rows):
-    """rows: list of bytearrays of width * 3 (RGB)."""
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def mix(a, b, t):
@@ -183,7 +167,7 @@ def main():
     colors = []
     for index, (name, pattern, light, dark, border) in enumerate(THEMES):
         rows = render(pattern(hex_rgb(light), hex_rgb(dark)))
-        write_png(os.path.join(OUT, "theme%d.png" % index), SIZE, SIZE, rows)
+        write_png(os.path.join(OUT, "theme%d.png" % index), SIZE, SIZE, rows, RGB)
         colors.append([round(c, 4) for c in hex_rgb(border)] + [1.0])
         print("theme%d.png  %-8s border %s" % (index, name, colors[-1]))
     with open(os.path.join(OUT, "colors.json"), "w", encoding="utf-8") as f:

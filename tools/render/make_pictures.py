@@ -3,27 +3,13 @@
 light square with a soft darker seam, tinted by the floor material). Deterministic: the same script always
 writes the same bytes."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+from pnglib import pixel_rows, write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "pictures")
-
-
-def write_png(name, width, height, pixel):
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)  # no filter
-        for x in range(width):
-            rows.extend(pixel(x, y))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(OUT, name), "wb") as f:
-        f.write(png)
 
 
 def floor_tile(x, y, size=64):
@@ -39,7 +25,7 @@ def floor_tile(x, y, size=64):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png("floor_tile.png", 64, 64, floor_tile)
+    write_png(os.path.join(OUT, "floor_tile.png"), 64, 64, pixel_rows(64, 64, floor_tile))
 
 
 if __name__ == "__main__":

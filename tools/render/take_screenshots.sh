@@ -1,6 +1,9 @@
 #!/bin/sh
-# Takes the docs' screenshots: the test level as it opens, with the aim line held, the domino chain falling and the win's
-# celebration, and the interface demo scene.
+# Takes every screenshot of docs/: the test level (opening, aim line held, domino chain falling, the win's
+# celebration) and the interface demo scene; the game's own flow (home screen over level 0, a level being
+# aimed, the win screen, the level list); and the kit's scene-per-level game (the menu, the same menu in
+# Chinese, the promotion cover opened from the menu's icon, the loading screen with the promoted app's cover);
+# and the desktop ad simulator's placeholder for a rewarded video.
 # Usage: tools/render/take_screenshots.sh [build folder]   (runs under xvfb-run when there is no display)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,13 +11,27 @@ root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build}
 run=""
 if [ -z "$DISPLAY" ]; then run="xvfb-run -a -s '-screen 0 640x480x24'"; fi
+# shoot SCENARIO PICTURE SECONDS [EXTRA OPTIONS]
 shoot() {
-    eval $run "'$build/chainshot'" --headless --scenario "'$here/$1'" --screenshot "'$root/docs/$2'" --at "$3" > /dev/null
+    eval $run "'$build/chainshot'" --headless $4 --scenario "'$here/$1'" --screenshot "'$root/docs/$2'" --at "$3" > /dev/null
     echo "wrote docs/$2"
 }
 mkdir -p "$root/docs"
+
 shoot level_start.json level-start.png 0.5
 shoot level_aim.json level-aim.png 1.4
 shoot level_chain.json level-chain.png 2.3
 shoot level_win.json level-win.png 3.9
 shoot ui_panel.json ui-panel.png 0.5
+
+shoot game_home.json home.png 1.5
+shoot game_aim.json aim.png 4.4
+shoot game_win.json win.png 9.4
+shoot game_level_list.json level-list.png 2.0
+
+shoot kit_menu.json kit-menu.png 1.0
+shoot kit_menu.json menu-zh.png 1.0 "--language ChineseSimplified"
+shoot kit_promo_cover.json promo-cover.png 3.0
+shoot kit_loading.json loading.png 2.0
+
+shoot ads_rewarded.json fake-ad.png 0.4

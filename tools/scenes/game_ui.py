@@ -2,7 +2,9 @@
 screen and the settings panel, plus the level icon template. Every screen is a CanvasGroup that
 CameraController fades; every text comes from the localization tables."""
 
-from scenelib import asset, call, comp, label, obj, prefab, rect, ref, set_active, stretch, write_prefab
+from kit_services import audio_manager, audio_player, localization_manager
+from scenelib import (asset, call, canvas, comp, label, obj, prefab, rect, ref, set_active, slider, stretch,
+                      write_prefab)
 
 CANVAS = "Canvas"
 CONTROLLER = "CameraController"
@@ -22,6 +24,9 @@ SHADOW = (0, 0, 0, 0.35)
 
 BUTTON_SPRITE = {"asset": "pictures/ui/button.png", "border": [24, 24, 24, 24]}
 PANEL_SPRITE = {"asset": "pictures/ui/panel.png", "border": [24, 24, 24, 24]}
+
+# A slider's track and fill: the panel picture, sliced with rounder ends.
+ROUNDED_TRACK = {"sprite": PANEL_SPRITE, "type": "Sliced", "pixelsPerUnitMultiplier": 1.4}
 
 MUSIC_MIN, MUSIC_MAX = -80.0, 0.0  # the sliders hand decibels to the mixer; -80 is silent
 
@@ -193,36 +198,17 @@ def in_game_screen():
 def volume_row(base, name, y, key, fallback, icon, toggle, changed):
     """One settings row: a caption, a toggle button showing the on/off icon, and a slider."""
     row = base + "/" + name
-    slider_path = row + "/Slider"
     return obj(name, rect((0, y), (520, 150)), children=[
         label("Caption", rect((0, 50), (520, 50)), fallback, 38, SOFT, align="MiddleLeft", key=key),
         rounded_button(row + "/Toggle", rect((-210, -25), (100, 88)), NAVY_LIGHT,
                        [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", toggle)], icon=icon,
                        icon_size=(60, 60)),
-        slider(slider_path, rect((60, -25), (360, 36)), MUSIC_MAX,
-               [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", changed)]),
+        slider(row + "/Slider", rect((60, -25), (360, 36)), MUSIC_MAX, MUSIC_MIN, MUSIC_MAX,
+               [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", changed)],
+               track=dict(color=[0.04, 0.05, 0.12, 0.8], **ROUNDED_TRACK),
+               fill=dict(color=list(ORANGE), **ROUNDED_TRACK),
+               handle={"color": list(WHITE), "sprite": picture("circle")}, handle_inset=44, handle_size=(56, 56)),
     ])
-
-
-def slider(path, rect_component, value, on_changed):
-    """A rounded slider: a dark track, an orange fill and a round white handle."""
-    name = path.rsplit("/", 1)[-1]
-    handle = path + "/Handle Area/Handle"
-    return obj(name, rect_component,
-               comp("Image", color=[0.04, 0.05, 0.12, 0.8], sprite=PANEL_SPRITE, type="Sliced",
-                    pixelsPerUnitMultiplier=1.4),
-               comp("Slider", minValue=MUSIC_MIN, maxValue=MUSIC_MAX, value=value,
-                    fillRect=ref(path + "/Fill Area/Fill"), handleRect=ref(handle),
-                    targetGraphic=ref(handle, "Image"), onValueChanged=list(on_changed)),
-               children=[
-                   obj("Fill Area", rect((0, 0), (0, 0), [0, 0], [1, 1]), children=[
-                       obj("Fill", rect((0, 0), (0, 0)),
-                           comp("Image", color=list(ORANGE), sprite=PANEL_SPRITE, type="Sliced",
-                                pixelsPerUnitMultiplier=1.4))]),
-                   obj("Handle Area", rect((0, 0), (-44, 0), [0, 0], [1, 1]), children=[
-                       obj("Handle", rect((0, 0), (56, 56)),
-                           comp("Image", color=list(WHITE), sprite=picture("circle")))]),
-               ])
 
 
 def settings_screen():
@@ -255,30 +241,13 @@ def settings_screen():
 
 def services():
     """Kit services the interface relies on that do not survive scene loads (the text tables and the
-    volume levels), and a sound player for a game opened on its own (a surviving one wins)."""
+    volume levels)."""
     return [
-        obj("LocalizationManager", comp("Tamber.Localization.LocalizationManager",
-                                        defaultyLanguage="NONE",
-                                        localizationChineseSimplified=asset("texts/localization_zh_hans.json"),
-                                        localizationOthers=asset("texts/localization_en.json"))),
-        obj("AudioManager", comp("Tamber.Audio.AudioManager", audioMixer=asset("audio/Main.mixer.json"),
-                                 musicMixerParameter="MusicVolume", sfxMixerParameter="SFXVolume",
-                                 musicPrefsKey="MUSIC_VOLUME", musicDefaultValue=MUSIC_MAX,
-                                 sfxPrefsKey="SFX_VOLUME", sfxDefaultValue=MUSIC_MAX)),
+        localization_manager(),
+        audio_manager(musicMixerParameter="MusicVolume", sfxMixerParameter="SFXVolume",
+                      musicPrefsKey="MUSIC_VOLUME", musicDefaultValue=MUSIC_MAX,
+                      sfxPrefsKey="SFX_VOLUME", sfxDefaultValue=MUSIC_MAX),
     ]
-
-
-def audio_player():
-    """The sound player with its music source and three effect sources, as every scene that plays sound
-    holds it; the first one met survives scene loads."""
-    def source(name, group, loop):
-        return obj(name, comp("AudioSource", loop=loop, output={"mixer": "audio/Main.mixer.json", "group": group}))
-    return obj("AudioPlayer",
-               comp("Tamber.Audio.AudioPlayer",
-                    musicAudioSource=ref("AudioPlayer/Music", "AudioSource"),
-                    sfxAudioSourcePool=[ref("AudioPlayer/SFX %d" % i, "AudioSource") for i in range(3)],
-                    bgmClip=asset("sounds/music.wav"), buttonClip=asset("sounds/click.wav")),
-               children=[source("Music", "Music", True)] + [source("SFX %d" % i, "SFX", False) for i in range(3)])
 
 
 # --- the level icon template ---------------------------------------------------------------------------
@@ -308,12 +277,10 @@ def write_prefabs():
 
 def ui_objects():
     write_prefabs()
-    canvas = obj(CANVAS, comp("RectTransform"), comp("Canvas", sortingOrder=10),
-                 comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=[720, 1280],
-                      matchWidthOrHeight=0.5),
-                 children=[in_game_screen(), home_screen(), list_screen(), win_screen(), lose_screen(),
-                           settings_screen()])
-    return services() + [audio_player(), canvas]
+    ui = canvas(CANVAS, in_game_screen(), home_screen(), list_screen(), win_screen(), lose_screen(),
+                settings_screen(), sorting=10)
+    # A sound player for a game opened on its own; a surviving one wins.
+    return services() + [audio_player(), ui]
 
 
 def ui_fields():

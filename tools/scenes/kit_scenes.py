@@ -2,16 +2,15 @@
 and the build list assets/scenes/levels.json."""
 
 import copy
-import glob
 import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from kit_services import audio_manager, existing, kit_services, localization_manager, optional  # noqa: E402
 from scenelib import (ASSETS, ROOT, asset, button, call, canvas, comp, label, obj, panel, rect, ref,  # noqa: E402
-                      set_active, stretch, write_scene)
+                      set_active, slider, stretch, write_scene)
 
 LEVEL_SCENES = ["LevelScene%02d" % n for n in range(1, 7)]
 BUILD_LIST = ["Menu"] + LEVEL_SCENES + ["LevelsLoading", "Continue"]
@@ -39,78 +38,35 @@ MAIN_CONTROLLER = UI + "MainCanvasController"
 GAME_CONTROLLER = UI + "GameCanvasController"
 
 
-def registered_types():
-    """Every component name registered by the kit and the game, so scenes leave out what is not built yet."""
-    names = set()
-    for folder in ("kit", "game"):
-        for path in glob.glob(os.path.join(ROOT, folder, "**", "*.cpp"), recursive=True):
-            with open(path, encoding="utf-8") as f:
-                names.update(re.findall(r'Register<\w+>\(\s*"([^"]+)"', f.read()))
-    return names
-
-
-TYPES = registered_types()
-
-
-def have(type_name):
-    return type_name in TYPES
-
-
-def optional(type_name, **fields):
-    """The component if it is built; None otherwise (the caller drops it)."""
-    if not have(type_name):
-        print("kit_scenes: %s is not built yet; left out" % type_name)
-        return None
-    return comp(type_name, **fields)
-
-
 def present(*items):
     return [i for i in items if i is not None]
 
 
-def picture(*candidates):
-    """The first of these pictures that exists, as an asset path, else None."""
-    for candidate in candidates:
-        if os.path.exists(os.path.join(ASSETS, candidate)):
-            return candidate
-    return None
-
-
 # Rounded pictures made for the game's own screens, used here when they exist.
-BUTTON_SPRITE = picture("pictures/ui/button.png")
-PANEL_SPRITE = picture("pictures/ui/panel.png")
-PROMO_ICON = picture("pictures/spread/promo_icon.png")
-PROMO_COVER = picture("pictures/spread/promo_cover_en.png")
+BUTTON_SPRITE = existing("pictures/ui/button.png")
+PANEL_SPRITE = existing("pictures/ui/panel.png")
+PROMO_ICON = existing("pictures/spread/promo_icon.png")
+PROMO_COVER = existing("pictures/spread/promo_cover_en.png")
 
 
-def sprite_of(path, border=None):
-    if not path:
-        return None
-    s = {"asset": path}
-    if border:
-        s["border"] = list(border)
-    return s
+def rounded(o, picture):
+    """Slices `picture` (a rounded shape, 24 px corners) into the Image that is `o`'s second component."""
+    if picture:
+        fields = o["components"][1]["fields"]
+        fields["sprite"] = {"asset": picture, "border": [24, 24, 24, 24]}
+        fields["type"] = "Sliced"
+    return o
 
 
 def kit_button(path, rect_component, color, on_click, text, key=None, size=44, extra=(), children=()):
     """A menu button: rounded when the game's button picture exists, plain otherwise."""
-    b = button(path, rect_component, color, on_click, text=text, key=key, text_size=size, extra=extra,
-               children=children)
-    if BUTTON_SPRITE:
-        image = b["components"][1]
-        image["fields"]["sprite"] = sprite_of(BUTTON_SPRITE, (24, 24, 24, 24))
-        image["fields"]["type"] = "Sliced"
-    return b
+    return rounded(button(path, rect_component, color, on_click, text=text, key=key, text_size=size, extra=extra,
+                          children=children), BUTTON_SPRITE)
 
 
 def card(name, rect_component, color, *children, extra=()):
     """A popup's panel: rounded when the game's panel picture exists."""
-    o = panel(name, rect_component, color, *children, extra=extra)
-    if PANEL_SPRITE:
-        image = o["components"][1]
-        image["fields"]["sprite"] = sprite_of(PANEL_SPRITE, (24, 24, 24, 24))
-        image["fields"]["type"] = "Sliced"
-    return o
+    return rounded(panel(name, rect_component, color, *children, extra=extra), PANEL_SPRITE)
 
 
 def click():
@@ -145,57 +101,13 @@ def title(name, y, text, key=None, size=64, color=WHITE, width=660):
 
 # --- kit singletons --------------------------------------------------------------------------------------
 
-def audio_player():
-    """Background music and effects, as in TestLevel; survives scene loads."""
-    def source(name, loop, group):
-        return obj(name, comp("AudioSource", loop=loop, output={"mixer": "audio/Main.mixer.json", "group": group}))
-
-    return obj("AudioPlayer",
-               comp("Tamber.Audio.AudioPlayer",
-                    musicAudioSource=ref("AudioPlayer/Music", "AudioSource"),
-                    sfxAudioSourcePool=[ref("AudioPlayer/SFX %d" % i, "AudioSource") for i in range(3)],
-                    bgmClip=asset("sounds/music.wav"), buttonClip=asset("sounds/click.wav")),
-               children=[source("Music", True, "Music")] + [source("SFX %d" % i, False, "SFX") for i in range(3)])
-
-
-def spread_manager():
-    fields = {}
-    market = picture("config/market_info.json")
-    record = picture("config/spread_config.json")
-    if market:
-        fields["marketInfoFile"] = asset(market)
-    if record:
-        fields["spreadConfigFile"] = asset(record)
-    return optional("Tamber.Spread.SpreadManager", **fields)
-
-
 def kit_singletons():
-    """The kit's managers. TamberManager, AudioPlayer and GameConfig survive scene loads; the other managers
-    sit under TamberManager's object so they survive with it, and a later copy of the tree removes itself."""
-    services = [
-        ("AdsManager", comp("Tamber.Bridge.AdsManager", configFile=asset("config/ads_config.json"))),
-        ("AnalyticsManager", comp("Tamber.Analytics.AnalyticsManager")),
-        ("ServicesManager", comp("Tamber.Bridge.ServicesManager")),
-        ("AudioManager", comp("Tamber.Audio.AudioManager", audioMixer=asset("audio/Main.mixer.json"))),
-        ("LocalizationManager",
-         comp("Tamber.Localization.LocalizationManager", defaultyLanguage="NONE",
-              localizationChineseSimplified=asset("texts/localization_zh_hans.json"),
-              localizationOthers=asset("texts/localization_en.json"))),
-        ("StoredSettingsManager", comp("Tamber.Utils.StoredSettingsManager")),
-        ("FileReader", comp("Tamber.Utils.FileReader")),
-        ("TamberWebRequest", comp("Tamber.Utils.TamberWebRequest")),
-        ("SpreadManager", spread_manager()),
-    ]
-    children = [obj(name, c) for name, c in services if c is not None]
-    return [
-        obj("TamberManager", comp("Tamber.Manager.TamberManager", settings=asset("config/TamberSettings.json")),
-            children=children),
-        audio_player(),
-        obj("GameConfig",
-            comp("Tamber.Manager.GameConfig", mainCanvasName="Main", showCategory=True,
-                 categoryCanvasName="Category", showList=True, listCanvasName="List", mainSceneIndex=0,
-                 gameSceneIndex=CONTINUE_INDEX, loadingSceneIndex=LEVELS_LOADING_INDEX)),
-    ]
+    """The kit's services, with the menu's canvas names and the build list's scene indices in GameConfig."""
+    return kit_services(
+        [audio_manager(), localization_manager()],
+        {"mainCanvasName": "Main", "showCategory": True, "categoryCanvasName": "Category", "showList": True,
+         "listCanvasName": "List", "mainSceneIndex": 0, "gameSceneIndex": CONTINUE_INDEX,
+         "loadingSceneIndex": LEVELS_LOADING_INDEX})
 
 
 # --- the world around the interface ----------------------------------------------------------------------
@@ -306,20 +218,11 @@ def list_canvas():
 def volume_row(path, y, text, key, toggle, changed):
     """A labelled volume slider in decibels (-80 silent .. 0 full), with a toggle button."""
     name = path.rsplit("/", 1)[-1]
-    slider_path = path + "/Slider"
     return obj(name, rect((0, y), (520, 120)), children=[
         label("Label", rect((-70, 30), (380, 50)), text, 36, SOFT, align="MiddleLeft", key=key),
         kit_button(path + "/Toggle", rect((200, 30), (110, 56)), GREY, [toggle], "On/Off", key="on_off", size=26),
-        obj("Slider", rect((0, -30), (500, 30)), comp("Image", color=[1, 1, 1, 0.25]),
-            comp("Slider", minValue=-80, maxValue=0, value=0, fillRect=ref(slider_path + "/Fill Area/Fill"),
-                 handleRect=ref(slider_path + "/Handle Area/Handle"),
-                 targetGraphic=ref(slider_path + "/Handle Area/Handle", "Image"), onValueChanged=[changed]),
-            children=[
-                obj("Fill Area", stretch(),
-                    children=[obj("Fill", rect((0, 0), (0, 0)), comp("Image", color=list(TEAL)))]),
-                obj("Handle Area", rect((0, 0), (-40, 0), [0, 0], [1, 1]),
-                    children=[obj("Handle", rect((0, 0), (44, 20)), comp("Image", color=[1, 1, 1, 1]))]),
-            ]),
+        slider(path + "/Slider", rect((0, -30), (500, 30)), 0, -80, 0, [changed], track={"color": [1, 1, 1, 0.25]},
+               fill={"color": list(TEAL)}, handle_inset=40, handle_size=(44, 20)),
     ])
 
 

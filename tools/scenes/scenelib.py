@@ -133,18 +133,23 @@ def button(path, rect_component, color, on_click=(), text=None, key=None, text_s
                children=kids, active=active)
 
 
-def slider(path, rect_component, value, lo=0.0, hi=1.0, fill=(0.3, 0.8, 0.5, 1), on_changed=()):
-    """A horizontal slider with a fill bar and a handle."""
+def slider(path, rect_component, value, lo=0.0, hi=1.0, on_changed=(), track=None, fill=None, handle=None,
+           handle_inset=30, handle_size=(36, 0)):
+    """A horizontal slider with a fill bar and a handle. `track`, `fill` and `handle` are the fields of their
+    Images; the handle slides in an area `handle_inset` narrower than the slider."""
     name = path.rsplit("/", 1)[-1]
-    return obj(name, rect_component, comp("Image", color=[1, 1, 1, 0.3]),
-               comp("Slider", minValue=lo, maxValue=hi, value=value,
-                    fillRect=ref(path + "/Fill Area/Fill"), handleRect=ref(path + "/Handle Area/Handle"),
-                    targetGraphic=ref(path + "/Handle Area/Handle", "Image"), onValueChanged=list(on_changed)),
+    handle_path = path + "/Handle Area/Handle"
+    track = track or {"color": [1, 1, 1, 0.3]}
+    fill = fill or {"color": [0.3, 0.8, 0.5, 1]}
+    handle = handle or {"color": [1, 1, 1, 1]}
+    return obj(name, rect_component, comp("Image", **track),
+               comp("Slider", minValue=lo, maxValue=hi, value=value, fillRect=ref(path + "/Fill Area/Fill"),
+                    handleRect=ref(handle_path), targetGraphic=ref(handle_path, "Image"),
+                    onValueChanged=list(on_changed)),
                children=[
-                   obj("Fill Area", stretch(), children=[obj("Fill", rect((0, 0), (0, 0)),
-                                                             comp("Image", color=list(fill)))]),
-                   obj("Handle Area", rect((0, 0), (-30, 0), [0, 0], [1, 1]),
-                       children=[obj("Handle", rect((0, 0), (36, 0)), comp("Image", color=[1, 1, 1, 1]))]),
+                   obj("Fill Area", stretch(), children=[obj("Fill", rect((0, 0), (0, 0)), comp("Image", **fill))]),
+                   obj("Handle Area", rect((0, 0), (-handle_inset, 0), [0, 0], [1, 1]),
+                       children=[obj("Handle", rect((0, 0), handle_size), comp("Image", **handle))]),
                ])
 
 
