@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -141,11 +142,42 @@ void Respond(int fd, int status, std::string_view reason, std::string_view body,
     Finish(fd);
 }
 
-std::string PathOf(const std::string& request) {
+// The path of a request (or of its request line), without the query.
+std::string PathOf(std::string_view request) {
     const size_t start = request.find(' ');
     if (start == std::string::npos) return {};
-    const size_t end = request.find_first_of(" ?", start + 1);
-    return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    const size_t end = request.find_first_of(" ?\r\n", start + 1);
+    return std::string(
+        request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1));
+}
+
+// A set answer's file name: the path's bytes in hex, so any path makes a plain name.
+std::string RouteName(std::string_view path) {
+    static const char* digits = "0123456789abcdef";
+    std::string name;
+    for (const char c : path) {
+        name += digits[(static_cast<unsigned char>(c) >> 4) & 15];
+        name += digits[static_cast<unsigned char>(c) & 15];
+    }
+    return name.empty() ? "root" : name;
+}
+
+// Answers with what Set() gave `path`; false when nothing was set for it.
+bool ServeSetAnswer(int fd, const std::filesystem::path& dir, const std::string& path) {
+    std::ifstream route(dir / "routes" / RouteName(path), std::ios::binary);
+    if (!route) return false;
+    int status = 0;
+    int delayMs = 0;
+    route >> status >> delayMs;
+    route.get();  // the newline after the numbers
+    const std::string body{std::istreambuf_iterator<char>(route), std::istreambuf_iterator<char>()};
+    if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (status == HttpTestServer::kDrop) {
+        Finish(fd);
+    } else {
+        Respond(fd, status, "Answer", body);
+    }
+    return true;
 }
 
 void Serve(int fd, const std::filesystem::path& dir, int index) {
@@ -156,6 +188,7 @@ void Serve(int fd, const std::filesystem::path& dir, int index) {
         return;
     }
     const std::string path = PathOf(request);
+    if (ServeSetAnswer(fd, dir, path)) return;
     if (path == "/hello") return Respond(fd, 200, "OK", "hello");
     if (path == "/echo") return Respond(fd, 200, "OK", request);
     if (path == "/redirect") return Respond(fd, 302, "Found", "", "Location: /hello\r\n");
@@ -217,8 +250,10 @@ void StopChild(pid_t child) {
 
 HttpTestServer::HttpTestServer() {
     dir_ = MakeTempDir("chainshot-http-");
+    std::error_code error;
+    if (dir_.empty() || !std::filesystem::create_directory(dir_ / "routes", error)) return;
     const int listener = Listen(port_);
-    if (dir_.empty() || listener < 0) return;
+    if (listener < 0) return;
     const pid_t testProcess = getpid();
     const pid_t child = fork();
     if (child == 0) {
@@ -241,6 +276,21 @@ std::string HttpTestServer::Url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
+void HttpTestServer::Set(std::string_view path, int status, std::string_view body, int delayMs) {
+    if (!running()) return;
+    // Written aside and renamed, so a connection never reads half an answer.
+    const std::filesystem::path file = dir_ / "routes" / RouteName(path);
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << status << ' ' << delayMs << '\n';
+        out.write(body.data(), static_cast<std::streamsize>(body.size()));
+    }
+    std::error_code ignored;
+    std::filesystem::rename(part, file, ignored);
+}
+
 std::vector<std::string> HttpTestServer::Received() const {
     std::vector<std::filesystem::path> files;
     std::error_code error;
@@ -256,6 +306,20 @@ std::vector<std::string> HttpTestServer::Received() const {
         received.push_back(text.str());
     }
     return received;
+}
+
+std::vector<std::string> HttpTestServer::RequestLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& request : Received()) {
+        if (LooksLikeHttp(request)) lines.push_back(request.substr(0, request.find("\r\n")));
+    }
+    return lines;
+}
+
+int HttpTestServer::Hits(std::string_view path) const {
+    const std::vector<std::string> lines = RequestLines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& line) { return PathOf(line) == path; }));
 }
 
 SelfSignedTlsServer::SelfSignedTlsServer() {

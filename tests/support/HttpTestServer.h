@@ -11,7 +11,8 @@
 
 namespace testsupport {
 
-// Answers by path (the query is ignored for routing), one child process per connection:
+// Answers by path (the query is ignored for routing), one child process per connection. A path given an
+// answer with Set() answers that; the others have fixed answers:
 //   /hello      200 "hello"
 //   /echo       200, the body is the raw request as received (request line, headers, body)
 //   /missing    404 "<h1>Not Found</h1>"; any unknown path is a 404 too
@@ -24,6 +25,9 @@ namespace testsupport {
 // Data that is not HTTP (a TLS handshake) is recorded and the connection closed.
 class HttpTestServer {
 public:
+    // A status for Set(): the request is read and the connection closed without an answer.
+    static constexpr int kDrop = 0;
+
     HttpTestServer();
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer&) = delete;
@@ -33,8 +37,15 @@ public:
     int port() const { return port_; }
     // "http://127.0.0.1:<port>" + path.
     std::string Url(std::string_view path) const;
+    // From now on `path` answers `status` and `body` after `delayMs`, in place of any fixed answer.
+    // Requests already being answered keep the answer they read.
+    void Set(std::string_view path, int status, std::string_view body, int delayMs = 0);
     // The raw bytes each connection sent, in the order the connections arrived.
     std::vector<std::string> Received() const;
+    // The request lines ("GET /path?query HTTP/1.1") of the HTTP requests among Received().
+    std::vector<std::string> RequestLines() const;
+    // How many requests asked for `path`, whatever their method and query.
+    int Hits(std::string_view path) const;
 
 private:
     pid_t child_ = -1;

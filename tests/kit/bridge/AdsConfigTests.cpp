@@ -10,7 +10,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
 #include "tests/kit/bridge/AdsTestSupport.h"
-#include "tests/kit/bridge/OneAnswerServer.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace kittest {
@@ -73,7 +72,18 @@ TEST(AdsManagerSetup, IsRegisteredWithItsSceneFieldsAndADefaultEndpoint) {
     EXPECT_FALSE(fresh.adsConfig.has_value());
 }
 
-using AdsUpdateTest = AdsTest;
+// The ads tests with a local server whose update address answers what each test sets.
+class AdsUpdateTest : public AdsTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.running()) << "the local HTTP server did not start"; }
+    // From now on the update address answers `status` and `body`; returns the address.
+    std::string ServeUpdate(int status, const std::string& body) {
+        server.Set("/ads/update.php", status, body);
+        return server.Url("/ads/update.php");
+    }
+
+    testsupport::HttpTestServer server;
+};
 
 TEST_F(AdsUpdateTest, TheQueryNamesTheAppThePlatformAndAChannelWhenSet) {
     struct Case {
@@ -85,10 +95,8 @@ TEST_F(AdsUpdateTest, TheQueryNamesTheAppThePlatformAndAChannelWhenSet) {
         {"chainshot", "google",
          "GET /ads/update.php?appid=chainshot&platform=android&channel=google HTTP/1.1"},
     };
-    OneAnswerServer server(200, VersionConfig(1));
-    ASSERT_TRUE(server.running());
     AddWebHelper();
-    AdsManager& ads = AddAdsManager(server.Url("/ads/update.php"));
+    AdsManager& ads = AddAdsManager(ServeUpdate(200, VersionConfig(1)));
     for (const Case& c : cases) {
         ads.appid = c.appid;
         ads.channel = c.channel;
@@ -115,10 +123,8 @@ TEST_F(AdsUpdateTest, OnlyAStrictlyNewerDownloadIsStoredUsedAndSent) {
         // Spacing and an unknown key: the store keeps the text as received, the Android side gets the record.
         const std::string body = "{ \"version\": " + std::to_string(c.version) +
                                  ", \"note\": \"x\", \"adsDatas\": [ {\"key\": \"fresh\"} ] }";
-        OneAnswerServer server(200, body);
-        ASSERT_TRUE(server.running());
         AddWebHelper();
-        AdsManager& ads = AddAdsManager(server.Url("/ads/update.php"));
+        AdsManager& ads = AddAdsManager(ServeUpdate(200, body));
         ads.Initialize();
         RunUntil([&] { return !android->Named("initAds").empty(); });
         ASSERT_EQ(android->Named("initAds").size(), 1u);
@@ -143,10 +149,6 @@ TEST_F(AdsUpdateTest, OnlyAStrictlyNewerDownloadIsStoredUsedAndSent) {
 }
 
 TEST_F(AdsUpdateTest, EveryFailedUpdateKeepsTheLocalConfigurationAndStillSendsIt) {
-    testsupport::HttpTestServer server;
-    ASSERT_TRUE(server.running());
-    OneAnswerServer errorWithJson(500, VersionConfig(9));
-    ASSERT_TRUE(errorWithJson.running());
     const std::string shipped = engine::ToJson(*engine::FromJson<AdsConfig>(kShippedConfig));
     struct Case {
         const char* name;
@@ -156,7 +158,7 @@ TEST_F(AdsUpdateTest, EveryFailedUpdateKeepsTheLocalConfigurationAndStillSendsIt
     };
     const std::vector<Case> cases = {
         {"an HTTP error page", server.Url("/missing")},
-        {"an HTTP error whose body is a newer configuration", errorWithJson.Url("/ads/update.php")},
+        {"an HTTP error whose body is a newer configuration", ServeUpdate(500, VersionConfig(9))},
         {"a body that is not JSON", server.Url("/hello")},
         {"an empty body", server.Url("/big/0")},
         {"connection refused", "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/ads"},
@@ -184,10 +186,8 @@ TEST_F(AdsUpdateTest, EveryFailedUpdateKeepsTheLocalConfigurationAndStillSendsIt
 }
 
 TEST_F(AdsUpdateTest, AStoredDownloadWinsAtTheNextStartOverAHigherShippedVersion) {
-    OneAnswerServer server(200, VersionConfig(7));
-    ASSERT_TRUE(server.running());
     AddWebHelper();
-    AddAdsManager(server.Url("/ads/update.php")).Initialize();
+    AddAdsManager(ServeUpdate(200, VersionConfig(7))).Initialize();
     RunUntil([&] { return !android->Named("initAds").empty(); });
     EXPECT_EQ(Stored(), VersionConfig(7));
     for (engine::GameObject* root : std::vector<engine::GameObject*>(world.roots())) engine::Destroy(*root);
@@ -218,10 +218,8 @@ TEST_F(AdsUpdateTest, LocalLoadFallsBackAndKeepsWhatItHasWhenThereIsNothingToRea
 }
 
 TEST_F(AdsUpdateTest, WithNothingLocalAnyParsedDownloadIsTaken) {
-    OneAnswerServer server(200, VersionConfig(0));
-    ASSERT_TRUE(server.running());
     AddWebHelper();
-    AdsManager& ads = AddAdsManager(server.Url("/ads/update.php"), "");
+    AdsManager& ads = AddAdsManager(ServeUpdate(200, VersionConfig(0)), "");
     ads.Initialize();
     RunUntil([&] { return !android->Named("initAds").empty(); });
     ASSERT_TRUE(ads.adsConfig);
@@ -242,10 +240,8 @@ TEST_F(AdsUpdateTest, WithoutTheWebHelperInitAdsGoesOutBeforeInitializeReturns) 
 
 TEST_F(AdsUpdateTest, OffAndroidTheConfigurationIsStillUpdatedButNothingIsSent) {
     engine::AndroidActivity::Uninstall();
-    OneAnswerServer server(200, VersionConfig(8));
-    ASSERT_TRUE(server.running());
     AddWebHelper();
-    AdsManager& ads = AddAdsManager(server.Url("/ads/update.php"));
+    AdsManager& ads = AddAdsManager(ServeUpdate(200, VersionConfig(8)));
     ads.Initialize();
     RunUntil([&] { return ads.adsConfig->version == 8; });
     EXPECT_EQ(ads.adsConfig->version, 8);

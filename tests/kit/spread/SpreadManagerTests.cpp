@@ -8,14 +8,14 @@
 
 #include "kit/spread/SpreadManager.h"
 #include "tests/kit/bridge/ActivityRecorder.h"
-#include "tests/kit/spread/PromoServer.h"
 #include "tests/kit/spread/SpreadTestSupport.h"
+#include "tests/support/HttpTestServer.h"
 
 namespace {
 
-using spreadtest::PromoServer;
 using Tamber::Localization::LocalizationManager;
 using Tamber::Spread::SpreadManager;
+using testsupport::HttpTestServer;
 
 struct RecordText {
     std::string icon = "icon_builtin";
@@ -65,7 +65,7 @@ protected:
     }
     bool NoDownloadsRunning() const { return web.pending() == 0; }
 
-    PromoServer server;
+    HttpTestServer server;
 };
 
 TEST(SpreadFileNames, TheFileNameIsWhatFollowsTheLastSlash) {
@@ -281,7 +281,7 @@ TEST_F(SpreadManagerTest, AFailedDownloadLeavesNoFileAndIsAskedForAgainAtTheNext
         const char* logged;
     };
     const Case cases[] = {
-        {"network failure", PromoServer::kDrop, "", "could not be downloaded"},
+        {"network failure", HttpTestServer::kDrop, "", "could not be downloaded"},
         {"HTTP error page", 404, "<h1>Not Found</h1>", "answered HTTP 404"},
         {"not a picture", 200, "<html>captive portal</html>", "is not a picture"},
     };
@@ -324,7 +324,7 @@ TEST_F(SpreadManagerTest, AnAnswerThatIsNotARecordIsIgnored) {
         {"JSON that is no object", 200, "[1,2,3]"},
         {"cut-off JSON", 200, R"({"enName":"Half)"},
         {"server error page", 500, "<h1>Internal Server Error</h1>"},
-        {"network failure", PromoServer::kDrop, ""},
+        {"network failure", HttpTestServer::kDrop, ""},
     };
     RecordText builtIn;
     builtIn.step = 1;
