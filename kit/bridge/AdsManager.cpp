@@ -12,6 +12,7 @@
 #include "kit/bridge/AdsResult.h"
 #include "kit/bridge/AndroidCalls.h"
 #include "kit/bridge/TamberUtils.h"
+#include "kit/utils/StoredRecord.h"
 #include "kit/utils/TamberWebRequest.h"
 
 namespace Tamber::Bridge {
@@ -58,28 +59,10 @@ void AdsManager::Initialize() {
 }
 
 void AdsManager::LoadLocalConfig() {
-    std::string text;
-    std::string where = "stored download";
-    if (const engine::StoredSettings* settings = engine::StoredSettings::Current())
-        text = settings->GetString(PLAYER_PREF_ADS_CONFIG_KEY);
-    if (!text.empty()) {
-        engine::JsonReadResult<AdsConfig> stored = engine::FromJson<AdsConfig>(text);
-        if (stored) {
-            adsConfig = std::move(*stored);
-            return;
-        }
-        // A cache that no longer parses is passed over for the shipped configuration.
-        engine::Log::Error("AdsManager: the stored ads configuration does not parse (" + stored.error +
-                           "); using the shipped one");
-    }
-    if (!configFile) return;
-    engine::JsonReadResult<AdsConfig> shipped = engine::FromJson<AdsConfig>(configFile->text);
-    if (!shipped) {
-        engine::Log::Error("AdsManager: the shipped ads configuration \"" + configFile->name +
-                           "\" does not parse: " + shipped.error);
-        return;
-    }
-    adsConfig = std::move(*shipped);
+    // A cache that no longer parses is passed over for the shipped configuration.
+    if (auto config = Utils::LoadStoredOrShipped<AdsConfig>(PLAYER_PREF_ADS_CONFIG_KEY, configFile.get(),
+                                                            "AdsManager", "ads configuration"))
+        adsConfig = std::move(*config);
 }
 
 std::string AdsManager::UpdateQuery() const {

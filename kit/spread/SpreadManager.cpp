@@ -17,6 +17,7 @@
 #include "engine/web/WebResponse.h"
 #include "kit/bridge/AndroidCalls.h"
 #include "kit/localization/LocalizationManager.h"
+#include "kit/utils/StoredRecord.h"
 #include "kit/utils/TamberWebRequest.h"
 
 namespace Tamber::Spread {
@@ -114,27 +115,10 @@ void SpreadManager::LoadData() {
     }
     isMarketInstalled = Bridge::AndroidCalls::IsPackageInstalled(marketInfo_.marketPackage);
 
-    std::string text;
-    if (const engine::StoredSettings* settings = engine::StoredSettings::Current())
-        text = settings->GetString(PREF_KEY_SPREAD_CONFIG);
-    if (!text.empty()) {
-        engine::JsonReadResult<SpreadConfig> stored = engine::FromJson<SpreadConfig>(text);
-        if (stored) {
-            spreadConfig_ = std::move(*stored);
-            return;
-        }
-        // Only records that parsed are stored; a damaged store falls back to the built-in record.
-        engine::Log::Error("SpreadManager: the stored promotion record does not parse (" + stored.error +
-                           "); using the built-in one");
-    }
-    if (!spreadConfigFile) return;
-    engine::JsonReadResult<SpreadConfig> builtIn = engine::FromJson<SpreadConfig>(spreadConfigFile->text);
-    if (!builtIn) {
-        engine::Log::Error("SpreadManager: the built-in promotion record \"" + spreadConfigFile->name +
-                           "\" does not parse: " + builtIn.error);
-        return;
-    }
-    spreadConfig_ = std::move(*builtIn);
+    // Only records that parsed are stored; a damaged store falls back to the built-in record.
+    if (auto record = Utils::LoadStoredOrShipped<SpreadConfig>(PREF_KEY_SPREAD_CONFIG, spreadConfigFile.get(),
+                                                               "SpreadManager", "promotion record"))
+        spreadConfig_ = std::move(*record);
 }
 
 // ---- Image cache ----
