@@ -29,10 +29,6 @@ using Tamber::Manager::GameEvent;
 constexpr float kPointerY = 0.45f;
 // Frames the drag is spread over (the turn is the same however it is split).
 constexpr int kDragFrames = 4;
-// Refinement: how many of the closest sweep aims are looked at again, and the offsets tried around each,
-// as fractions of the sweep's step.
-constexpr size_t kRefineCandidates = 6;
-constexpr float kRefineOffsets[] = {-0.5f, -0.25f, 0.25f, 0.5f};
 
 // A data folder of the solver's own, removed when it ends, so a run never touches the player's files.
 class TemporaryFolder {
@@ -203,6 +199,19 @@ int LevelReport::sweepWins() const {
                                           [](const AimTrial& t) { return t.outcome == Outcome::Won; }));
 }
 
+std::vector<float> LevelReport::winningTurns() const {
+    std::vector<float> turns;
+    for (const auto* list : {&sweep, &refined})
+        for (const AimTrial& t : *list)
+            if (t.outcome == Outcome::Won) turns.push_back(t.turn);
+    std::sort(turns.begin(), turns.end());
+    return turns;
+}
+
+float LevelReport::winningDegrees() const {
+    return static_cast<float>(winningTurns().size()) * (fineStep > 0 ? fineStep : sweepStep);
+}
+
 std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::string& error) {
     Play play(options, 0, error);
     if (!play.session()) return std::nullopt;
@@ -290,6 +299,7 @@ LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts
     report.level = level;
     const int aims = std::max(options.aims, 1);
     const float step = 360.0f / static_cast<float>(aims);
+    report.sweepStep = step;
     auto play = [&](float turn) -> std::optional<AimTrial> {
         std::string error;
         AimTrial trial = PlayAim(level, turn, options, facts, error);
@@ -312,29 +322,58 @@ LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts
         if (!trial) return report;
         report.sweep.push_back(*trial);
     }
-    if (!options.refine || report.sweepWins() > 0) return report;
+    if (!options.refine || options.fineStep <= 0) return report;
 
-    // The closest tries: most dominoes down first.
-    std::vector<AimTrial> closest;
-    for (const AimTrial& trial : report.sweep)
-        if (trial.fallen > 0) closest.push_back(trial);
-    std::stable_sort(closest.begin(), closest.end(),
-                     [](const AimTrial& a, const AimTrial& b) { return a.fallen > b.fallen; });
-    if (closest.size() > kRefineCandidates) closest.resize(kRefineCandidates);
-    std::vector<float> turns;
-    for (const AimTrial& near : closest)
-        for (float offset : kRefineOffsets) turns.push_back(near.turn + offset * step);
-    // Nothing fell at all: the winning window may lie between two sweep aims, so try every midpoint.
-    if (closest.empty())
-        for (const AimTrial& trial : report.sweep) turns.push_back(trial.turn + step / 2);
-    std::vector<float> tried;
-    for (float turn : turns) {
-        if (std::any_of(tried.begin(), tried.end(), [turn](float t) { return std::abs(t - turn) < 1e-3f; }))
-            continue;
-        tried.push_back(turn);
-        auto trial = play(turn);
+    // The refinement works on a fine grid of turns from -180: slot k is the turn -180 + k × fine step.
+    const float fine = std::min(options.fineStep, step);
+    report.fineStep = fine;
+    const int slots = std::max(1, static_cast<int>(std::lround(360.0f / fine)));
+    const auto slotOf = [&](float turn) {
+        const int k = static_cast<int>(std::lround((turn + 180.0f) / fine));
+        return ((k % slots) + slots) % slots;
+    };
+    const auto turnOf = [&](int k) { return -180.0f + fine * static_cast<float>(k); };
+    std::vector<char> tried(static_cast<size_t>(slots), 0);
+    for (const AimTrial& trial : report.sweep) tried[static_cast<size_t>(slotOf(trial.turn))] = 1;
+
+    // Every fine aim in the sweep cell of an aim that toppled a domino, then outward from each fine aim
+    // that toppled one until the aims topple nothing, so a winning window is measured edge to edge even
+    // where a chance loss splits it.
+    std::vector<int> queue;
+    const int half = static_cast<int>(std::floor(step / 2 / fine + 1e-3f));
+    const auto around = [&](const AimTrial& trial) {
+        if (trial.fallen == 0 && trial.outcome != Outcome::Won) return;
+        const int centre = slotOf(trial.turn);
+        for (int j = -half; j <= half; ++j) queue.push_back(((centre + j) % slots + slots) % slots);
+    };
+    for (const AimTrial& trial : report.sweep) around(trial);
+    // Nothing fell in the sweep: a narrow window may lie between two sweep aims, so try every midpoint.
+    if (queue.empty()) {
+        for (const AimTrial& trial : report.sweep) {
+            const int k = slotOf(trial.turn + step / 2);
+            if (tried[static_cast<size_t>(k)]) continue;
+            tried[static_cast<size_t>(k)] = 1;
+            auto mid = play(turnOf(k));
+            if (!mid) return report;
+            report.refined.push_back(*mid);
+            around(*mid);
+        }
+    }
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int k = queue[i];
+        if (tried[static_cast<size_t>(k)]) continue;
+        if (static_cast<int>(report.refined.size()) >= options.refineLimit) {
+            report.limited = true;
+            break;
+        }
+        tried[static_cast<size_t>(k)] = 1;
+        auto trial = play(turnOf(k));
         if (!trial) return report;
         report.refined.push_back(*trial);
+        if (trial->outcome == Outcome::Won || trial->fallen > 0) {
+            queue.push_back((k + 1) % slots);
+            queue.push_back((k + slots - 1) % slots);
+        }
     }
     return report;
 }
@@ -350,24 +389,31 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
         "it %g degrees (speed %g, frames of %.4f s).\n",
         facts.turnSpeed * options.frameTime, facts.turnSpeed, options.frameTime);
     out << line;
-    out << "level  won  share          winning turns\n";
+    if (options.refine && options.fineStep > 0) {
+        const float fine = std::min(options.fineStep, step);
+        std::snprintf(
+            line, sizeof line,
+            "Share: the winning angle over 360 degrees. A sweep of %d aims %g deg apart, then every "
+            "aim %g deg apart within %g deg of a sweep aim that toppled a domino, and on outward "
+            "while the aims topple any; each winning aim counts %g deg.\n",
+            aims, step, fine, std::floor(step / 2 / fine + 1e-3f) * fine, fine);
+    } else {
+        std::snprintf(line, sizeof line,
+                      "Share: the winning angle over 360 degrees, from a sweep of %d aims %g deg apart; "
+                      "each winning aim counts %g deg.\n",
+                      aims, step, step);
+    }
+    out << line;
+    out << "level  won   share  degrees  plays  winning turns\n";
     for (const LevelReport& report : reports) {
         if (!report.error.empty()) {
-            std::snprintf(line, sizeof line, "%5d  no   -              not played: %s\n", report.level,
-                          report.error.c_str());
+            std::snprintf(line, sizeof line, "%5d  no        -        -      -  not played: %s\n",
+                          report.level, report.error.c_str());
             out << line;
             continue;
         }
-        const int wins = report.sweepWins();
-        std::vector<float> sweepTurns, refinedTurns;
-        for (const AimTrial& t : report.sweep)
-            if (t.outcome == Outcome::Won) sweepTurns.push_back(t.turn);
-        for (const AimTrial& t : report.refined)
-            if (t.outcome == Outcome::Won) refinedTurns.push_back(t.turn);
-        std::string turns = TurnList(sweepTurns, step);
-        if (!refinedTurns.empty())
-            turns += (turns.empty() ? "" : "; ") + std::string("found near the closest aims: ") +
-                     TurnList(refinedTurns, step / 4);
+        const size_t plays = report.sweep.size() + report.refined.size();
+        std::string turns = TurnList(report.winningTurns(), report.fineStep > 0 ? report.fineStep : step);
         if (!report.won()) {
             int best = 0, dominoes = 0;
             for (const auto* list : {&report.sweep, &report.refined}) {
@@ -376,13 +422,13 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
                     dominoes = std::max(dominoes, t.dominoes);
                 }
             }
-            std::snprintf(line, sizeof line, "none won of %zu aims; at best %d of %d dominoes fell",
-                          report.sweep.size() + report.refined.size(), best, dominoes);
+            std::snprintf(line, sizeof line, "none won; at best %d of %d dominoes fell", best, dominoes);
             turns = line;
         }
-        std::snprintf(line, sizeof line, "%5d  %-3s  %3d/%-3zu %5.1f%%  %s\n", report.level,
-                      report.won() ? "yes" : "no", wins, report.sweep.size(),
-                      report.sweep.empty() ? 0.0 : 100.0 * wins / static_cast<double>(report.sweep.size()),
+        if (report.limited)
+            turns += " (refinement cut short at " + std::to_string(options.refineLimit) + " aims)";
+        std::snprintf(line, sizeof line, "%5d  %-3s  %5.1f%%  %7.1f  %5zu  %s\n", report.level,
+                      report.won() ? "yes" : "no", 100.0 * report.share(), report.winningDegrees(), plays,
                       turns.c_str());
         out << line;
     }

@@ -1,5 +1,6 @@
 // The level solver: plays each level headless through the player's own input path (press, drag, release)
-// over a sweep of aims, and tells which levels can be won and by which turns of the ball.
+// over a sweep of aims, refines it finely wherever a domino fell, and tells which levels can be won, by
+// which turns of the ball and by how wide a share of the full turn.
 #pragma once
 
 #include <optional>
@@ -24,11 +25,13 @@ std::optional<LevelRange> ParseLevelRange(std::string_view text);
 struct SolverOptions {
     SessionOptions session;            // asset folder and seed; the data folder is always a temporary one
     std::optional<LevelRange> levels;  // none: every level template of the scene
-    int aims = 72;                     // turns tried per level, evenly over a full turn of the ball
+    int aims = 72;                     // turns of the coarse sweep, evenly over a full turn of the ball
+    float fineStep = 0.5f;             // degrees between the aims of the refinement
+    int refineLimit = 240;             // most refinement plays per level
     float frameTime = 1.0f / 30.0f;    // fixed frame time of every play
     double playWait = 10;              // game seconds to wait for play to begin after the scene opens
     double outcomeWait = 30;           // game seconds to wait for the outcome after the release
-    bool refine = true;                // when no aim of the sweep wins, try more around the closest ones
+    bool refine = true;                // refine around every sweep aim that toppled a domino
     bool verbose = false;              // print every play as it ends
     std::string scene = "Game";        // a scene name, or a path to a scene file ending in ".json"
 };
@@ -48,11 +51,20 @@ struct AimTrial {
 struct LevelReport {
     int level = 0;
     std::vector<AimTrial> sweep;    // the even sweep, in turn order
-    std::vector<AimTrial> refined;  // extra aims tried around the closest sweep aims
+    std::vector<AimTrial> refined;  // the fine aims tried around the sweep aims that toppled a domino
+    float sweepStep = 5;            // degrees between sweep aims
+    float fineStep = 0;             // degrees between refined aims; 0 when there was no refinement
+    bool limited = false;           // the refinement stopped at SolverOptions::refineLimit
     std::string error;              // set when the level could not be played at all
 
     bool won() const;
     int sweepWins() const;
+    // Sorted turns that won, sweep and refinement together.
+    std::vector<float> winningTurns() const;
+    // The winning angle: every winning aim stands for the step it was measured at (the fine step once
+    // refined, else the sweep's). Aims on the fine grid that were not tried count as lost.
+    float winningDegrees() const;
+    float share() const { return winningDegrees() / 360.0f; }
 };
 
 // What a play of a level needs from the scene: the number of level templates and the ball's turning gain.

@@ -6,7 +6,9 @@ pieces and arcs, and the props around it.
 
 Ramp: 0-4 straight shots, 5-11 one bounce, 12-19 two bounces; static obstacles from 9, moving ones from
 11, forks with a mirrored branch ("DominoLine" / "DominoLine (1)") from 15, shadow traps from 17, narrow
-gaps and small mirrors late. The ball (scene "Game") casts 3 rays, so two bounces is the most a level asks.
+gaps and small mirrors late, gates just before the run's head from 22. The ball (scene "Game") casts 3 rays,
+so two bounces is the most a level asks. `chainshot solve` measures each level's winning share of a full
+turn: it shrinks along the list, and no level is easier than the one five before it.
 """
 
 import math
@@ -182,6 +184,14 @@ class Level:
     def shadow(self, at, size):
         self.props.append(("Shadow", at, (size[0], 1, size[1]), 0.0, {}))
 
+    def gate(self, before, width, length=1.0):
+        """A gap across the last leg of the shot, `before` short of the run's head: the narrower it is and
+        the closer to the head, the finer the aim must be."""
+        (ax, az), (hx, hz) = self.route[-2], self.route[-1]
+        across = towards((ax, az), (hx, hz))
+        ux, uz = unit(across)
+        self.gap((hx - ux * before, hz - uz * before), across, width, length)
+
     def gap(self, centre, across, width, length=1.4):
         """Two obstacles on a line across the heading `across`, leaving an opening `width` wide."""
         dx, dz = unit(across + 90)
@@ -203,8 +213,9 @@ class Level:
             position = [r3(x), r3(size[1] / 2), r3(z)]
             rotation = [0, r3(yaw), 0]
             if kind == "Shadow":
-                # A trap the aim line does not see (layer 2): whatever enters turns it solid.
-                patch = obj("Patch", mesh("Ground"), position=[0, -0.48, 0], scale=[1, 0.03, 1])
+                # A trap the aim line does not see (layer 2): whatever enters turns it solid. Its patch on
+                # the floor is the only sign of it.
+                patch = obj("Patch", mesh("Shadow"), position=[0, -0.48, 0], scale=[1, 0.03, 1])
                 objects.append(obj(name, box(trigger=True), comp("ShadowLifeTime"), layer=2, position=position,
                                    rotation=rotation, scale=list(size), children=[patch]))
                 continue
@@ -276,14 +287,14 @@ def levels():
     h = lv.shot(head=(2.0, 0.2))
     lv.run(track((2.0, 0.2), h, ("f", 0.9), ("t", -200, 1.1), ("f", 0.9)))
 
-    lv = new("far left, turning across")
-    h = lv.shot(head=(-1.9, 2.6))
-    lv.run(track((-1.9, 2.6), h, ("f", 0.6), ("t", 106, 1.4), ("f", 2.7)))
+    lv = new("left, turning across")
+    h = lv.shot(head=(-1.4, -0.8))
+    lv.run(track((-1.4, -0.8), h, ("f", 0.6), ("t", 106, 1.4), ("f", 2.7)))
 
     # 5-11: one bounce.
     lv = new("one mirror ahead")
-    h = lv.shot((0, 0.6), head=(-1.6, 0.6))
-    lv.run(track((-1.6, 0.6), h, ("f", 2.1)))
+    h = lv.shot((0, -0.2), head=(-1.5, -0.2))
+    lv.run(track((-1.5, -0.2), h, ("f", 2.1)))
 
     lv = new("mirror right, run bending left")
     h = lv.shot((2.8, -2.6), head=(2.2, 1.0))
@@ -298,19 +309,19 @@ def levels():
     lv.run(track((2.0, 1.0), h, ("f", 0.6), ("t", 30, 1.5), ("f", 1.2)))
 
     lv = new("a wall in front of the run: bounce round it")
-    h = lv.shot((-2.5, 0.0), head=(2.0, 2.0))
-    lv.run(track((2.0, 2.0), h, ("f", 0.6), ("t", -66, 1.5), ("f", 2.0)))
+    h = lv.shot((-2.5, 0.0), head=(0.6, 1.4))
+    lv.run(track((0.6, 1.4), h, ("f", 0.6), ("t", -66, 1.5), ("f", 2.0)))
     lv.block((0.95, -1.1), (1.6, 0.3), yaw=18)
 
     lv = new("bounce past two blocks")
-    h = lv.shot((3.0, -1.0), head=(-1.5, 2.5))
-    lv.run(track((-1.5, 2.5), h, ("f", 0.9), ("t", 52, 1.5), ("f", 1.5)))
+    h = lv.shot((3.0, -1.0), head=(-0.3, 1.4))
+    lv.run(track((-0.3, 1.4), h, ("f", 0.9), ("t", 52, 1.5), ("f", 1.5)))
     lv.block((0.2, -0.5), (1.0, 0.3))
     lv.block((-1.0, -0.3), (1.0, 0.3), yaw=20)
 
     lv = new("a slider across the middle")
-    h = lv.shot((-2.8, -0.5), head=(1.2, 3.5))
-    lv.run(track((1.2, 3.5), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2)))
+    h = lv.shot((-2.8, -0.5), head=(0.4, 2.2))
+    lv.run(track((0.4, 2.2), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2)))
     lv.slider((0, -1.0), (1.0, 0.3), speed=1.5, reach=1.2)
 
     # 12-19: two bounces.
@@ -319,8 +330,8 @@ def levels():
     lv.run(track((0.9, 2.5), h, ("f", 2.4)))
 
     lv = new("two bounces round a wall")
-    h = lv.shot((-2.5, -2.5), (-0.8, 1.8), head=(2.2, 1.0))
-    lv.run(track((2.2, 1.0), h, ("f", 0.6), ("t", 75, 1.2), ("f", 1.0)))
+    h = lv.shot((-2.5, -2.5), (-0.8, 1.8), head=(1.8, 1.1))
+    lv.run(track((1.8, 1.1), h, ("f", 1.2), ("t", -75, 1.2), ("f", 1.0)))
     lv.block((0.9, -1.8), (1.6, 0.3), yaw=24)
 
     lv = new("two bounces, a spinner in the middle")
@@ -328,19 +339,20 @@ def levels():
     lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -14, 2.0), ("f", 1.8)))
     lv.spinner((0.2, -0.5), 1.6, 90)
 
-    lv = new("two bounces into a fork")
+    lv = new("two bounces into a fork, a block on the straight shot")
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
     head_z = 1.6
     trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
     lv.shot(m1, m2, head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1]))
+    lv.block((0, -1.6), (2.0, 0.3))
 
     lv = new("fork from the right, a block on the straight shot")
     m1, m2 = (2.6, -3.2), (2.6, 0.4)
     head_z = 1.4
     trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
-    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=80, length=0.9))
     lv.block((0, -1.6), (1.6, 0.3))
@@ -354,7 +366,7 @@ def levels():
     m1, m2 = (2.7, -3.3), (2.7, 0.4)
     head_z = 1.5
     trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 1.2, head_z, guess_x=1.0)
-    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.shot(m1, m2, widths=(0.8, 1.4), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=60, length=1.2))
     lv.slider((0, -1.5), (1.0, 0.3), speed=1.6, reach=1.0)
@@ -374,14 +386,15 @@ def levels():
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
     head_z = 1.6
     trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
-    lv.shot(m1, m2, widths=(1.4, 1.4), head=trunk[0][:2])
+    lv.shot(m1, m2, widths=(0.8, 1.4), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=90, length=0.9))
     lv.shadow((0.4, -1.4), (1.6, 1.2))
 
-    lv = new("two sliders")
+    lv = new("a slider, a block and a gate")
     h = lv.shot((-2.8, -0.5), head=(1.2, 3.5))
     lv.run(track((1.2, 3.5), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2), ("t", -90, 1.0), ("f", 0.6)))
+    lv.gate(1.0, 1.2)
     lv.slider((0, -1.0), (1.0, 0.3), speed=1.8, reach=1.2)
     lv.block((1.0, 0.6), (1.2, 0.3), yaw=45)
 
@@ -389,6 +402,7 @@ def levels():
     h = lv.shot((2.4, -2.8), (-2.0, 0.2), head=(0.4, 2.4))
     lv.run(track((0.4, 2.4), h, ("f", 0.9), ("t", -47, 2.0), ("f", 1.2)))
     lv.gap((0.8, -3.6), towards(BALL, (2.4, -2.8)), 1.05, length=0.8)
+    lv.gate(1.5, 1.2)
 
     lv = new("spinner by the second mirror")
     h = lv.shot((2.6, -2.6), (2.3, 2.2), widths=(1.4, 1.4), head=(-0.6, 2.9))
@@ -425,6 +439,7 @@ def levels():
     lv.shot(m1, m2, widths=(1.2, 1.2), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
+    lv.gate(1.0, 1.15)
     lv.spinner((0.5, -1.2), 1.4, 100)
     lv.shadow((1.9, -0.4), (1.0, 1.0))
 
@@ -434,6 +449,7 @@ def levels():
     lv.gap((0.8, -3.6), towards(BALL, (2.4, -2.8)), 1.0, length=0.8)
     lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
     lv.shadow((-1.1, -2.7), (1.2, 1.0))
+    lv.gate(1.5, 1.15)
     for level in out:
         level.catcher(CATCHER_WIDTHS[min(level.index // 5, len(CATCHER_WIDTHS) - 1)])
     return out

@@ -2,6 +2,7 @@
 // dominoes (OneMirrorLevel.json); variants turn the level or ask for more dominoes than it has.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,32 +106,75 @@ TEST_F(SolverTest, TheDragTurnsTheBallByTheAskedAngle) {
     }
     UseVariant(scene);
     options_.aims = 12;
+    options_.refine = false;
     const app::LevelReport report = app::SolveLevel(0, options_, Facts());
     ASSERT_EQ(report.error, "");
     ASSERT_EQ(report.sweep.size(), 12u);
     for (const app::AimTrial& trial : report.sweep) {
         EXPECT_EQ(trial.outcome == app::Outcome::Won, trial.turn == 30.0f) << "turn " << trial.turn;
     }
-    EXPECT_TRUE(report.refined.empty());  // a win in the sweep needs no refinement
+    EXPECT_TRUE(report.refined.empty());
+    EXPECT_FLOAT_EQ(report.winningDegrees(), 30);  // unrefined, the one win stands for its sweep step
+}
+
+TEST_F(SolverTest, RefinementMeasuresTheWinningWindowEdgeToEdge) {
+    options_.aims = 8;  // 45 degrees apart: only the straight shot wins, and the window is narrower
+    options_.fineStep = 1;
+    const app::LevelReport report = app::SolveLevel(0, options_, Facts());
+    ASSERT_EQ(report.error, "");
+    EXPECT_FALSE(report.limited);
+    const std::vector<float> wins = report.winningTurns();
+    ASSERT_GE(wins.size(), 2u);
+    // One window at the straight shot, wider than one aim, without holes, and a loss tried on either side.
+    EXPECT_LE(wins.front(), 0);
+    EXPECT_GE(wins.back(), 0);
+    EXPECT_FLOAT_EQ(wins.back() - wins.front(), static_cast<float>(wins.size() - 1));
+    auto outcomeAt = [&](float turn) {
+        for (const auto* list : {&report.sweep, &report.refined})
+            for (const app::AimTrial& t : *list)
+                if (std::abs(t.turn - turn) < 1e-3f) return t.outcome;
+        return app::Outcome::NoPlay;
+    };
+    EXPECT_EQ(outcomeAt(wins.front() - 1), app::Outcome::Lost);
+    EXPECT_EQ(outcomeAt(wins.back() + 1), app::Outcome::Lost);
+    EXPECT_FLOAT_EQ(report.winningDegrees(), static_cast<float>(wins.size()));
+    EXPECT_FLOAT_EQ(report.share(), static_cast<float>(wins.size()) / 360);
+    // Aims that toppled nothing are not refined: every refined aim lies within half a sweep step of a
+    // sweep aim that toppled a domino, or next to a refined aim that toppled one.
+    for (const app::AimTrial& t : report.refined) {
+        bool near = false;
+        for (const app::AimTrial& s : report.sweep)
+            near = near || (s.fallen > 0 && std::abs(s.turn - t.turn) <= 22.5f);
+        for (const app::AimTrial& r : report.refined)
+            near = near || (r.fallen > 0 && std::abs(r.turn - t.turn) <= 1.001f);
+        EXPECT_TRUE(near) << "turn " << t.turn;
+    }
+
+    // A bound on the refinement is kept and said.
+    options_.refineLimit = 3;
+    const app::LevelReport cut = app::SolveLevel(0, options_, Facts());
+    EXPECT_TRUE(cut.limited);
+    EXPECT_EQ(cut.refined.size(), 3u);
 }
 
 TEST_F(SolverTest, TableAndExitCodeTellWinnableFromUnwinnable) {
     options_.aims = 8;
+    options_.fineStep = 1;
     std::ostringstream out;
     EXPECT_EQ(app::RunSolver(options_, out), 0);
-    EXPECT_NE(out.str().find("    0  yes    1/8    12.5%  0\n"), std::string::npos) << out.str();
+    // The straight shot and the two degrees left of it win: 3 of 360 degrees, in 57 plays.
+    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     57  -2..0\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("each winning aim counts 1 deg"), std::string::npos) << out.str();
 
-    // Ten dominoes asked of a level of nine: no aim wins, the closest ones are tried again, exit 1.
+    // Ten dominoes asked of a level of nine: no aim wins, the ones that toppled some are refined, exit 1.
     nlohmann::json scene = ReadLevel();
     for (auto& object : scene["objects"])
         if (object["name"] == "Detector") object["components"][1]["fields"]["domCount"] = 10;
     UseVariant(scene);
     std::ostringstream lost;
     EXPECT_EQ(app::RunSolver(options_, lost), 1);
-    EXPECT_NE(
-        lost.str().find("    0  no     0/8     0.0%  none won of 12 aims; at best 9 of 10 dominoes fell"),
-        std::string::npos)
-        << lost.str();
+    EXPECT_NE(lost.str().find("    0  no     0.0%      0.0     "), std::string::npos) << lost.str();
+    EXPECT_NE(lost.str().find("none won; at best 9 of 10 dominoes fell"), std::string::npos) << lost.str();
 }
 
 TEST_F(SolverTest, ABadSceneOrLevelRangeIsReportedWithExitCodeTwo) {
