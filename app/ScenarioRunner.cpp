@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScenarioSteps.h"
+#include "app/TemporaryFolder.h"
 #include "app/fakeads/LocalWebServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -37,7 +38,7 @@ struct Scenario {
     float frameTime = 1.0f / 60.0f;
     std::vector<Step> steps;
     double stopAt = 30;
-    std::string stopWhen;  // stop after the first trace line containing this
+    std::string stopWhen;                   // stop after the first trace line containing this
     std::optional<FakeAdsAnswers> fakeAds;  // the desktop ad simulator, with these answers
     // Where the kit's web requests go: an address, or {"port": N, "answers": {...}} served here.
     nlohmann::json webServer;
@@ -84,8 +85,9 @@ std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::str
         s.webServer = doc["webServer"];
         const bool address = s.webServer.is_string() && s.webServer.get<std::string>().starts_with("http");
         if (!address && !s.webServer.is_object()) {
-            error = "webServer must be an address (\"http://127.0.0.1:8080\") or "
-                    "{\"port\": N, \"answers\": ...}";
+            error =
+                "webServer must be an address (\"http://127.0.0.1:8080\") or "
+                "{\"port\": N, \"answers\": ...}";
             return std::nullopt;
         }
     }
@@ -109,23 +111,6 @@ std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::str
     }
     return s;
 }
-
-// A fresh data folder for the run, removed afterwards, so scenarios never touch the player's files.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-scenario-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void ApplySettings(const nlohmann::json& settings, engine::StoredSettings& store) {
     for (const auto& [key, value] : settings.items()) {
@@ -181,7 +166,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
         std::fprintf(stderr, "chainshot: scenario %s: %s\n", file.string().c_str(), error.c_str());
         return 1;
     }
-    TemporaryFolder dataFolder;
+    TemporaryFolder dataFolder("chainshot-scenario");
     if (options.dataDir.empty()) options.dataDir = dataFolder.path();
     if (!options.seed) options.seed = scenario->seed;
     if (!scenario->buildList.empty()) options.buildList = scenario->buildList;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -29,25 +30,6 @@ using Tamber::Manager::GameEvent;
 constexpr float kPointerY = 0.45f;
 // Frames the drag is spread over (the turn is the same however it is split).
 constexpr int kDragFrames = 4;
-
-// A data folder of the solver's own, removed when it ends, so a run never touches the player's files.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-solve-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Keeps the first error line logged while it lives.
 class FirstError {
@@ -117,7 +99,7 @@ public:
     GameSession* session() { return session_.get(); }
 
 private:
-    TemporaryFolder folder_;
+    TemporaryFolder folder_{"chainshot-solve"};
     std::unique_ptr<GameSession> session_;
 };
 
