@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlPictureUpload.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -18,11 +21,17 @@
 namespace engine {
 
 struct GlRenderBackend::Program {
+    // Looks names up without making a string each time: uniforms are set for every draw.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
 
     GLint At(const char* name) {
-        auto it = locations.find(name);
+        auto it = locations.find(std::string_view(name));
         if (it != locations.end()) return it->second;
         const GLint location = glGetUniformLocation(id, name);
         locations.emplace(name, location);
@@ -57,47 +66,11 @@ Vector3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
-GLuint Compile(GLenum kind, const char* source, const char* label) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error(std::string("Render: the ") + label +
-                   (kind == GL_VERTEX_SHADER ? " vertex" : " fragment") + " shader does not compile: " + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 std::unique_ptr<GlRenderBackend::Program> Link(const char* vertex, const char* fragment, const char* label) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, label);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, label);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return nullptr;
-    }
+    const GLuint id = LinkGlProgram(vertex, fragment, std::string("Render: ") + label);
+    if (!id) return nullptr;
     auto program = std::make_unique<GlRenderBackend::Program>();
-    program->id = glCreateProgram();
-    glAttachShader(program->id, vs);
-    glAttachShader(program->id, fs);
-    glLinkProgram(program->id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program->id, sizeof log, nullptr, log);
-        Log::Error(std::string("Render: the ") + label + " program does not link: " + log);
-        glDeleteProgram(program->id);
-        return nullptr;
-    }
+    program->id = id;
     return program;
 }
 
@@ -395,19 +368,10 @@ GLuint GlRenderBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
         glGenTextures(1, &slot->texture);
     }
     if (slot->version != texture->version()) {
-        // Pictures keep their rows from the top; GL reads the first row as the bottom.
         const int w = texture->width();
         const int h = texture->height();
-        const auto& pixels = texture->pixels();
-        std::vector<uint8_t> rows(pixels.size());
-        const size_t stride = static_cast<size_t>(w) * 4;
-        for (int y = 0; y < h; ++y) {
-            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(stride * (h - 1 - y)), stride,
-                        rows.begin() + static_cast<std::ptrdiff_t>(stride * y));
-        }
         glBindTexture(GL_TEXTURE_2D, slot->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        UploadGlPicture(*texture);
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlPictureUpload.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -42,22 +44,6 @@ struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-        Log::Error(std::string("UiGlPainter: shader does not compile: ") + text);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 void SetSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -91,21 +77,8 @@ struct UiGlPainter::Gl {
     }
 
     bool Make() {
-        const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        if (!vertex || !fragment) return false;
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            Log::Error("UiGlPainter: shader program does not link");
-            return false;
-        }
+        program = LinkGlProgram(kVertexShader, kFragmentShader, "UiGlPainter");
+        if (!program) return false;
         screenUniform = glGetUniformLocation(program, "uScreen");
         textureUniform = glGetUniformLocation(program, "uTexture");
 
@@ -202,16 +175,8 @@ uint32_t UiGlPainter::TextureName(const std::shared_ptr<Texture>& texture) {
         glGenTextures(1, &copy.name);
     }
     if (copy.version != texture->version()) {
-        // Pictures keep their rows from the top; GL takes the first row as the bottom.
-        std::vector<uint8_t> rows(stride * static_cast<size_t>(height));
-        for (int y = 0; y < height; ++y) {
-            std::copy_n(
-                pixels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height - 1 - y)),
-                stride, rows.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(y)));
-        }
         glBindTexture(GL_TEXTURE_2D, copy.name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        UploadGlPicture(*texture);
         SetSampling();
         copy.version = texture->version();
     }
