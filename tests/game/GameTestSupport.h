@@ -32,6 +32,7 @@
 #include "engine/time/Time.h"
 #include "kit/audio/AudioPlayer.h"
 #include "kit/manager/GameEvent.h"
+#include "tests/support/TestAudioPlayer.h"
 
 namespace gametest {
 
@@ -146,24 +147,12 @@ protected:
 
     // A sound player like the scene's: a music source and a pool of effect sources, each on a child.
     Tamber::Audio::AudioPlayer& SoundPlayer(int poolSize = 3) {
-        GameObject& root = Begin("AudioPlayer", {0, 0, 0});
-        auto& player = root.AddComponent<Tamber::Audio::AudioPlayer>();
-        GameObject& music = world().CreateObject("Music", &root.transform());
-        player.musicAudioSource = &music.AddComponent<engine::AudioSource>();
-        for (int i = 0; i < poolSize; ++i) {
-            GameObject& sfx = world().CreateObject("SFX " + std::to_string(i), &root.transform());
-            player.sfxAudioSourcePool.emplace_back(&sfx.AddComponent<engine::AudioSource>());
-        }
-        player.bgmClip = Clip("music", 30);
-        player.buttonClip = Clip("click", 0.2);
-        root.SetActive(true);
-        return player;
+        return testsupport::MakeTestAudioPlayer(world(), {.poolSize = poolSize});
     }
 
     // A silent clip of the given length.
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, double seconds) {
-        const int rate = 8000;
-        return engine::AudioClip::FromSamples(name, std::vector<int16_t>(size_t(seconds * rate), 0), 1, rate);
+        return testsupport::SilentClip(name, seconds);
     }
 
     void Frames(int count, float seconds = 1 / 60.0f) {

@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "kit/audio/AudioPlayer.h"
+#include "tests/support/TestAudioPlayer.h"
 
 namespace {
 
@@ -48,22 +49,10 @@ protected:
 
     // Built as the scene holds it: a music source and the effect pool, each on a child.
     AudioPlayer& MakePlayer(int poolSize = 3) {
-        GameObject& root = world.CreateObject("AudioPlayer");
-        root.SetActive(false);
-        auto& player = root.AddComponent<AudioPlayer>();
-        player.musicAudioSource = &world.CreateObject("Music", &root.transform()).AddComponent<AudioSource>();
-        for (int i = 0; i < poolSize; ++i) {
-            GameObject& child = world.CreateObject("SFX " + std::to_string(i), &root.transform());
-            player.sfxAudioSourcePool.emplace_back(&child.AddComponent<AudioSource>());
-        }
-        player.bgmClip = Clip("music", 30);
-        player.buttonClip = Clip("click", 0.2);
-        root.SetActive(true);
-        return player;
+        return testsupport::MakeTestAudioPlayer(world, {.poolSize = poolSize});
     }
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& name, double seconds) {
-        const int rate = 8000;
-        return engine::AudioClip::FromSamples(name, std::vector<int16_t>(size_t(seconds * rate), 0), 1, rate);
+        return testsupport::SilentClip(name, seconds);
     }
     static AudioSource& Pool(AudioPlayer& player, size_t i) { return *player.sfxAudioSourcePool[i].get(); }
     // How far into its clip the one voice playing that clip is.

@@ -21,6 +21,7 @@
 #include "kit/spread/SpreadViewController.h"
 #include "tests/kit/bridge/ActivityRecorder.h"
 #include "tests/kit/spread/SpreadTestSupport.h"
+#include "tests/support/TestAudioPlayer.h"
 
 namespace {
 
@@ -75,15 +76,7 @@ protected:
     void AddServices() {
         android = kittest::ActivityRecorder::Install();
         world->CreateObject("Analytics").AddComponent<Tamber::Analytics::AnalyticsManager>();
-        engine::GameObject& root = world->CreateObject("AudioPlayer");
-        root.SetActive(false);
-        auto& player = root.AddComponent<Tamber::Audio::AudioPlayer>();
-        for (int i = 0; i < 4; ++i) {
-            engine::GameObject& source = world->CreateObject("SFX " + std::to_string(i), &root.transform());
-            player.sfxAudioSourcePool.emplace_back(&source.AddComponent<engine::AudioSource>());
-        }
-        player.buttonClip = engine::AudioClip::FromSamples("click", std::vector<int16_t>(80, 0), 1, 8000);
-        root.SetActive(true);
+        testsupport::MakeTestAudioPlayer(*world, {.poolSize = 4, .music = false, .clickSeconds = 0.01});
         audio.device().SetPlayObserver([this](std::string_view clip, float pitch, float) {
             clicks.push_back(std::string(clip) + "@" + std::to_string(pitch));
         });

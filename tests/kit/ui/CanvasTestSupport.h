@@ -20,6 +20,7 @@
 #include "kit/audio/AudioPlayer.h"
 #include "kit/manager/GameEvent.h"
 #include "kit/ui/TweeningCanvas.h"
+#include "tests/support/TestAudioPlayer.h"
 
 namespace canvastest {
 
@@ -81,16 +82,7 @@ protected:
 
     // A sound player with a few effect sources and the button clip "click".
     Tamber::Audio::AudioPlayer& MakeAudioPlayer() {
-        engine::GameObject& root = world.CreateObject("AudioPlayer");
-        root.SetActive(false);
-        auto& player = root.AddComponent<Tamber::Audio::AudioPlayer>();
-        for (int i = 0; i < 4; ++i) {
-            engine::GameObject& child = world.CreateObject("SFX " + std::to_string(i), &root.transform());
-            player.sfxAudioSourcePool.emplace_back(&child.AddComponent<engine::AudioSource>());
-        }
-        player.buttonClip = Clip("click");
-        root.SetActive(true);
-        return player;
+        return testsupport::MakeTestAudioPlayer(world, {.poolSize = 4, .music = false, .clickSeconds = 0.1});
     }
 
     // A canvas under `parent` (or at the root); the caller sets it up before its object goes live.
