@@ -9,6 +9,7 @@
 
 #include "app/GameSession.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/DominoLine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -105,18 +106,7 @@ void BM_ThousandDominoChain(benchmark::State& state) {
     int fallen = 0;
     for (auto _ : state) {
         PhysicsWorld world;
-        BodyDesc ground;
-        ground.shape = ShapeDesc::Box({count * spacing / 2 + 2, 0.5f, 5});
-        ground.position = {count * spacing / 2, -0.5f, 0};
-        world.CreateBody(ground);
-        std::vector<BodyId> dominoes;
-        for (int i = 0; i < count; ++i) {
-            BodyDesc d;
-            d.shape = ShapeDesc::Box({0.05f, 0.25f, 0.125f});
-            d.position = {i * spacing, 0.25f, 0};
-            d.mass = 1;
-            dominoes.push_back(world.CreateBody(d));
-        }
+        const std::vector<BodyId> dominoes = bench::LayDominoLine(world, count, spacing);
         for (int i = 0; i < 120; ++i) world.Simulate(1.0f / 60);
         world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0},
                                  world.GetPosition(dominoes[0]) + Vector3(0, 0.5f, 0), ForceMode::Impulse);

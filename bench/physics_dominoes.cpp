@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/support/DominoLine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -28,17 +29,7 @@ struct DominoLine {
 
     explicit DominoLine(int solverIterations = PhysicsSettings{}.solverIterations)
         : world(Settings(solverIterations)) {
-        BodyDesc ground;
-        ground.shape = ShapeDesc::Box({DominoCount * Spacing, 0.5f, 5});
-        ground.position = {DominoCount * Spacing / 2, -0.5f, 0};
-        world.CreateBody(ground);
-        for (int i = 0; i < DominoCount; ++i) {
-            BodyDesc d;
-            d.shape = ShapeDesc::Box({0.05f, 0.25f, 0.125f});
-            d.position = {i * Spacing, 0.25f, 0};
-            d.mass = 1.0f;
-            dominoes.push_back(world.CreateBody(d));
-        }
+        dominoes = bench::LayDominoLine(world, DominoCount, Spacing);
         // Settle until the line sleeps, as it does when a level has been on screen a moment.
         for (int i = 0; i < 3 * 60; ++i) world.Simulate(1.0f / 60.0f);
     }
