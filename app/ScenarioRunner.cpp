@@ -237,7 +237,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
                     }
                 }
                 if (exitCode == 0) session->Frame(scenario->frameTime);
-                if (!webAddress.empty()) SettleWeb(session->world(), webServer.get());
+                if (!webAddress.empty() || !options.server.empty()) SettleWeb(session->world(), webServer.get());
             }
             if (session->finished()) exitCode = std::max(exitCode, *session->finished());
             session->Quit();
