@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
 #include "kit/localization/LocalizationManager.h"
+#include "kit/manager/TamberManager.h"
+#include "kit/utils/ServerAddress.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,9 +16,27 @@
 #include "engine/time/Time.h"
 
 namespace app {
+namespace {
+// An installed game reads the assets installed with it, share/chainshot/assets beside its bin folder, not
+// the source tree it was built from.
+std::optional<std::filesystem::path> InstalledAssetFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return std::nullopt;
+    std::filesystem::path installed = program.parent_path().parent_path() / "share" / "chainshot" / "assets";
+    if (!std::filesystem::is_directory(installed, error)) return std::nullopt;
+    return installed;
+}
+}  // namespace
 
 std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
-    if (!options.assetDir.empty()) engine::Assets::SetRoot(options.assetDir);
+    if (!options.assetDir.empty()) {
+        engine::Assets::SetRoot(options.assetDir);
+    } else if (auto installed = InstalledAssetFolder()) {
+        engine::Assets::SetRoot(*installed);
+    }
+    Tamber::Manager::TamberManager::enableDebug = options.debugLog;
+    Tamber::Utils::ServerAddress::Override(options.server);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (options.language) {
         auto language = engine::SystemLanguageFromName(*options.language);
@@ -121,7 +141,8 @@ bool GameSession::LoadFirstScene(const SessionOptions& options) {
     engine::SceneManager& scenes = world_.scenes();
     if (!options.firstScene.empty()) return scenes.LoadNow(options.firstScene);
     if (scenes.buildList().empty()) {
-        engine::Log::Error("The build list (scenes/build.json) names no scene");
+        engine::Log::Error("The build list " + scenes.buildListPath() + " names no scene (looked for " +
+                           engine::Assets::Resolve(scenes.buildListPath()).value_or("?").string() + ")");
         return false;
     }
     return scenes.LoadNow(scenes.buildList().front());

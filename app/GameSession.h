@@ -45,6 +45,8 @@ struct SessionOptions {
     bool fullScreen = false;                      // with Display::Window
     std::optional<ScreenshotRequest> screenshot;  // the session finishes once it is written
     std::optional<FakeAdsAnswers> fakeAds;        // the desktop ad simulator stands in for Android
+    bool debugLog = false;                        // the kit's debug lines go to the log
+    std::string server;                           // empty: the server named in config/server.json
 };
 
 class GameSession {

@@ -139,7 +139,7 @@ void PointAtServer(std::string server) {
     if (server.empty()) return;
     while (server.ends_with('/')) server.pop_back();
     if (Tamber::Bridge::AdsManager* ads = Tamber::Bridge::AdsManager::instance())
-        ads->updateHostUrl = OnServer(ads->updateHostUrl, server);
+        ads->updateHostUrl = OnServer(ads->UpdateUrl(), server);
 }
 
 // Holds the game clock until every web request has ended (within the web module's time limit), serving
@@ -237,7 +237,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
                     }
                 }
                 if (exitCode == 0) session->Frame(scenario->frameTime);
-                if (!webAddress.empty()) SettleWeb(session->world(), webServer.get());
+                if (!webAddress.empty() || !options.server.empty()) SettleWeb(session->world(), webServer.get());
             }
             if (session->finished()) exitCode = std::max(exitCode, *session->finished());
             session->Quit();

@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     cli.add_option("--build-list", options.buildList,
                    "Use assets/scenes/NAME.json as the build list (\"levels\": the scene-per-level game)");
     cli.add_option("--assets", options.assetDir, "Read assets from this folder");
+    cli.add_flag("--debug-log", options.debugLog, "Write the kit's debug lines to the log");
+    cli.add_option("--server", options.server,
+                   "Ask this server (e.g. http://127.0.0.1:8080) for the ads configuration and the "
+                   "promotion record instead of the one in config/server.json");
     bool fakeAds = false;
     cli.add_flag("--fake-ads", fakeAds, "Simulate the phone's ads on the desktop (every ad kind ready)");
     auto* languageOption =
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
     solve->add_option("--frame-time", solver.frameTime, "Seconds per frame")->check(CLI::PositiveNumber);
     solve->add_option("--scene", solver.scene, "Scene to play, by name or as a .json file");
     solve->add_flag("--verbose", solver.verbose, "Print every play as it ends");
+    // The launcher's own options (--data-dir, --seed, ...) work after the subcommand too.
+    solve->fallthrough();
     CLI11_PARSE(cli, argc, argv);
 
     if (*seedOption) options.seed = seed;

@@ -26,6 +26,8 @@ public:
     const std::vector<std::string>& buildList();
     // Chooses another build list, assets/scenes/NAME.json (a second app made of the same scenes).
     void UseBuildList(std::string_view name);
+    // The asset path of the build list in use ("scenes/build.json").
+    const std::string& buildListPath() const { return buildListPath_; }
     int IndexOf(std::string_view name);
     void Request(std::string_view name);
     void Request(int buildIndex);

@@ -12,6 +12,7 @@
 #include "kit/bridge/AdsResult.h"
 #include "kit/bridge/AndroidCalls.h"
 #include "kit/bridge/TamberUtils.h"
+#include "kit/utils/ServerAddress.h"
 #include "kit/utils/StoredRecord.h"
 #include "kit/utils/TamberWebRequest.h"
 
@@ -75,6 +76,10 @@ std::string AdsManager::ConfigJson() const {
     return engine::ToJson(adsConfig ? *adsConfig : AdsConfig{});
 }
 
+std::string AdsManager::UpdateUrl() const {
+    return updateHostUrl.empty() ? Utils::ServerAddress::Url(kUpdatePath) : updateHostUrl;
+}
+
 void AdsManager::CheckUpdateConfig(std::function<void()> done) {
     Utils::TamberWebRequest* web = Utils::TamberWebRequest::instance();
     if (!Utils::TamberWebRequest::IsInstanceExists()) {
@@ -83,7 +88,7 @@ void AdsManager::CheckUpdateConfig(std::function<void()> done) {
     }
     const engine::Ref<AdsManager> self(this);
     web->HttpGet(
-        updateHostUrl, UpdateQuery(), [self, done = std::move(done)](const engine::WebResponse* response) {
+        UpdateUrl(), UpdateQuery(), [self, done = std::move(done)](const engine::WebResponse* response) {
             AdsManager* manager = self.get();
             if (manager && response) {
                 if (response->status >= 200 && response->status < 300) {

@@ -21,10 +21,11 @@ public:
 
     // Stored-settings key of the text of the last accepted download, kept exactly as received.
     static constexpr std::string_view PLAYER_PREF_ADS_CONFIG_KEY = "PLAYER_PREF_ADS_CONFIG_KEY";
-    static constexpr std::string_view kDefaultUpdateHostUrl = "https://ads.example.com/ads/update.php";
+    // Where the update is asked for on the maker's server (kit/utils/ServerAddress) by default.
+    static constexpr std::string_view kUpdatePath = "ads/update.php";
 
     std::shared_ptr<engine::TextAsset> configFile;  // shipped configuration
-    std::string updateHostUrl{kDefaultUpdateHostUrl};
+    std::string updateHostUrl;  // empty: kUpdatePath on the maker's server
     std::string appid;                   // app id at the configuration server
     std::string channel;                 // sent to the configuration server when not empty
     bool noAds = false;                  // ready-queries answer false and native ads stay hidden
@@ -39,6 +40,8 @@ public:
     void LoadLocalConfig();
     // Asks the endpoint for a newer configuration; calls `done` (may be empty) exactly once when finished.
     void CheckUpdateConfig(std::function<void()> done);
+    // The endpoint asked: updateHostUrl, else kUpdatePath on the maker's server.
+    std::string UpdateUrl() const;
     // The query sent to the endpoint: "appid=...&platform=android[&channel=...]", unescaped.
     std::string UpdateQuery() const;
     // The current configuration as compact JSON ("{}"-like empty record when none is loaded).

@@ -33,6 +33,8 @@ void TamberManager::Start() {
     if (Analytics::AnalyticsManager::IsInstanceExists())
         Analytics::AnalyticsManager::instance()->CustomEvent("playTimes", data);
     if (stored) stored->SetInt(PREF_KEY_PLAY_TIMES, playTimes + 1);
+    Log("TamberManager: launch " + std::to_string(playTimes) + " started; ads bridge " +
+        (Bridge::AdsManager::IsInstanceExists() ? "initialised" : "absent"));
 }
 
 void TamberManager::Log(const std::string& log) {

@@ -17,6 +17,7 @@
 #include "engine/web/WebResponse.h"
 #include "kit/bridge/AndroidCalls.h"
 #include "kit/localization/LocalizationManager.h"
+#include "kit/utils/ServerAddress.h"
 #include "kit/utils/StoredRecord.h"
 #include "kit/utils/TamberWebRequest.h"
 
@@ -256,7 +257,8 @@ void SpreadManager::RequestNextSpreadApp() {
     const std::string query =
         "marketId=" + marketInfo_.marketId + "&spreadStep=" + std::to_string(spreadConfig_->step);
     const engine::Ref<SpreadManager> self(this);
-    web->HttpGet(spreadHostUrl, query, [self](const engine::WebResponse* response) {
+    const std::string url = spreadHostUrl.empty() ? Utils::ServerAddress::Url(kSpreadPath) : spreadHostUrl;
+    web->HttpGet(url, query, [self](const engine::WebResponse* response) {
         SpreadManager* manager = self.get();
         if (!manager) return;
         if (!response) {

@@ -23,14 +23,15 @@ class SpreadManager : public Utils::Singleton<SpreadManager> {
 public:
     // Stored-settings key of the last record received from the server, kept exactly as received.
     static constexpr std::string_view PREF_KEY_SPREAD_CONFIG = "PREF_KEY_SPREAD_CONFIG";
-    static constexpr std::string_view kDefaultSpreadHostUrl = "https://spread.example.com/spread/update.php";
+    // Where the next record is asked for on the maker's server (kit/utils/ServerAddress) by default.
+    static constexpr std::string_view kSpreadPath = "spread/update.php";
     // Shipped pictures named by a record: assets/pictures/spread/<name>, ".png" added to a bare name.
     static constexpr std::string_view kBuiltInPictureFolder = "pictures/spread/";
 
     // Raised after a new record was taken from the server (its pictures may still be downloading).
     static inline Manager::Event<> SpreadAppUpdated{"SpreadManager.SpreadAppUpdated"};
 
-    std::string spreadHostUrl{kDefaultSpreadHostUrl};
+    std::string spreadHostUrl;  // empty: kSpreadPath on the maker's server
     std::shared_ptr<engine::TextAsset> marketInfoFile;    // required
     std::shared_ptr<engine::TextAsset> spreadConfigFile;  // the built-in record; may be left out
     bool isMarketInstalled = false;                       // worked out once, when created

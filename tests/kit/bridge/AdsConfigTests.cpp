@@ -9,6 +9,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
+#include "kit/utils/ServerAddress.h"
 #include "tests/kit/bridge/AdsTestSupport.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -66,7 +67,8 @@ TEST(AdsManagerSetup, IsRegisteredWithItsSceneFieldsAndADefaultEndpoint) {
     for (const char* method : {"OnInterstitialAdClicked", "OnAdsDismissed", "OnRewardedVideoAdDismissed"})
         EXPECT_NE(type->FindMethod(method), nullptr) << method;
     AdsManager fresh;
-    EXPECT_TRUE(fresh.updateHostUrl.ends_with("/ads/update.php"));
+    EXPECT_TRUE(fresh.updateHostUrl.empty());
+    EXPECT_EQ(fresh.UpdateUrl(), Tamber::Utils::ServerAddress::Url("ads/update.php"));
     EXPECT_TRUE(fresh.appid.empty());
     EXPECT_TRUE(fresh.channel.empty());
     EXPECT_FALSE(fresh.adsConfig.has_value());

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Writes the desktop icon packaging/chainshot.png: a rounded tile with a falling row of dominoes and the
+ball that struck them. Deterministic; run from the repository root."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pnglib import pixel_rows, write_png  # noqa: E402
+
+SIZE = 256
+BACK_TOP, BACK_BOTTOM = (38, 70, 120), (18, 30, 60)
+DOMINO, DOMINO_EDGE = (245, 240, 225), (150, 140, 120)
+BALL, BALL_LIGHT = (230, 70, 60), (255, 200, 180)
+
+
+def mix(a, b, t):
+    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def inside_rounded(x, y, radius):
+    cx = min(max(x, radius), SIZE - 1 - radius)
+    cy = min(max(y, radius), SIZE - 1 - radius)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+
+
+def in_domino(x, y, base_x, angle):
+    # A domino standing on y = 200 with its foot at base_x, tipped over by `angle` radians to the right.
+    dx, dy = x - base_x, 200 - y
+    u = dx * math.cos(angle) - dy * math.sin(angle)
+    v = dx * math.sin(angle) + dy * math.cos(angle)
+    if 0 <= u <= 22 and 0 <= v <= 92:
+        edge = u < 3 or u > 19 or v < 3 or v > 89
+        return DOMINO_EDGE if edge else DOMINO
+    return None
+
+
+def pixel(x, y):
+    if not inside_rounded(x, y, 44):
+        return (0, 0, 0, 0)
+    colour = mix(BACK_TOP, BACK_BOTTOM, y / SIZE)
+    for i, angle in enumerate((0.95, 0.7, 0.4, 0.12, 0.0)):
+        hit = in_domino(x, y, 84 + i * 30, angle)
+        if hit:
+            colour = hit
+    dx, dy = x - 52, y - 182
+    if dx * dx + dy * dy <= 18 * 18:
+        shine = max(0.0, 1 - math.hypot(dx + 6, dy + 6) / 12)
+        colour = mix(BALL, BALL_LIGHT, shine)
+    if 200 <= y <= 204 and 30 <= x <= 226:
+        colour = (90, 120, 170)
+    return (*colour, 255)
+
+
+def main():
+    out = os.path.join("packaging", "chainshot.png")
+    write_png(out, SIZE, SIZE, pixel_rows(SIZE, SIZE, pixel))
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
