@@ -23,8 +23,8 @@ HOME_POSITION = [0, 15.5, -11.5]
 HOME_ROTATION = [55, 0, 0]
 CAMERA_MOVE_SECONDS = 1.6  # play begins 2.0 s after the move starts
 
-# The ball's turning gain: at 60 frames a second a drag across the whole screen turns it 120 degrees.
-BALL_TURN_SPEED = 7200
+# The ball's turning gain: a drag across the whole width of the screen turns it 120 degrees.
+BALL_TURN_SPEED = 120
 BALL_REFLECTIONS = 3
 BALL_AIM_LENGTH = 30
 
@@ -112,7 +112,30 @@ def ground():
             position=[0, -0.1, FLOOR_CENTER_Z], scale=[BORDER_SIZE[0], 0.2, BORDER_SIZE[1]]),
         obj("Quad", mesh("Quad", "materials/Quad.json", castShadows=False),
             position=[0, 0.005, FLOOR_CENTER_Z], rotation=[90, 0, 0], scale=[FLOOR_SIZE[0], FLOOR_SIZE[1], 1]),
+        walls(),
     ]
+
+
+WALL_HEIGHT = 1.0
+
+
+def walls():
+    """The board's sides: unseen solid walls over the border band, from the floor's edge outwards. The ball
+    stops against them and the aim line ends on them, so the line never runs off the board."""
+    band_x = (BORDER_SIZE[0] - FLOOR_SIZE[0]) / 2
+    band_z = (BORDER_SIZE[1] - FLOOR_SIZE[1]) / 2
+    half_x, half_z = FLOOR_SIZE[0] / 2, FLOOR_SIZE[1] / 2
+    y = WALL_HEIGHT / 2
+
+    def wall(name, x, z, size_x, size_z):
+        return obj(name, box((size_x, WALL_HEIGHT, size_z)), position=[round(x, 4), y, round(FLOOR_CENTER_Z + z, 4)])
+
+    return obj("Walls", children=[
+        wall("Left", -half_x - band_x / 2, 0, band_x, BORDER_SIZE[1]),
+        wall("Right", half_x + band_x / 2, 0, band_x, BORDER_SIZE[1]),
+        wall("Far", 0, half_z + band_z / 2, BORDER_SIZE[0], band_z),
+        wall("Near", 0, -half_z - band_z / 2, BORDER_SIZE[0], band_z),
+    ])
 
 
 def ball():
