@@ -354,7 +354,7 @@ def levels():
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
     head_z = 1.6
     trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
-    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.shot(m1, m2, widths=(1.2, 2.0), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1]))
     lv.block((0, -1.6), (2.0, 0.3))
