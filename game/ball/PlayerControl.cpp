@@ -102,4 +102,8 @@ void PlayerControl::Spark(const engine::Vector3& at) {
     if (!particle) return;
     particle->transform().SetPosition(at);
     particle->Play();
+    // The effect's other parts (a flash under it) play with it, as one.
+    for (engine::ParticleSystem* part :
+         particle->gameObject().GetComponentsInChildren<engine::ParticleSystem>())
+        if (part != particle) part->Play();
 }

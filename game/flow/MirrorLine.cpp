@@ -12,7 +12,8 @@ namespace {
 int ActiveDominoes(const engine::GameObject& object) {
     if (!object.activeInHierarchy()) return 0;
     int count = object.CompareTag("Dom") ? 1 : 0;
-    for (const engine::Transform* child : object.transform().children()) count += ActiveDominoes(child->gameObject());
+    for (const engine::Transform* child : object.transform().children())
+        count += ActiveDominoes(child->gameObject());
     return count;
 }
 

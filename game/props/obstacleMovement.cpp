@@ -44,6 +44,7 @@ void obstacleMovement::OnCollisionEnter(const engine::Collision& collision) {
 
 void obstacleMovement::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().CompareTag("Player") && colly)
-        engine::Log::Info(std::string("obstacleMovement: the ball entered; the obstacle lets things through: ") +
-                          (colly->isTrigger() ? "True" : "False"));
+        engine::Log::Info(
+            std::string("obstacleMovement: the ball entered; the obstacle lets things through: ") +
+            (colly->isTrigger() ? "True" : "False"));
 }

@@ -138,12 +138,21 @@ def walls():
     ])
 
 
+def hit_spark():
+    """Where the ball strikes a mirror or a domino: a quick golden flash that swells and fades, and a spray
+    of hot orange sparks; saturated colours so it reads on every floor theme."""
+    flash = obj("Flash", particles(duration=0.05, startLifetime=0.18, startSpeed=0, startSize=0.8, endSize=2.2,
+                                   startColor=[1, 0.9, 0.35, 0.95], endColor=[1, 0.55, 0.1, 0], rateOverTime=0,
+                                   burstCount=1, maxParticles=2))
+    return obj("Hit Particle",
+               particles(duration=0.1, startLifetime=0.4, startSpeed=6, startSize=0.26, endSize=0.05,
+                         startColor=[1, 0.8, 0.1, 1], endColor=[1, 0.3, 0.0, 0], gravityModifier=0.5,
+                         rateOverTime=0, burstCount=32, coneAngle=90, maxParticles=64),
+               children=[flash], rotation=[270, 0, 0])
+
+
 def ball():
-    hit = obj("Hit Particle",
-              particles(duration=0.1, startLifetime=0.45, startSpeed=3, startSize=0.16, endSize=0.02,
-                        startColor=[1, 0.92, 0.55, 1], endColor=[1, 0.5, 0.1, 0], gravityModifier=0.6,
-                        rateOverTime=0, burstCount=24, coneAngle=80, maxParticles=48),
-              rotation=[270, 0, 0])
+    hit = hit_spark()
     return obj(
         "Ball",
         comp("SphereCollider", radius=0.5),

@@ -88,7 +88,8 @@ TEST_F(BallTest, MirrorThenDominoTurnsAtTheMirrorPointAndStopsDeadOnTheDomino) {
             EXPECT_LE(glm::distance(ball.position(), ball.aim->pos[0]), 0.5f + 8 / 60.0f);
             EXPECT_LT(Heading(ball.flatVelocity()).x, -0.9f) << "then towards the domino point";
             EXPECT_TRUE(spark.GetComponent<engine::ParticleSystem>()->isPlaying());
-            EXPECT_EQ(spark.transform().position(), ball.aim->pos[0]) << "a spark where it strikes the mirror";
+            EXPECT_EQ(spark.transform().position(), ball.aim->pos[0])
+                << "a spark where it strikes the mirror";
         }
     }
     EXPECT_TRUE(turned);
