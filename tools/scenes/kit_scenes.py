@@ -310,7 +310,8 @@ def walk(node, active=True):
 
 
 def count_dominoes(root):
-    """Active objects tagged "Dom", as the level flow counts them; the mirror line's hidden ones are not."""
+    """Active objects tagged "Dom", as the level flow counts them; the mirror line's hidden ones join the count
+    when the scene's GameMangaer lays them out."""
     return sum(1 for node, active in walk(root) if active and node.get("tag") == "Dom")
 
 

@@ -128,7 +128,7 @@ class Level:
     def __init__(self, index, note):
         self.index = index
         self.note = note
-        self.dominoes = []  # counted dominoes (group "Dominoes")
+        self.dominoes = []  # the run's dominoes (group "Dominoes")
         self.source = []  # "DominoLine" children
         self.mirror_line = []  # "DominoLine (1)" children, inactive until the level set-up places them
         self.mirrors = []
@@ -151,7 +151,7 @@ class Level:
         self.dominoes += poses
 
     def fork(self, branch, stop=True):
-        """A branch from the right side of a fork on x = 0 and its mirror image on the left."""
+        """A branch from the right side of a fork on x = 0 and its mirror image on the left; both must fall."""
         self.source += branch
         self.mirror_line += mirrored(branch)
 
