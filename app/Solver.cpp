@@ -221,8 +221,8 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
                  std::string& error) {
     AimTrial trial;
     trial.turn = turn;
-    // Each held frame turns the ball by its sideways drag (viewport widths) × speed × frame time.
-    trial.drag = turn / (facts.turnSpeed * options.frameTime);
+    // The ball turns by the sideways drag (viewport widths) × speed, whatever the frames.
+    trial.drag = turn / facts.turnSpeed;
     Play play(options, level, error);
     GameSession* session = play.session();
     if (!session) return trial;
@@ -368,8 +368,8 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
     std::snprintf(
         line, sizeof line,
         "Turns are degrees from the ball's start, positive to the right; a drag of 1 screen width turns "
-        "it %g degrees (speed %g, frames of %.4f s).\n",
-        facts.turnSpeed * options.frameTime, facts.turnSpeed, options.frameTime);
+        "it %g degrees (frames of %.4f s).\n",
+        facts.turnSpeed, options.frameTime);
     out << line;
     if (options.refine && options.fineStep > 0) {
         const float fine = std::min(options.fineStep, step);

@@ -70,7 +70,7 @@ struct LevelReport {
 // What a play of a level needs from the scene: the number of level templates and the ball's turning gain.
 struct SceneFacts {
     int levelCount = 0;
-    float turnSpeed = 0;  // InputControls.speed of the ball
+    float turnSpeed = 0;  // InputControls.speed of the ball: degrees per screen width of drag
 };
 
 // Opens the scene once to read its facts; nullopt with the reason in `error` when it cannot be played.

@@ -26,7 +26,25 @@ private:
     Vector2 point_;
 };
 
+EventSystem* gCurrent = nullptr;
+
 }  // namespace
+
+EventSystem::EventSystem() {
+    gCurrent = this;
+}
+
+EventSystem::~EventSystem() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+EventSystem* EventSystem::Current() {
+    return gCurrent;
+}
+
+bool EventSystem::PressTakenByControl() {
+    return gCurrent && gCurrent->pressTaken_;
+}
 
 Graphic* EventSystem::Raycast(World& world, const Vector2& screenPoint) {
     UiTraversal::CollectCanvases(world, canvases_);
@@ -59,11 +77,13 @@ void EventSystem::EarlyUpdate(World& world) {
     if (Input::GetMouseButtonDown(0)) {
         if (Selectable* previous = pressed_.get()) previous->OnPointerUp(pointer);
         pressed_.Reset();
+        pressTaken_ = false;
         pointer.hit = Raycast(world, position);
         pointer.pressPosition = position;
         Selectable* control = ControlFor(pointer.hit);
         if (control && control->IsInteractable()) {
             pressed_ = control;
+            pressTaken_ = true;
             pressPosition_ = position;
             lastPosition_ = position;
             control->OnPointerDown(pointer);

@@ -4,7 +4,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Time.h"
 #include "game/ball/PlayerControl.h"
 #include "game/ball/RayCastReflection.h"
 
@@ -20,16 +19,17 @@ void InputControls::Start() {
 
 void InputControls::Update() {
     engine::Camera* camera = engine::Camera::main();
-    if (!camera || !pc) return;
-    if (engine::Input::GetMouseButtonDown(0)) {
-        startPos = camera->ScreenToViewportPoint(engine::Input::mousePosition());
-        pc->isClicking = true;
+    if (!camera || !pc || !pc->TakesPointer() || !engine::Input::GetMouseButton(0)) {
+        tracking = false;
+        return;
     }
-    if (engine::Input::GetMouseButton(0)) {
-        endPos = camera->ScreenToViewportPoint(engine::Input::mousePosition());
-        const engine::Vector3 delta = endPos - startPos;
-        transform().Rotate({0, delta.x * speed * engine::Time::deltaTime(), 0}, engine::Space::Self);
-        startPos = endPos;
-        pc->isClicking = true;
-    }
+    endPos = camera->ScreenToViewportPoint(engine::Input::mousePosition());
+    // The first frame of a press, or of a finger already down when the ball took over, turns nothing: the
+    // drag is measured from where the finger is now.
+    if (!tracking) startPos = endPos;
+    tracking = true;
+    const engine::Vector3 delta = endPos - startPos;
+    if (delta.x != 0) transform().Rotate({0, delta.x * speed, 0}, engine::Space::Self);
+    startPos = endPos;
+    pc->isClicking = true;
 }

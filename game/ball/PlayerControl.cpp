@@ -9,6 +9,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ball/RayCastReflection.h"
 #include "game/outcome/Detector.h"
 #include "kit/audio/AudioPlayer.h"
@@ -40,25 +42,27 @@ void PlayerControl::Start() {
     if (lineRenderer) lineRenderer->SetPositionCount(2);
 }
 
-const std::vector<engine::Vector3>* PlayerControl::points() const {
-    RayCastReflection* owner = pointsOwner.get();
-    return owner ? &owner->pos : nullptr;
+bool PlayerControl::TakesPointer() const {
+    return !moveinPath && engine::Time::timeScale() > 0 && !engine::EventSystem::PressTakenByControl();
 }
 
 void PlayerControl::Update() {
-    if (engine::Input::GetMouseButtonUp(0)) {
+    if (engine::Input::GetMouseButtonUp(0) && TakesPointer()) {
         if (Detector::instance) Detector::instance->ballTest = true;
         isClicking = false;
         if (lineRenderer) lineRenderer->SetEnabled(false);
         StartRoutine(RigidBodyMovement());
     }
     if (!moveinPath) return;
-    const std::vector<engine::Vector3>* path = points();
-    const int n = path ? static_cast<int>(path->size()) : 0;
+    const int n = static_cast<int>(points.size());
     if (n == 0 || currentPos < 0 || currentPos >= n) return;
-    if (ReachedGivenPoint((*path)[static_cast<size_t>(currentPos)])) ++currentPos;
+    if (ReachedGivenPoint(points[static_cast<size_t>(currentPos)])) {
+        ++currentPos;
+        // Every point before the last is a mirror the ball turns at.
+        if (currentPos < n && speed > 0) Spark(points[static_cast<size_t>(currentPos - 1)]);
+    }
     if (currentPos < n && rb) {
-        const engine::Vector3 towards = (*path)[static_cast<size_t>(currentPos)] - transform().position();
+        const engine::Vector3 towards = points[static_cast<size_t>(currentPos)] - transform().position();
         const float length = glm::length(towards);
         rb->SetVelocity(length > 0 ? towards / length * speed : engine::Vector3(0));
     }
@@ -66,7 +70,10 @@ void PlayerControl::Update() {
 
 engine::Routine PlayerControl::RigidBodyMovement() {
     moveinPath = true;
-    pointsOwner = rcr;
+    if (RayCastReflection* aim = rcr.get()) {
+        aim->Reflections();  // the path of the aim as it stands at the release
+        points = aim->pos;
+    }
     co_await engine::NextFrame();
 }
 
@@ -82,14 +89,21 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
             AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
         speed = 0;
         if (rb) rb->SetMass(0.1f);
-        if (engine::ParticleSystem* particle = hitParticle.get()) {
-            if (!collision.contacts.empty())
-                particle->transform().SetPosition(collision.contacts.front().point);
-            particle->Play();
-        }
+        Spark(collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
     }
     if (collision.gameObject->CompareTag(kObstacleTag)) {
         speed = 0;
         if (rb) rb->SetMass(0.1f);
     }
+}
+
+void PlayerControl::Spark(const engine::Vector3& at) {
+    engine::ParticleSystem* particle = hitParticle.get();
+    if (!particle) return;
+    particle->transform().SetPosition(at);
+    particle->Play();
+    // The effect's other parts (a flash under it) play with it, as one.
+    for (engine::ParticleSystem* part :
+         particle->gameObject().GetComponentsInChildren<engine::ParticleSystem>())
+        if (part != particle) part->Play();
 }

@@ -1,5 +1,6 @@
 // Launches the ball when the finger is lifted, steers it from hit point to hit point along the aim path,
-// and stops it dead when it strikes a domino or an obstacle.
+// and stops it dead when it strikes a domino or an obstacle. Once launched, the path and the aim are fixed
+// until the level is built again.
 #pragma once
 
 #include <memory>
@@ -36,22 +37,28 @@ public:
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    // The launch: follows the aim path from this frame on, then ends after one frame.
+    // The launch: fixes the path to the aim of this moment and follows it from this frame on, then ends
+    // after one frame.
     engine::Routine RigidBodyMovement();
+    // Whether the pointer is the ball's this frame: not once it is launched, not while the game is paused,
+    // and never a press that an interface control took.
+    bool TakesPointer() const;
     // Within 0.5 world units of the destination (inclusive).
     bool ReachedGivenPoint(const engine::Vector3& destination) const;
 
     int currentPosition() const { return currentPos; }
 
+    const std::vector<engine::Vector3>& path() const { return points; }
+
 private:
-    // The path being followed: the aim component's own list, so later aim updates change it.
-    const std::vector<engine::Vector3>* points() const;
+    // A spark where the ball strikes something: a domino's contact point or a mirror it turns at.
+    void Spark(const engine::Vector3& at);
 
     engine::RaycastHitInfo hit;
     engine::Ref<engine::LineRenderer> lineRenderer;
     engine::Ref<engine::Rigidbody> rb;
     std::vector<engine::Vector3> positions, rotations;
     engine::Ref<RayCastReflection> rcr;
-    engine::Ref<RayCastReflection> pointsOwner;
+    std::vector<engine::Vector3> points;  // the path being followed: a copy of the aim at the launch
     int currentPos = 0;
 };

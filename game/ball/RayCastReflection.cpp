@@ -25,7 +25,7 @@ void RayCastReflection::Start() {
 }
 
 void RayCastReflection::Update() {
-    if (pc && pc->isClicking) Reflections();
+    if (pc && pc->isClicking && !pc->moveinPath) Reflections();  // the aim is fixed once launched
 }
 
 void RayCastReflection::Reflections() {

@@ -149,7 +149,7 @@ void CameraController::SetupLevel(int index) {
         engine::Log::Error("CameraController: no domino root; the level is built at the scene root");
     copy.transform().SetLocalPosition(engine::Vector3(0.0f));
 
-    // Counted before the mirror line is switched on: only the dominoes active in the template count.
+    // The dominoes active in the template; the mirror line adds its own as it switches them on.
     const int dominoes = CountDominoes(copy);
     if (detector) detector->domCount = dominoes;
 

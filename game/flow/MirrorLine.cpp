@@ -4,10 +4,28 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/outcome/Detector.h"
 
-void MirrorDominoLine() {
+namespace {
+
+// Dominoes active in the hierarchy under (and at) `object`.
+int ActiveDominoes(const engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return 0;
+    int count = object.CompareTag("Dom") ? 1 : 0;
+    for (const engine::Transform* child : object.transform().children())
+        count += ActiveDominoes(child->gameObject());
+    return count;
+}
+
+}  // namespace
+
+int MirrorDominoLine() {
+    return MirrorDominoLine(Detector::instance.get());
+}
+
+int MirrorDominoLine(Detector* detector) {
     engine::GameObject* source = engine::GameObject::Find("DominoLine");
-    if (!source) return;
+    if (!source) return 0;
 
     std::vector<engine::Vector3> positions;
     std::vector<engine::Vector3> rotations;
@@ -20,7 +38,8 @@ void MirrorDominoLine() {
     }
 
     engine::GameObject* mirror = engine::GameObject::Find("DominoLine (1)");
-    if (!mirror) return;
+    if (!mirror) return 0;
+    const int before = ActiveDominoes(*mirror);
     // A copy: switching a child on does not reorder siblings, but keep the walk independent of that.
     const std::vector<engine::Transform*> children = mirror->transform().children();
     const size_t count = std::min(children.size(), positions.size());
@@ -30,4 +49,7 @@ void MirrorDominoLine() {
         child.SetEulerAngles(rotations[i]);
         child.gameObject().SetActive(true);
     }
+    const int added = ActiveDominoes(*mirror) - before;
+    if (detector && added > 0) detector->domCount += added;
+    return added;
 }

@@ -37,7 +37,8 @@ void Detector::OnTriggerExit(engine::Collider& other) {
     ballTest = false;
     ++domTriggerExitCount;
     time = 2;
-    engine::Log::Info(std::to_string(domTriggerExitCount));
+    engine::Log::Info("Detector: " + std::to_string(domTriggerExitCount) + " of " + std::to_string(domCount) +
+                      " dominoes fallen");
     GameUI* ui = GameUI::instance.get();
     if (ui && domCount == domTriggerExitCount && !ui->gameLose) ui->LevelComplete();
 }

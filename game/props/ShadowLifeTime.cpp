@@ -14,7 +14,7 @@ const bool registered = engine::Register<ShadowLifeTime>("ShadowLifeTime");
 void ShadowLifeTime::OnTriggerEnter(engine::Collider&) {
     if (auto* own = GetComponent<engine::Collider>()) own->SetTrigger(false);
     lifeTime += engine::Time::deltaTime();
-    if (lifeTime > 3) engine::Log::Info("GameOver");
+    if (lifeTime > 3) engine::Log::Info("ShadowLifeTime: GameOver, the shadow was touched too long");
 }
 
 void ShadowLifeTime::OnCollisionEnter(const engine::Collision& collision) {
@@ -23,5 +23,5 @@ void ShadowLifeTime::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void ShadowLifeTime::Update() {
-    if (lifeTime == myTime) engine::Log::Info("GameOver");
+    if (lifeTime == myTime) engine::Log::Info("ShadowLifeTime: GameOver, the shadow was touched too long");
 }

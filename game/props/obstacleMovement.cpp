@@ -1,5 +1,7 @@
 #include "game/props/obstacleMovement.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -42,5 +44,7 @@ void obstacleMovement::OnCollisionEnter(const engine::Collision& collision) {
 
 void obstacleMovement::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().CompareTag("Player") && colly)
-        engine::Log::Info(colly->isTrigger() ? "True" : "False");
+        engine::Log::Info(
+            std::string("obstacleMovement: the ball entered; the obstacle lets things through: ") +
+            (colly->isTrigger() ? "True" : "False"));
 }

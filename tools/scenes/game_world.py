@@ -23,8 +23,8 @@ HOME_POSITION = [0, 15.5, -11.5]
 HOME_ROTATION = [55, 0, 0]
 CAMERA_MOVE_SECONDS = 1.6  # play begins 2.0 s after the move starts
 
-# The ball's turning gain: at 60 frames a second a drag across the whole screen turns it 120 degrees.
-BALL_TURN_SPEED = 7200
+# The ball's turning gain: a drag across the whole width of the screen turns it 120 degrees.
+BALL_TURN_SPEED = 120
 BALL_REFLECTIONS = 3
 BALL_AIM_LENGTH = 30
 
@@ -112,15 +112,47 @@ def ground():
             position=[0, -0.1, FLOOR_CENTER_Z], scale=[BORDER_SIZE[0], 0.2, BORDER_SIZE[1]]),
         obj("Quad", mesh("Quad", "materials/Quad.json", castShadows=False),
             position=[0, 0.005, FLOOR_CENTER_Z], rotation=[90, 0, 0], scale=[FLOOR_SIZE[0], FLOOR_SIZE[1], 1]),
+        walls(),
     ]
 
 
+WALL_HEIGHT = 1.0
+
+
+def walls():
+    """The board's sides: unseen solid walls over the border band, from the floor's edge outwards. The ball
+    stops against them and the aim line ends on them, so the line never runs off the board."""
+    band_x = (BORDER_SIZE[0] - FLOOR_SIZE[0]) / 2
+    band_z = (BORDER_SIZE[1] - FLOOR_SIZE[1]) / 2
+    half_x, half_z = FLOOR_SIZE[0] / 2, FLOOR_SIZE[1] / 2
+    y = WALL_HEIGHT / 2
+
+    def wall(name, x, z, size_x, size_z):
+        return obj(name, box((size_x, WALL_HEIGHT, size_z)), position=[round(x, 4), y, round(FLOOR_CENTER_Z + z, 4)])
+
+    return obj("Walls", children=[
+        wall("Left", -half_x - band_x / 2, 0, band_x, BORDER_SIZE[1]),
+        wall("Right", half_x + band_x / 2, 0, band_x, BORDER_SIZE[1]),
+        wall("Far", 0, half_z + band_z / 2, BORDER_SIZE[0], band_z),
+        wall("Near", 0, -half_z - band_z / 2, BORDER_SIZE[0], band_z),
+    ])
+
+
+def hit_spark():
+    """Where the ball strikes a mirror or a domino: a quick golden flash that swells and fades, and a spray
+    of hot orange sparks; saturated colours so it reads on every floor theme."""
+    flash = obj("Flash", particles(duration=0.05, startLifetime=0.18, startSpeed=0, startSize=0.8, endSize=2.2,
+                                   startColor=[1, 0.9, 0.35, 0.95], endColor=[1, 0.55, 0.1, 0], rateOverTime=0,
+                                   burstCount=1, maxParticles=2))
+    return obj("Hit Particle",
+               particles(duration=0.1, startLifetime=0.4, startSpeed=6, startSize=0.26, endSize=0.05,
+                         startColor=[1, 0.8, 0.1, 1], endColor=[1, 0.3, 0.0, 0], gravityModifier=0.5,
+                         rateOverTime=0, burstCount=32, coneAngle=90, maxParticles=64),
+               children=[flash], rotation=[270, 0, 0])
+
+
 def ball():
-    hit = obj("Hit Particle",
-              particles(duration=0.1, startLifetime=0.45, startSpeed=3, startSize=0.16, endSize=0.02,
-                        startColor=[1, 0.92, 0.55, 1], endColor=[1, 0.5, 0.1, 0], gravityModifier=0.6,
-                        rateOverTime=0, burstCount=24, coneAngle=80, maxParticles=48),
-              rotation=[270, 0, 0])
+    hit = hit_spark()
     return obj(
         "Ball",
         comp("SphereCollider", radius=0.5),

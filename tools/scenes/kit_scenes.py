@@ -310,7 +310,8 @@ def walk(node, active=True):
 
 
 def count_dominoes(root):
-    """Active objects tagged "Dom", as the level flow counts them; the mirror line's hidden ones are not."""
+    """Active objects tagged "Dom", as the level flow counts them; the mirror line's hidden ones join the count
+    when the scene's GameMangaer lays them out."""
     return sum(1 for node, active in walk(root) if active and node.get("tag") == "Dom")
 
 
@@ -337,7 +338,7 @@ def ball(n_reflections):
                comp("LineRenderer", startWidth=0.05, endWidth=0.05),
                comp("PlayerControl", enabled=False, speed=8, hitClip=asset("sounds/hit.wav"),
                     hitParticle=ref("Ball/Hit Particle", "ParticleSystem")),
-               comp("InputControls", enabled=False, speed=6000),
+               comp("InputControls", enabled=False, speed=100),
                comp("RayCastReflection", enabled=False, nReflections=n_reflections, maxLength=30),
                tag="Player", position=(0, 0.35, -4), scale=0.7,
                children=[obj("Hit Particle",
@@ -473,7 +474,7 @@ def level_scene(index):
             c["fields"]["nReflections"] = reflections(content, c["fields"].get("nReflections", 3))
     the_detector = copy.deepcopy(parts.get("Detector")) or detector(0)
     set_field(the_detector, "Detector", domCount=count_dominoes(content))
-    floor = [copy.deepcopy(parts[n]) for n in ("Ground", "Border", "Quad") if n in parts] or [ground()]
+    floor = [copy.deepcopy(parts[n]) for n in ("Ground", "Border", "Quad", "Walls") if n in parts] or [ground()]
     world = [
         obj("Main Camera", comp("Camera", fieldOfView=60, clearFlags="Skybox", farClipPlane=200), tag="MainCamera",
             position=camera_position, rotation=camera_rotation),

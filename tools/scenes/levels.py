@@ -23,6 +23,10 @@ GAP = 0.3  # distance between neighbouring dominoes
 DOMINO_Y = 0.25
 BALL_SPEED = 8.0
 BALL_TIME = 2.0  # the detector's ball timer: the first domino must fall within it
+# Where a domino may stand: the floor inside the board's walls (x -4.5..4.5, z -4.9..8.6), less a margin
+# so that one falling sideways still leaves the detector.
+BOARD_X = 4.1
+BOARD_Z = (-4.5, 8.2)
 
 
 # --- geometry -----------------------------------------------------------------------------------------
@@ -124,7 +128,7 @@ class Level:
     def __init__(self, index, note):
         self.index = index
         self.note = note
-        self.dominoes = []  # counted dominoes (group "Dominoes")
+        self.dominoes = []  # the run's dominoes (group "Dominoes")
         self.source = []  # "DominoLine" children
         self.mirror_line = []  # "DominoLine (1)" children, inactive until the level set-up places them
         self.mirrors = []
@@ -147,7 +151,7 @@ class Level:
         self.dominoes += poses
 
     def fork(self, branch, stop=True):
-        """A branch from the right side of a fork on x = 0 and its mirror image on the left."""
+        """A branch from the right side of a fork on x = 0 and its mirror image on the left; both must fall."""
         self.source += branch
         self.mirror_line += mirrored(branch)
 
@@ -240,8 +244,15 @@ class Level:
             children.append(obj("Props", children=props))
         return obj("Level%02d" % self.index, children=children)
 
+    def check_on_board(self):
+        """Every domino stands on the floor, clear of the walls along its edges."""
+        for x, z, _ in self.dominoes + self.source + self.mirror_line:
+            if not (abs(x) <= BOARD_X and BOARD_Z[0] <= z <= BOARD_Z[1]):
+                raise SystemExit("Level%02d: a domino at (%.2f, %.2f) is off the board" % (self.index, x, z))
+
     def counted(self):
-        return len(self.dominoes) + len(self.source)
+        """Every domino that must fall: both lines of a fork count."""
+        return len(self.dominoes) + len(self.source) + len(self.mirror_line)
 
 
 def trunk_to_centre(head_heading, bends, straight, head_z, guess_x=-1.0):
@@ -331,7 +342,7 @@ def levels():
 
     lv = new("two bounces round a wall")
     h = lv.shot((-2.5, -2.5), (-0.8, 1.8), head=(1.8, 1.1))
-    lv.run(track((1.8, 1.1), h, ("f", 1.2), ("t", -75, 1.2), ("f", 1.0)))
+    lv.run(track((1.8, 1.1), h, ("f", 0.6), ("t", -100, 1.0), ("f", 1.5)))
     lv.block((0.9, -1.8), (1.6, 0.3), yaw=24)
 
     lv = new("two bounces, a spinner in the middle")
@@ -343,7 +354,7 @@ def levels():
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
     head_z = 1.6
     trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
-    lv.shot(m1, m2, head=trunk[0][:2])
+    lv.shot(m1, m2, widths=(1.2, 2.0), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1]))
     lv.block((0, -1.6), (2.0, 0.3))
@@ -421,7 +432,7 @@ def levels():
     lv.block((0, -1.2), (1.8, 0.3))
 
     lv = new("shadow and slider")
-    h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(1.4, 1.4), head=(1.6, 2.2))
+    h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(1.2, 1.2), head=(1.6, 2.2))
     lv.run(track((1.6, 2.2), h, ("f", 0.6), ("t", -71.6, 1.0), ("f", 1.5), ("t", -90, 0.9), ("f", 0.6)))
     lv.shadow((1.0, -0.9), (1.4, 1.2))
     lv.slider((0, 6.4), (1.2, 0.3), speed=1.5, reach=1.5)
@@ -452,6 +463,7 @@ def levels():
     lv.gate(1.5, 1.15)
     for level in out:
         level.catcher(CATCHER_WIDTHS[min(level.index // 5, len(CATCHER_WIDTHS) - 1)])
+        level.check_on_board()
     return out
 
 
@@ -462,7 +474,7 @@ CATCHER_WIDTHS = [3.2, 2.6, 2.0, 1.6, 1.2, 1.0]
 def main():
     for level in levels():
         write_prefab("levels/Level%02d" % level.index, level.root())
-        print("Level%02d  %-52s  dominoes %2d (+%2d mirrored)  mirrors %d  path %.1f  aim %.1f" % (
+        print("Level%02d  %-52s  dominoes %2d (%2d mirrored)  mirrors %d  path %.1f  aim %.1f" % (
             level.index, level.note, level.counted(), len(level.mirror_line), len(level.mirrors),
             level.path_length(), towards(BALL, level.route[1])))
 

@@ -74,7 +74,7 @@ TEST(ParseLevelRange, ReadsOneLevelOrARangeAndRefusesTheRest) {
 TEST_F(SolverTest, StraightShotWinsAndATurnAwayIsLostToTheBallTimer) {
     const app::SceneFacts facts = Facts();
     EXPECT_EQ(facts.levelCount, 1);  // no level flow: the scene's own level
-    EXPECT_FLOAT_EQ(facts.turnSpeed, 7200);
+    EXPECT_FLOAT_EQ(facts.turnSpeed, 120);
     const size_t winListeners = Tamber::Manager::GameEvent::GameWin.count();
 
     std::string error;
@@ -89,8 +89,8 @@ TEST_F(SolverTest, StraightShotWinsAndATurnAwayIsLostToTheBallTimer) {
     EXPECT_EQ(miss.outcome, app::Outcome::Lost);
     EXPECT_EQ(miss.fallen, 0);
     EXPECT_NEAR(miss.seconds, 2.0, 0.15);  // the detector's ball timer
-    // A drag of one screen width turns the ball speed × frame time degrees.
-    EXPECT_NEAR(miss.drag, 90 / (7200 / 30.0), 1e-4);
+    // A drag of one screen width turns the ball `speed` degrees, whatever the frame time.
+    EXPECT_NEAR(miss.drag, 90 / 120.0, 1e-4);
     // Every world went with its listeners.
     EXPECT_EQ(Tamber::Manager::GameEvent::GameWin.count(), winListeners);
 }
@@ -162,8 +162,8 @@ TEST_F(SolverTest, TableAndExitCodeTellWinnableFromUnwinnable) {
     options_.fineStep = 1;
     std::ostringstream out;
     EXPECT_EQ(app::RunSolver(options_, out), 0);
-    // The straight shot and the two degrees left of it win: 3 of 360 degrees, in 57 plays.
-    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     57  -2..0\n"), std::string::npos) << out.str();
+    // The straight shot and the two degrees left of it win: 3 of 360 degrees, in 54 plays.
+    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     54  -2..0\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("each winning aim counts 1 deg"), std::string::npos) << out.str();
 
     // Ten dominoes asked of a level of nine: no aim wins, the ones that toppled some are refined, exit 1.

@@ -87,6 +87,9 @@ TEST_F(BallTest, MirrorThenDominoTurnsAtTheMirrorPointAndStopsDeadOnTheDomino) {
             turned = true;
             EXPECT_LE(glm::distance(ball.position(), ball.aim->pos[0]), 0.5f + 8 / 60.0f);
             EXPECT_LT(Heading(ball.flatVelocity()).x, -0.9f) << "then towards the domino point";
+            EXPECT_TRUE(spark.GetComponent<engine::ParticleSystem>()->isPlaying());
+            EXPECT_EQ(spark.transform().position(), ball.aim->pos[0])
+                << "a spark where it strikes the mirror";
         }
     }
     EXPECT_TRUE(turned);
@@ -194,28 +197,36 @@ TEST_F(BallTest, ABallAlreadyAtItsFirstPointHeadsOnAtOnceOrNotAtAll) {
     }
 }
 
-TEST_F(BallTest, APressAfterTheLaunchReaimsTheBallThroughTheSharedPath) {
-    Referee();
+TEST_F(BallTest, OnceLaunchedNeitherTheAimNorThePathFollowsTheFinger) {
+    Detector& detector = Referee();
     Ball ball = MakeBall();
-    ball.input->speed = 90 / (0.25f / 60);  // a quarter of the screen in one frame turns it by 90°
+    ball.input->speed = 360;  // a quarter of the screen turns it by 90°
     Box("Ahead", {0, 0.5f, 12}, {4, 1, 0.2f});
     Box("Right", {6, 0.5f, 0}, {0.2f, 1, 40});
     Frames(1);
     Shoot();
     Run(0.25f);
     ASSERT_GT(Heading(ball.flatVelocity()).z, 0.99f);
+    const float ballTimeLeft = detector.balltime;
+    const std::vector<Vector3> path = ball.control->path();
+    ASSERT_EQ(path.size(), 1u);
+    EXPECT_NEAR(path[0].z, 11.9f, 1e-3f);
 
     Press(0.5f);
     Frames(1);
     Move(0.75f);
-    Frames(1);
-    EXPECT_NEAR(ball.object->transform().eulerAngles().y, 90.0f, 0.01f);
-    ASSERT_EQ(ball.aim->pos.size(), 1u);
-    EXPECT_NEAR(ball.aim->pos[0].x, 5.9f, 1e-3f) << "the held pointer refills the path";
-    EXPECT_FALSE(ball.line->enabled()) << "the line stays hidden";
-    EXPECT_EQ(ball.control->currentPosition(), 0);
-    Frames(1);  // the new path steers from the next per-frame step on
-    EXPECT_GT(Heading(ball.flatVelocity()).x, 0.9f) << "the launched ball follows the new path";
+    Frames(2);
+    EXPECT_NEAR(ball.object->transform().eulerAngles().y, 0, 1e-3f) << "the aim stays";
+    EXPECT_FALSE(ball.control->isClicking);
+    Release(0.75f);
+    Frames(2);
+    EXPECT_EQ(ball.control->path(), path);
+    EXPECT_GT(Heading(ball.flatVelocity()).z, 0.99f) << "the ball keeps its course";
+    EXPECT_FALSE(ball.line->enabled());
+    EXPECT_LT(detector.balltime, ballTimeLeft) << "the ball timer was neither restarted nor refilled";
+
+    ball.aim->Reflections();  // a scene event recomputing the aim changes the launched path neither
+    EXPECT_EQ(ball.control->path(), path);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The aim line on real ray casts: straight shots, bounces off mirrors, the cast budget, the length budget
 // and the list of hit points that becomes the ball's path.
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "game/ball/RayCastReflection.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -162,6 +163,37 @@ TEST_F(AimTest, TwoCastsStrikingTheSameSpotLeaveOneEntry) {
     ASSERT_EQ(points.size(), 4u);
     ASSERT_EQ(points[1], points[3]) << "the geometry must give the very same point twice, bit for bit";
     EXPECT_THAT(aim->pos, testing::ElementsAre(Near(points[1]), Near(points[2])));
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+// The shipped game scene: whichever way the ball is turned, on a plain level and on one whose mirrors stand
+// near the sides, the aim line ends on the board's walls at the farthest and never runs off the board.
+TEST_F(GameTest, TheShippedBoardsAimLineNeverLeavesTheBoard) {
+    for (const int level : {0, 12}) {
+        SCOPED_TRACE(level);
+        session->settings().SetInt("current_level", level);
+        ASSERT_TRUE(world().scenes().LoadNow("Game"));
+        Frames(2);
+        GameObject* ball = GameObject::Find("Ball");
+        ASSERT_NE(ball, nullptr);
+        auto* aim = ball->GetComponent<RayCastReflection>();
+        auto* line = ball->GetComponent<engine::LineRenderer>();
+        ASSERT_TRUE(aim && line);
+        for (int yaw = 0; yaw < 360; yaw += 5) {
+            ball->transform().SetEulerAngles({0, float(yaw), 0});
+            aim->Reflections();
+            for (const Vector3& point : LinePoints(*line)) {
+                EXPECT_LE(std::abs(point.x), 4.5f + kNear) << "yaw " << yaw;
+                EXPECT_GE(point.z, -4.9f - kNear) << "yaw " << yaw;
+                EXPECT_LE(point.z, 8.6f + kNear) << "yaw " << yaw;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ TEST_F(FlowTest, FirstLaunchBuildsLevelZeroAndShowsHomeAfterTheWipeIn) {
     GameObject* level = GameObject::Find("DominoRoot/Level00");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->transform().localPosition(), engine::Vector3(0.0f));
-    // Three loose dominoes and the source line's two; the one switched off and the mirror line's are not
-    // counted, though the mirror line is on by now.
-    EXPECT_EQ(Detector::instance->domCount, 5);
+    // Three loose dominoes, the source line's two and the mirror line's two it switched on; the one left
+    // switched off is not a domino of the level.
+    EXPECT_EQ(Detector::instance->domCount, 7);
     EXPECT_TRUE(GameObject::Find("DominoRoot/Level00/DominoLine (1)/M0"));
     EXPECT_EQ(Stored("FIRST_ENTRY"), 1);
     EXPECT_FALSE(session->settings().dirty()) << "flushed by the level set-up";

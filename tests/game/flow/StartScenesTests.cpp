@@ -3,6 +3,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameMangaer.h"
 #include "game/flow/LevelText.h"
+#include "game/flow/MirrorLine.h"
+#include "game/outcome/Detector.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
@@ -86,6 +88,60 @@ TEST_F(MirrorTest, AMissingOrUnaskedLineLeavesTheMirrorAsTheSceneHoldsIt) {
         EXPECT_FALSE(mirror.transform().GetChild(0)->gameObject().activeSelf());
         EXPECT_EQ(mirror.transform().GetChild(0)->position(), engine::Vector3(9, 9, 9));
         world().UnloadSceneObjects();
+    }
+}
+
+TEST_F(MirrorTest, DominoesTheMirrorSwitchesOnJoinTheDetectorsCountOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> tags;  // of the mirror line's children; "" is untagged
+        std::vector<bool> active;       // whether each starts switched on
+        int sourceChildren;
+        int added;
+    };
+    const Case cases[] = {
+        {"two hidden dominoes", {"Dom", "Dom"}, {false, false}, 2, 2},
+        {"one already on was counted with the level", {"Dom", "Dom"}, {true, false}, 2, 1},
+        {"a child that is not a domino", {"Dom", ""}, {false, false}, 2, 1},
+        {"a child with no mirrored place stays off", {"Dom", "Dom"}, {false, false}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& object = Begin("Detector", {0, 0, 0});
+        Detector& detector = object.AddComponent<Detector>();
+        detector.domCount = 3;  // the level as counted before the mirror line is on
+        Finish(object, 0);
+        Line("DominoLine", std::vector<engine::Vector3>(size_t(c.sourceChildren), {1, 0, 2}), {}, true);
+        GameObject& mirror = Line("DominoLine (1)", {{0, 0, 0}, {0, 0, 0}}, {}, false);
+        for (int i = 0; i < 2; ++i) {
+            GameObject& child = mirror.transform().GetChild(i)->gameObject();
+            if (!c.tags[size_t(i)].empty()) child.SetTag(c.tags[size_t(i)]);
+            child.SetActive(c.active[size_t(i)]);
+        }
+        EXPECT_EQ(MirrorDominoLine(), c.added);
+        EXPECT_EQ(detector.domCount, 3 + c.added);
+        EXPECT_EQ(MirrorDominoLine(), 0) << "laid out again: nothing new to count";
+        EXPECT_EQ(detector.domCount, 3 + c.added);
+        world().UnloadSceneObjects();
+        Frames(1);
+    }
+}
+
+TEST_F(MirrorTest, TheSceneManagersMirrorLineCountsTowardsTheWinOnlyWhenItIsLaidOut) {
+    for (bool ask : {true, false}) {
+        SCOPED_TRACE(ask ? "forthisLevel" : "left as the scene holds it");
+        GameObject& object = Begin("Detector", {0, 0, 0});
+        Detector& detector = object.AddComponent<Detector>();
+        detector.domCount = 1;
+        Finish(object, 0);
+        Line("DominoLine", {{2, 0, 5}}, {}, true);
+        GameObject& mirror = Line("DominoLine (1)", {{0, 0, 0}}, {}, false);
+        mirror.transform().GetChild(0)->gameObject().SetTag("Dom");
+        Manager(ask);
+        Frames(1);
+        EXPECT_EQ(detector.domCount, ask ? 2 : 1);
+        world().UnloadSceneObjects();
+        Frames(1);
     }
 }
 

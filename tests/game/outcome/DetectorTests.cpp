@@ -1,8 +1,9 @@
-// The domino detector on a real trigger volume: dominoes leaving it are counted with a sound and a log line,
-// the count that equals domCount wins, and the ball and chain timers lose the level.
+// The domino detector on a real trigger volume: dominoes leaving it are counted with a sound and a log line
+// that says so, the count that equals domCount wins, and the ball and chain timers lose the level.
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/flow/MirrorLine.h"
 #include "game/outcome/Detector.h"
 #include "game/outcome/GameUI.h"
 #include "tests/game/GameTestSupport.h"
@@ -81,7 +82,8 @@ TEST_F(DetectorTest, EachDominoLeavingCountsAndTheOneThatReachesDomCountWins) {
         Out(*dominoes[size_t(i)]);
         Frames(1);
         EXPECT_EQ(detector->counted(), i + 1);
-        EXPECT_EQ(Lines(log, std::to_string(i + 1)), 1);
+        EXPECT_EQ(Lines(log, "Detector: " + std::to_string(i + 1) + " of 3 dominoes fallen"), 1)
+            << "the log line says what it counts";
         ASSERT_EQ(SoundCount("hit"), i + 1);
         EXPECT_GE(PitchOf(sounds.back()), 0.8f);
         EXPECT_LE(PitchOf(sounds.back()), 1.0f);
@@ -97,6 +99,29 @@ TEST_F(DetectorTest, EachDominoLeavingCountsAndTheOneThatReachesDomCountWins) {
     Run(3);
     EXPECT_EQ(lost->count, 0) << "a won level's timers no longer count";
     EXPECT_EQ(detector->time, 2.0f);
+}
+
+TEST_F(DetectorTest, AMirroredLineMustFallTooBeforeTheLevelIsWon) {
+    // The level as counted before its mirror line is switched on: one domino in the source line.
+    detector->domCount = 1;
+    GameObject& source = world().CreateObject("DominoLine");
+    GameObject& mirror = world().CreateObject("DominoLine (1)");
+    GameObject& first = Domino("S0", 1);
+    first.transform().SetParent(&source.transform(), true);
+    GameObject& image = Domino("M0", 0);
+    image.SetActive(false);
+    image.transform().SetParent(&mirror.transform(), true);
+    MirrorDominoLine();
+    ASSERT_TRUE(image.activeInHierarchy());
+    EXPECT_EQ(detector->domCount, 2);
+    Frames(2);
+
+    Out(first);
+    Frames(1);
+    EXPECT_EQ(won->count, 0) << "the mirrored domino still stands";
+    Out(image);
+    Frames(1);
+    EXPECT_EQ(won->count, 1);
 }
 
 TEST_F(DetectorTest, WithDomCountZeroTheChainTimerLosesTwoSecondsAfterTheLastExit) {
@@ -207,7 +232,7 @@ TEST_F(DetectorTest, ALostLevelKeepsCountingButCannotBeWon) {
     Out(domino);
     Frames(1);
     EXPECT_EQ(detector->counted(), 1);
-    EXPECT_EQ(Lines(log, "1"), 1);
+    EXPECT_EQ(Lines(log, "Detector: 1 of 1 dominoes fallen"), 1);
     EXPECT_EQ(SoundCount("hit"), 1);
     EXPECT_EQ(won->count, 0);
     EXPECT_FALSE(ui->gameWin);
