@@ -96,7 +96,9 @@ TEST_F(MenuTest, ChoosingALevelStoresItAndReloadsIntoPlay) {
     EXPECT_EQ(Clicks().size(), 2u) << "the icon plays the click";
     Run(0.6f);
     EXPECT_TRUE(Hidden(controller.listScreen.get()));
-    Run(1.3f);
+    // The wipe closes rather than leave a still home screen up until the reload.
+    EXPECT_EQ(old->wipeCamera->phase(), engine::CameraWipe::Phase::Out);
+    Run(kLeaveSeconds);
     EXPECT_FALSE(old);
     Frames(1);
     EXPECT_EQ(BuiltLevel(), "Level01");
