@@ -214,6 +214,7 @@ void CameraController::OnGameWin() {
         return;
     }
     won_ = true;
+    decided_ = true;
     playing_ = false;
     // Stored before anything is shown, so an app closed during the win screen's delay keeps the win.
     ProgressForward();
@@ -226,6 +227,7 @@ void CameraController::OnGameWin() {
 }
 
 void CameraController::OnGameLose() {
+    decided_ = true;
     playing_ = false;
     if (inGameScreen) inGameScreen->SetActive(false);
     FadeScreen(loseScreen.get(), 0, 1, nullptr, kResultScreenDelay);
@@ -324,7 +326,7 @@ engine::Routine CameraController::RealStartGame() {
     if (cameraMoveAnim) cameraMoveAnim->PlayForward();
     if (cameraRotateAnim) cameraRotateAnim->PlayForward();
     co_await engine::WaitForSeconds(playDelay);
-    if (leaving_) co_return;
+    if (leaving_ || decided_) co_return;
     if (AdsManager::IsInstanceExists()) AdsManager::instance()->ShowBannerAd(0);
     if (GameUI* ui = GameUI::instance.get())
         ui->Play();

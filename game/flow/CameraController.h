@@ -137,5 +137,6 @@ private:
     bool playing_ = false;  // the ball takes input and no outcome has come
     bool paused_ = false;
     bool won_ = false;      // the win of this visit has been stored
+    bool decided_ = false;  // the level is won or lost
     bool leaving_ = false;  // a way out has begun
 };
