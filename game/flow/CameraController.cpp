@@ -334,7 +334,8 @@ engine::Routine CameraController::RealStartGame() {
         engine::Log::Error("CameraController: no GameUI in the scene; the ball stays off");
     if (inGameScreen) inGameScreen->SetActive(true);
     playing_ = true;
-    engine::Log::Info("CameraController: play begins on level " + std::to_string(currentLevel + 1));
+    engine::Log::Info("CameraController: play begins; the ball takes input (current_level " +
+                      std::to_string(currentLevel) + ")");
 }
 
 void CameraController::CameraAnimBackwards() {
