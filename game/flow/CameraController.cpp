@@ -439,6 +439,8 @@ void CameraController::PauseGame() {
     ForwardClick();
     paused_ = true;
     engine::Time::SetTimeScale(0);
+    // The taps on the popup belong to the popup, not to the ball.
+    if (GameUI* ui = GameUI::instance.get()) ui->HoldBall(true);
     GameEvent::GamePaused.Raise();
     if (inGameScreen) inGameScreen->SetActive(false);
     FadeScreen(pauseScreen.get(), 0, 1, nullptr, 0);
@@ -460,6 +462,7 @@ void CameraController::ResumeGame() {
 void CameraController::EndPause() {
     paused_ = false;
     engine::Time::SetTimeScale(1);
+    if (GameUI* ui = GameUI::instance.get()) ui->HoldBall(false);
     GameEvent::GameResumed.Raise();
 }
 

@@ -380,6 +380,7 @@ TEST_F(MenuTest, PauseStopsGameTimeUntilResumeWhetherByButtonOrByBack) {
         EXPECT_TRUE(controller.paused());
         EXPECT_EQ(engine::Time::timeScale(), 0);
         EXPECT_FALSE(controller.inGameScreen->activeSelf());
+        EXPECT_FALSE(BallOn()) << "taps on the popup never reach the ball";
         Run(0.6f);
         EXPECT_TRUE(Shown(controller.pauseScreen.get())) << "the popup fades in on real time";
         EXPECT_EQ(engine::Time::timeScale(), 0);
@@ -397,6 +398,7 @@ TEST_F(MenuTest, PauseStopsGameTimeUntilResumeWhetherByButtonOrByBack) {
         EXPECT_FALSE(controller.paused());
         EXPECT_EQ(engine::Time::timeScale(), 1);
         EXPECT_TRUE(controller.inGameScreen->activeSelf());
+        EXPECT_TRUE(BallOn());
         EXPECT_EQ(std::count(events.begin(), events.end(), "GameEvent.GamePaused"), 1);
         EXPECT_EQ(std::count(events.begin(), events.end(), "GameEvent.GameResumed"), 1);
         world().UnloadSceneObjects();
