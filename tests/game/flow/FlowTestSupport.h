@@ -1,6 +1,6 @@
 // The level-flow tests' world: a game session over an asset folder of its own holding a small "Game" scene
-// (controller, wipe, camera animations, screens and popups, detector, ball), five level templates, outcome effects, a
-// level icon, shared materials and textures, plus start scenes; a stand-in Android side for the ads.
+// (controller, wipe, camera animations, screens and popups, detector, ball), five level templates, outcome
+// effects, a level icon, shared materials and textures, plus start scenes; a stand-in Android side for ads.
 #pragma once
 
 #include <fstream>
