@@ -397,23 +397,34 @@ void CameraController::RestartLevel() {
 void CameraController::SkipLevel() {
     ForwardClick();
     if (!AdsManager::IsInstanceExists() || !AdsManager::instance()->IsRewardedVideoAdReady(0)) {
-        // Retry and Home stay as they are; the player learns why nothing plays.
-        engine::Log::Info("CameraController: no rewarded video is ready; the player is told");
-        if (noVideoNotice) noVideoNotice->SetActive(true);
+        TellNoVideo();
         return;
     }
     if (noVideoNotice) noVideoNotice->SetActive(false);
     const engine::Ref<CameraController> self(this);
+    // An answer that comes back inside the call means no video could be shown at all.
+    auto showing = std::make_shared<bool>(true);
     AdsManager::instance()->ShowRewardedVideoAd(
-        [self](bool success) {
+        [self, showing](bool success) {
             CameraController* controller = self.get();
-            if (!controller || !success || controller->leaving_) return;
+            if (!controller || controller->leaving_) return;
+            if (!success) {
+                if (*showing) controller->TellNoVideo();
+                return;
+            }
             controller->leaving_ = true;  // one skip per visit, whatever else arrives
             controller->ProgressForward();
             controller->FadeScreen(
                 controller->loseScreen.get(), 1, 0, [controller] { controller->ExitLevel(); }, 0);
         },
         0);
+    *showing = false;
+}
+
+void CameraController::TellNoVideo() {
+    // Retry and Home stay as they are; the player learns why nothing plays.
+    engine::Log::Info("CameraController: no rewarded video can be shown; the player is told");
+    if (noVideoNotice) noVideoNotice->SetActive(true);
 }
 
 void CameraController::BackToHome() {

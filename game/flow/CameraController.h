@@ -131,6 +131,8 @@ private:
     // Game time runs again after a pause.
     void EndPause();
     void PlaceEffect(const std::vector<engine::Ref<engine::GameObject>>& templates);
+    // Shows the lose screen's notice that no rewarded video is available now.
+    void TellNoVideo();
     void StartPlay();
 
     std::vector<engine::Ref<engine::GameObject>> levelIcons_;

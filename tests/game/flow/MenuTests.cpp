@@ -286,12 +286,16 @@ TEST_F(MenuTest, SkipWithARewardAdvancesOnceAndWithoutOneNothingChanges) {
     struct Case {
         bool ready, rewarded;
         bool twice = false;  // the Android side repeats its messages, the combined dismissal included
+        bool noIds = false;  // ready, but no network has rewarded-video ids: nothing can be shown
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}, Case{true, true, true}}) {
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}, Case{true, true, true},
+                         Case{true, false, false, true}}) {
         SCOPED_TRACE(testing::Message() << (c.ready ? "ready" : "not ready")
                                         << (c.rewarded ? " rewarded" : "") << (c.twice ? " twice" : ""));
         Store({{"current_level", 1}, {"level", 1}, {"FIRST_ENTRY", 1}});
         AddAds();
+        if (c.noIds)
+            Tamber::Bridge::AdsManager::instance()->adsConfig->adsDatas[0].rewardedVideoAds.adsIds.clear();
         adsReady = c.ready;
         android->calls.clear();
         sounds.clear();
@@ -300,11 +304,12 @@ TEST_F(MenuTest, SkipWithARewardAdvancesOnceAndWithoutOneNothingChanges) {
         End(false);
         controller.SkipLevel();
         EXPECT_EQ(Clicks().size(), 1u);
-        EXPECT_EQ(Calls("showRewardedVideoAd"), c.ready ? 1 : 0);
-        EXPECT_EQ(controller.noVideoNotice->activeSelf(), !c.ready) << "the player is told why nothing plays";
+        const bool shown = c.ready && !c.noIds;
+        EXPECT_EQ(Calls("showRewardedVideoAd"), shown ? 1 : 0);
+        EXPECT_EQ(controller.noVideoNotice->activeSelf(), !shown) << "the player is told why nothing plays";
         for (int i = 0; i < (c.twice ? 2 : 1); ++i) {
             if (c.rewarded) FromAndroid("OnRewardedVideoAdDidRewardUser");
-            if (c.ready) FromAndroid("OnRewardedVideoAdDismissed");
+            if (shown) FromAndroid("OnRewardedVideoAdDismissed");
             if (c.twice)
                 engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed",
                                               R"({"clicked":false,"rewarded":true})");
