@@ -51,6 +51,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     }
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();
+    engine::Application::ClearQuitRequest();
 
     auto session = std::make_unique<GameSession>(options);
     session->world_.MakeCurrent();

@@ -16,6 +16,7 @@
 #include "app/fakeads/LocalWebServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/web/WebModule.h"
@@ -225,6 +226,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
             const double slack = scenario->frameTime / 2;
             size_t nextStep = 0;
             while (exitCode == 0 && !stopNow && !session->finished() &&
+                   !engine::Application::quitRequested() &&
                    engine::Time::unscaledTime() + slack < scenario->stopAt) {
                 // Steps due by the coming frame run before it.
                 while (nextStep < scenario->steps.size() &&

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the interface pictures of the game from code and writes them as PNG files into
 assets/pictures/ui/: the lock of a closed level, the settings gear, the speaker and music icons (on and
-off), a rounded button and a rounded panel for sliced images, a round slider handle, a star and a fading shade.
+off), a rounded button and a rounded panel for sliced images, a round slider handle, a star, the pause bars and a fading shade.
 
 Every picture is white on transparent, so an Image's colour tints it. Shapes are tested per sample at
 4 x 4 samples a pixel, which gives smooth edges. Deterministic: the same script writes the same bytes."""
@@ -200,6 +200,13 @@ def star(x, y):
     return 1.0 if in_polygon(x, y, points) else None
 
 
+def pause(x, y):
+    """Two rounded bars."""
+    left = in_rounded_rect(x, y, 0.22, 0.16, 0.42, 0.84, 0.06)
+    right = in_rounded_rect(x, y, 0.58, 0.16, 0.78, 0.84, 0.06)
+    return 1.0 if left or right else None
+
+
 PICTURES = [
     ("lock.png", 128, lock),
     ("gear.png", 128, gear),
@@ -211,6 +218,7 @@ PICTURES = [
     ("panel.png", 64, rounded_panel),
     ("circle.png", 64, circle),
     ("star.png", 128, star),
+    ("pause.png", 128, pause),
     ("fade.png", (4, 128), fade),
 ]
 

@@ -160,8 +160,8 @@ void AudioDevice::Play(AudioSourceId source) {
     StartVoice(source, *s, s->clip, false, 1.0f);
 }
 
-void AudioDevice::PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip,
-                              float volumeScale) {
+void AudioDevice::PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale,
+                              float pitch) {
     Source* s = Find(source, "PlayOneShot");
     if (!s) return;
     if (!clip) {
@@ -169,11 +169,12 @@ void AudioDevice::PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioC
         return;
     }
     const float scale = std::isnan(volumeScale) ? 0.0f : std::clamp(volumeScale, 0.0f, 1.0f);
-    StartVoice(source, *s, std::move(clip), true, scale);
+    StartVoice(source, *s, std::move(clip), true, scale, std::isfinite(pitch) && pitch > 0 ? pitch : 1.0f);
 }
 
 void AudioDevice::StartVoice(AudioSourceId sourceId, const Source& source,
-                             std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) {
+                             std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale,
+                             float pitch) {
     const AudioVoiceId id = AcquireVoice(clip->Name());
     if (id == 0) return;
     Voice voice;
@@ -181,12 +182,13 @@ void AudioDevice::StartVoice(AudioSourceId sourceId, const Source& source,
     voice.source = sourceId;
     voice.oneShot = oneShot;
     voice.volumeScale = volumeScale;
+    voice.pitch = pitch;
     voice.order = nextOrder_++;
     voice.applied = ParamsFor(source, voice);
     const std::string name = clip->Name();
     backend_->Start(id, std::move(clip), voice.applied);
     voices_.push_back(voice);
-    if (observer_) observer_(name, source.pitch, source.volume * volumeScale);
+    if (observer_) observer_(name, voice.applied.pitch, source.volume * volumeScale);
 }
 
 void AudioDevice::Stop(AudioSourceId source) {
@@ -231,7 +233,7 @@ AudioVoiceParams AudioDevice::ParamsFor(const Source& source, const Voice& voice
     const AudioMixerGroup& group = source.group ? *source.group : mixer_.Master();
     AudioVoiceParams params;
     params.gain = source.volume * voice.volumeScale * group.EffectiveGain();
-    params.pitch = source.pitch;
+    params.pitch = voice.oneShot ? voice.pitch : source.pitch;
     params.loop = !voice.oneShot && source.loop;
     return params;
 }

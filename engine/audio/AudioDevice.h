@@ -78,7 +78,9 @@ public:
     // Plays the clip from its start (restarting it if it plays) and resumes paused one-shots.
     void Play(AudioSourceId source);
     // Plays a clip once over whatever the source plays; overlapping one-shots all sound.
-    void PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // A one-shot plays at its own `pitch`, whatever the source's pitch is or becomes.
+    void PlayOneShot(AudioSourceId source, std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f,
+                     float pitch = 1.0f);
     // Stops the clip and every one-shot of the source.
     void Stop(AudioSourceId source);
     // Holds the clip and the one-shots where they are; UnPause (or Play) continues them.
@@ -110,6 +112,7 @@ private:
         AudioSourceId source = 0;
         bool oneShot = false;
         float volumeScale = 1.0f;
+        float pitch = 1.0f;  // a one-shot's own; the clip voice follows the source's
         uint64_t order = 0;  // when it started; the oldest one-shot gives way first
         AudioVoiceParams applied;
     };
@@ -125,7 +128,7 @@ private:
     void ReleaseVoice(size_t index);
     void StopVoices(AudioSourceId source, bool oneShotsToo);
     void StartVoice(AudioSourceId sourceId, const Source& source, std::shared_ptr<const AudioClip> clip,
-                    bool oneShot, float volumeScale);
+                    bool oneShot, float volumeScale, float pitch = 1.0f);
 
     std::unique_ptr<AudioBackend> backend_;
     AudioMixer mixer_;

@@ -143,8 +143,8 @@ void AudioSource::UnPause() {
     if (AudioDevice* device = Live()) device->UnPause(sourceId_);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
-    if (AudioDevice* device = Bind()) device->PlayOneShot(sourceId_, clip, volumeScale);
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale, float pitch) {
+    if (AudioDevice* device = Bind()) device->PlayOneShot(sourceId_, clip, volumeScale, pitch);
 }
 
 bool AudioSource::isPlaying() const {

@@ -54,8 +54,9 @@ public:
     void Stop();
     void Pause();
     void UnPause();
-    // Plays a clip once over whatever the source plays, at volume * volumeScale; never loops.
-    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+    // Plays a clip once over whatever the source plays, at volume * volumeScale and at its own `pitch`
+    // (not the source's); never loops.
+    void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f, float pitch = 1.0f);
     // True while the clip or a one-shot sounds; paused ones do not count.
     bool isPlaying() const;
 

@@ -304,6 +304,24 @@ void Application::SetDeviceLanguageOverride(std::optional<SystemLanguage> langua
     State().languageOverride = language;
 }
 
+namespace {
+bool quitAsked = false;
+}  // namespace
+
+void Application::Quit() {
+    if (quitAsked) return;
+    quitAsked = true;
+    Log::Info("Application: quit requested");
+}
+
+bool Application::quitRequested() {
+    return quitAsked;
+}
+
+void Application::ClearQuitRequest() {
+    quitAsked = false;
+}
+
 bool Application::OpenURL(std::string_view url) {
     if (const std::string reason = RefusalReason(url); !reason.empty()) {
         Log::Error("Application::OpenURL: refused \"" + Printable(url) + "\": " + reason);

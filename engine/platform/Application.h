@@ -64,6 +64,13 @@ public:
     // default, which runs xdg-open without a shell.
     static void SetUrlOpener(UrlOpener opener);
 
+    // Asks the app to leave (the Back key on the home screen): the frame loop ends after this frame and
+    // the app quits as when its window is closed. Logged.
+    static void Quit();
+    static bool quitRequested();
+    // Forgets a quit request (a new session).
+    static void ClearQuitRequest();
+
     static bool IsAndroid();
     // "Linux" on the desktop, "Android" on phones.
     static std::string_view Platform();

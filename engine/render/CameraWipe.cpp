@@ -16,6 +16,7 @@ const bool registered = Register<CameraWipe>("CameraWipe")
                             .Field("outDuration", &CameraWipe::outDuration)
                             .Field("style", &CameraWipe::style)
                             .Field("onInComplete", &CameraWipe::onInComplete)
+                            .Field("onOutStart", &CameraWipe::onOutStart)
                             .Field("onOutComplete", &CameraWipe::onOutComplete)
                             .Method("StartOut", &CameraWipe::StartOut);
 
@@ -40,7 +41,9 @@ void CameraWipe::StartOut() {
     phase_ = Phase::Out;
     phaseStart_ = Time::unscaledTime();
     progress_ = 0;
-    if (started_) Advance();
+    Trace::Write("event", "CameraWipe.onOutStart " + gameObject().name());
+    onOutStart.Invoke();
+    if (started_ && phase_ == Phase::Out) Advance();
 }
 
 float CameraWipe::coverage() const {

@@ -1,7 +1,8 @@
 // A full-screen cover for scene transitions: it starts closed in `inColor` and opens over `inDuration`
 // when the scene starts, then StartOut() closes it in `outColor` over `outDuration`. Each transition raises
-// its scene-bound event when it ends. It runs on unscaled time, so a paused game still transitions; the
-// renderer draws the cover on top of everything (headless only the timing and the events happen).
+// its scene-bound event when it ends; the closing one also raises one when it begins. It runs on unscaled
+// time, so a paused game still transitions; the renderer draws the cover on top of everything (headless only
+// the timing and the events happen).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -21,13 +22,14 @@ public:
     float outDuration = 0.5f;
     Style style = Style::Fade;
     EventList onInComplete;
+    EventList onOutStart;
     EventList onOutComplete;
 
     void Start() override;
     void Update() override;
 
-    // Closes the view; onOutComplete is raised once it is covered. A call while closing or closed does
-    // nothing.
+    // Closes the view: onOutStart is raised at once, onOutComplete once it is covered. A call while closing
+    // or closed does nothing.
     void StartOut();
 
     Phase phase() const { return phase_; }

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/CameraWipe.h"
 #include "engine/render/Material.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/LevelController.h"
@@ -50,6 +53,10 @@ const bool registered = engine::Register<CameraController>("CameraController")
                             .Field("failedParticleTemplates", &CameraController::failedParticleTemplates)
                             .Field("winClip", &CameraController::winClip)
                             .Field("loseClip", &CameraController::loseClip)
+                            .Field("pauseScreen", &CameraController::pauseScreen)
+                            .Field("settingsScreen", &CameraController::settingsScreen)
+                            .Field("noVideoNotice", &CameraController::noVideoNotice)
+                            .Field("playDelay", &CameraController::playDelay)
                             .Field("showHomeScreenFlag", &CameraController::showHomeScreenFlag)
                             .Field("currentLevel", &CameraController::currentLevel)
                             .Method("SetupLevel", &CameraController::SetupLevel)
@@ -67,7 +74,10 @@ const bool registered = engine::Register<CameraController>("CameraController")
                             .Method("CompleteLevel", &CameraController::CompleteLevel)
                             .Method("RestartLevel", &CameraController::RestartLevel)
                             .Method("SkipLevel", &CameraController::SkipLevel)
-                            .Method("BackToHome", &CameraController::BackToHome);
+                            .Method("BackToHome", &CameraController::BackToHome)
+                            .Method("PauseGame", &CameraController::PauseGame)
+                            .Method("ResumeGame", &CameraController::ResumeGame)
+                            .Method("OnBack", &CameraController::OnBack);
 
 using Tamber::Audio::AudioPlayer;
 using Tamber::Bridge::AdsManager;
@@ -124,7 +134,7 @@ void CameraController::Start() {
         if (wipeCamera) wipeCamera->outColor = color;
     }
 
-    currentLevel = Progress::Get(Progress::CURRENT_LEVEL, 0);
+    currentLevel = Progress::GetLevel(Progress::CURRENT_LEVEL);
     SetupLevel(currentLevel);
 }
 
@@ -199,9 +209,17 @@ void CameraController::FadeScreen(engine::CanvasGroup* canvasGroup, float start,
 }
 
 void CameraController::OnGameWin() {
+    if (won_) {
+        engine::Log::Info("CameraController: the level is already won; a second win is ignored");
+        return;
+    }
+    won_ = true;
+    decided_ = true;
+    playing_ = false;
+    // Stored before anything is shown, so an app closed during the win screen's delay keeps the win.
+    ProgressForward();
     if (inGameScreen) inGameScreen->SetActive(false);
-    FadeScreen(
-        winScreen.get(), 0, 1, [this] { ProgressForward(); }, kResultScreenDelay);
+    FadeScreen(winScreen.get(), 0, 1, nullptr, kResultScreenDelay);
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(winClip, 1.0f, true);
     for (const auto& particles : winningParticles)
         if (particles) particles->Play();
@@ -209,6 +227,8 @@ void CameraController::OnGameWin() {
 }
 
 void CameraController::OnGameLose() {
+    decided_ = true;
+    playing_ = false;
     if (inGameScreen) inGameScreen->SetActive(false);
     FadeScreen(loseScreen.get(), 0, 1, nullptr, kResultScreenDelay);
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(loseClip, 1.0f, false);
@@ -234,7 +254,7 @@ void CameraController::PlaceEffect(const std::vector<engine::Ref<engine::GameObj
 
 void CameraController::ProgressForward() {
     ++currentLevel;
-    if (currentLevel > Progress::Get(Progress::LEVEL, 0)) Progress::Set(Progress::LEVEL, currentLevel);
+    if (currentLevel > Progress::GetLevel(Progress::LEVEL)) Progress::Set(Progress::LEVEL, currentLevel);
     Progress::Set(Progress::CURRENT_LEVEL, currentLevel);
     Progress::Flush();
 }
@@ -260,7 +280,7 @@ void CameraController::ShowList() {
     if (!levelIconTemplate) {
         engine::Log::Error("CameraController: no level icon template; the list stays empty");
     } else {
-        const int progress = Progress::Get(Progress::LEVEL, 0);
+        const int progress = Progress::GetLevel(Progress::LEVEL);
         for (int i = 0; i < static_cast<int>(levelTemplates.size()); ++i) {
             engine::GameObject& icon = engine::Instantiate(
                 levelIconTemplate->gameObject(), engine::Vector3(0.0f), kNoRotation, levelListRoot.get());
@@ -280,8 +300,9 @@ void CameraController::BackToMain() {
 void CameraController::SelectLevel(int index) {
     Progress::Set(Progress::CURRENT_LEVEL, index);
     if (mainScreen) mainScreen->interactable = false;
+    // The wipe closes while the scene waits to reload, rather than a still home screen.
     FadeScreen(
-        listScreen.get(), 1, 0, [this] { Reload(); }, 0);
+        listScreen.get(), 1, 0, [this] { ExitLevel(); }, 0);
 }
 
 void CameraController::StartGame() {
@@ -304,13 +325,17 @@ void CameraController::StartPlay() {
 engine::Routine CameraController::RealStartGame() {
     if (cameraMoveAnim) cameraMoveAnim->PlayForward();
     if (cameraRotateAnim) cameraRotateAnim->PlayForward();
-    co_await engine::WaitForSeconds(kPlayDelay);
+    co_await engine::WaitForSeconds(playDelay);
+    if (leaving_ || decided_) co_return;
     if (AdsManager::IsInstanceExists()) AdsManager::instance()->ShowBannerAd(0);
     if (GameUI* ui = GameUI::instance.get())
         ui->Play();
     else
         engine::Log::Error("CameraController: no GameUI in the scene; the ball stays off");
     if (inGameScreen) inGameScreen->SetActive(true);
+    playing_ = true;
+    engine::Log::Info("CameraController: play begins; the ball takes input (current_level " +
+                      std::to_string(currentLevel) + ")");
 }
 
 void CameraController::CameraAnimBackwards() {
@@ -319,6 +344,9 @@ void CameraController::CameraAnimBackwards() {
 }
 
 void CameraController::ExitLevel() {
+    leaving_ = true;
+    playing_ = false;
+    if (paused_) EndPause();
     CameraAnimBackwards();
     if (wipeCamera) {
         wipeCamera->StartOut();
@@ -329,10 +357,13 @@ void CameraController::ExitLevel() {
     }
 }
 
+bool CameraController::TakesInput(const engine::CanvasGroup* screen) {
+    return screen && screen->interactable && screen->gameObject().activeInHierarchy();
+}
+
 engine::CanvasGroup* CameraController::OpenResultScreen() const {
-    engine::CanvasGroup* win = winScreen.get();
-    const bool winTakesInput = win && win->interactable && win->gameObject().activeInHierarchy();
-    return winTakesInput ? win : loseScreen.get();
+    if (paused_ && pauseScreen) return pauseScreen.get();
+    return TakesInput(winScreen.get()) ? winScreen.get() : loseScreen.get();
 }
 
 void CameraController::CompleteLevel() {
@@ -365,17 +396,35 @@ void CameraController::RestartLevel() {
 
 void CameraController::SkipLevel() {
     ForwardClick();
-    if (!AdsManager::IsInstanceExists() || !AdsManager::instance()->IsRewardedVideoAdReady(0)) return;
+    if (!AdsManager::IsInstanceExists() || !AdsManager::instance()->IsRewardedVideoAdReady(0)) {
+        TellNoVideo();
+        return;
+    }
+    if (noVideoNotice) noVideoNotice->SetActive(false);
     const engine::Ref<CameraController> self(this);
+    // An answer that comes back inside the call means no video could be shown at all.
+    auto showing = std::make_shared<bool>(true);
     AdsManager::instance()->ShowRewardedVideoAd(
-        [self](bool success) {
+        [self, showing](bool success) {
             CameraController* controller = self.get();
-            if (!controller || !success) return;
+            if (!controller || controller->leaving_) return;
+            if (!success) {
+                if (*showing) controller->TellNoVideo();
+                return;
+            }
+            controller->leaving_ = true;  // one skip per visit, whatever else arrives
             controller->ProgressForward();
             controller->FadeScreen(
                 controller->loseScreen.get(), 1, 0, [controller] { controller->ExitLevel(); }, 0);
         },
         0);
+    *showing = false;
+}
+
+void CameraController::TellNoVideo() {
+    // Retry and Home stay as they are; the player learns why nothing plays.
+    engine::Log::Info("CameraController: no rewarded video can be shown; the player is told");
+    if (noVideoNotice) noVideoNotice->SetActive(true);
 }
 
 void CameraController::BackToHome() {
@@ -388,4 +437,60 @@ void CameraController::BackToHome() {
             ExitLevel();
         },
         0);
+}
+
+// ---- ways out ----
+
+void CameraController::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+}
+
+void CameraController::PauseGame() {
+    if (!playing_ || paused_ || leaving_) return;
+    ForwardClick();
+    paused_ = true;
+    engine::Time::SetTimeScale(0);
+    // The taps on the popup belong to the popup, not to the ball.
+    if (GameUI* ui = GameUI::instance.get()) ui->HoldBall(true);
+    GameEvent::GamePaused.Raise();
+    if (inGameScreen) inGameScreen->SetActive(false);
+    FadeScreen(pauseScreen.get(), 0, 1, nullptr, 0);
+}
+
+void CameraController::ResumeGame() {
+    if (!paused_ || leaving_) return;
+    ForwardClick();
+    FadeScreen(
+        pauseScreen.get(), 1, 0,
+        [this] {
+            if (!paused_ || leaving_) return;
+            EndPause();
+            if (inGameScreen && playing_) inGameScreen->SetActive(true);
+        },
+        0);
+}
+
+void CameraController::EndPause() {
+    paused_ = false;
+    engine::Time::SetTimeScale(1);
+    if (GameUI* ui = GameUI::instance.get()) ui->HoldBall(false);
+    GameEvent::GameResumed.Raise();
+}
+
+void CameraController::OnBack() {
+    if (leaving_) return;
+    if (settingsScreen && settingsScreen->activeInHierarchy()) {
+        BackClick();
+        settingsScreen->SetActive(false);
+    } else if (TakesInput(listScreen.get())) {
+        BackToMain();
+    } else if (paused_) {
+        if (TakesInput(pauseScreen.get())) ResumeGame();
+    } else if (playing_) {
+        PauseGame();
+    } else if (TakesInput(winScreen.get()) || TakesInput(loseScreen.get())) {
+        BackToHome();
+    } else if (TakesInput(mainScreen.get())) {
+        engine::Application::Quit();
+    }
 }

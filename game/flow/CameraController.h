@@ -1,6 +1,6 @@
 // Runs one visit to the game scene: reads progress, picks the colour theme, builds the level and its mirror
-// line, fades the screens, answers the level's outcome and every menu and result-screen button, and leaves
-// through the camera animations, the wipe and a reload of "Game".
+// line, fades the screens, answers the level's outcome and every menu, pause and result-screen button and
+// the Back key, and leaves through the camera animations, the wipe and a reload of "Game".
 #pragma once
 
 #include <functional>
@@ -26,10 +26,9 @@ class LevelController;
 
 class CameraController : public engine::Component {
 public:
-    // Seconds a screen fade takes, the delay of the result screens, the wait before play and the reload.
+    // Seconds a screen fade takes, the delay of the result screens and the reload.
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kResultScreenDelay = 2.0f;
-    static constexpr float kPlayDelay = 2.0f;
     static constexpr float kReloadDelay = 1.25f;
 
     engine::Ref<engine::CameraWipe> wipeCamera;
@@ -55,6 +54,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> failedParticleTemplates;
     std::shared_ptr<engine::AudioClip> winClip;
     std::shared_ptr<engine::AudioClip> loseClip;
+    engine::Ref<engine::CanvasGroup> pauseScreen;    // the pause popup: resume, restart, home
+    engine::Ref<engine::GameObject> settingsScreen;  // the settings popup of the home screen
+    engine::Ref<engine::GameObject> noVideoNotice;   // on the lose screen: no rewarded video now
+    float playDelay = 2.0f;      // game seconds from the camera move's start until the ball takes input
     int showHomeScreenFlag = 0;  // "FIRST_ENTRY" as it was when the scene started
     int currentLevel = 0;        // may lie beyond the last template
 
@@ -62,6 +65,8 @@ public:
     void OnDisable() override;
     // The scene start: theme, progress, level.
     void Start() override;
+    // The Back key.
+    void Update() override;
 
     // ---- level set-up ----
     // Builds level `index` under dominoRoot (a random template when out of range), counts its dominoes into
@@ -76,6 +81,7 @@ public:
                     float delay);
 
     // ---- outcome and progress ----
+    // The win is stored and flushed at once; the win screen follows after its delay.
     void OnGameWin();
     void OnGameLose();
     // The next level becomes current; "level" grows when passed.
@@ -92,13 +98,25 @@ public:
     void StartGame();
     // The wipe has opened: home screen on a first entry, else play.
     void OnCameraSwapInCompleted();
-    // Camera animations forward, 2 s of game time, banner, ball on, in-game interface.
+    // Camera animations forward, playDelay of game time, banner, ball on, in-game interface.
     engine::Routine RealStartGame();
     void CameraAnimBackwards();
     void CompleteLevel();
     void RestartLevel();
     void SkipLevel();
     void BackToHome();
+
+    // ---- ways out ----
+    // During play: game time stops and the pause popup shows.
+    void PauseGame();
+    // Closes the pause popup; game time goes on once it has faded out.
+    void ResumeGame();
+    // Back as a phone player expects: closes a popup, pauses a level, leaves a result screen for home,
+    // and on the home screen asks the app to quit. Ignored while the view changes.
+    void OnBack();
+
+    bool playing() const { return playing_; }
+    bool paused() const { return paused_; }
 
     // The icons made by the last opening of the level list.
     const std::vector<engine::Ref<engine::GameObject>>& levelIcons() const { return levelIcons_; }
@@ -107,10 +125,20 @@ private:
     // The way out of every level: camera animations backwards, then the wipe closes (and the scene's wiring
     // of its out-event calls Reload).
     void ExitLevel();
-    // The win screen while it takes input, else the lose screen.
+    // The pause popup while it shows, else the win screen while it takes input, else the lose screen.
     engine::CanvasGroup* OpenResultScreen() const;
+    static bool TakesInput(const engine::CanvasGroup* screen);
+    // Game time runs again after a pause.
+    void EndPause();
     void PlaceEffect(const std::vector<engine::Ref<engine::GameObject>>& templates);
+    // Shows the lose screen's notice that no rewarded video is available now.
+    void TellNoVideo();
     void StartPlay();
 
     std::vector<engine::Ref<engine::GameObject>> levelIcons_;
+    bool playing_ = false;  // the ball takes input and no outcome has come
+    bool paused_ = false;
+    bool won_ = false;      // the win of this visit has been stored
+    bool decided_ = false;  // the level is won or lost
+    bool leaving_ = false;  // a way out has begun
 };

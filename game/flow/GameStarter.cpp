@@ -10,7 +10,7 @@ const bool registered = engine::Register<GameStarter>("GameStarter");
 
 void GameStarter::Start() {
     // Not flushed: the game scene's level set-up flushes.
-    Progress::Set(Progress::CURRENT_LEVEL, Progress::Get(Progress::LEVEL, 0));
+    Progress::Set(Progress::CURRENT_LEVEL, Progress::GetLevel(Progress::LEVEL));
     Progress::Set(Progress::FIRST_ENTRY, 0);
     engine::SceneManager::LoadScene("Game");
 }

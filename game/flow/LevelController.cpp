@@ -21,7 +21,8 @@ const bool registered = engine::Register<LevelController>("LevelController")
 void LevelController::Setup(CameraController* controller, int levelIndexFromZero, int progress) {
     cameraController = controller;
     index = levelIndexFromZero;
-    const bool locked = index > progress;
+    // The first level is always open.
+    const bool locked = index > 0 && index > progress;
     if (button) button->interactable = !locked;
     if (lockIcon) lockIcon->SetActive(locked);
     if (levelIndex) {

@@ -17,5 +17,5 @@ void LevelText::Awake() {
 
 void LevelText::OnEnable() {
     if (engine::Text* label = levelText.get())
-        label->text = "STAGE " + std::to_string(Progress::Get(Progress::CURRENT_LEVEL, 0) + 1);
+        label->text = "STAGE " + std::to_string(Progress::GetLevel(Progress::CURRENT_LEVEL) + 1);
 }

@@ -14,6 +14,9 @@ public:
     static constexpr std::string_view FIRST_ENTRY = "FIRST_ENTRY";
 
     static int Get(std::string_view key, int defaultValue = 0);
+    // A level number ("level", "current_level"): a whole number from 0 up. A negative, fractional,
+    // non-finite or text value is damaged and reads (logged) as 0, no progress.
+    static int GetLevel(std::string_view key);
     static void Set(std::string_view key, int value);
     static void Flush();
 };

@@ -61,6 +61,23 @@ void GameUI::SwitchOnBall() {
     if (auto* c = ball->GetComponent<RayCastReflection>()) c->SetEnabled(true);
 }
 
+void GameUI::HoldBall(bool hold) {
+    engine::GameObject* ball = player.get();
+    if (!ball || hold == held_) return;
+    held_ = hold;
+    engine::Component* parts[] = {ball->GetComponent<PlayerControl>(), ball->GetComponent<InputControls>(),
+                                  ball->GetComponent<RayCastReflection>()};
+    for (size_t i = 0; i < 3; ++i) {
+        if (!parts[i]) continue;
+        if (hold) {
+            heldEnabled_[i] = parts[i]->enabled();
+            parts[i]->SetEnabled(false);
+        } else if (heldEnabled_[i]) {
+            parts[i]->SetEnabled(true);
+        }
+    }
+}
+
 void GameUI::Retry() {
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneIndex());
     if (TitlePanel) TitlePanel->SetActive(false);

@@ -26,10 +26,15 @@ public:
     void LevelFail();
     // Switches on the ball's controller, turning and aiming.
     void Play();
+    // While held (a pause popup shows) the ball takes no input at all; releasing gives back what it had.
+    void HoldBall(bool hold);
     void Retry();
     void Next();
     void Home();
 
 private:
     void SwitchOnBall();
+
+    bool held_ = false;
+    bool heldEnabled_[3] = {};  // controller, turning, aiming, as they were when the hold began
 };

@@ -1,5 +1,7 @@
 #include "kit/audio/AudioController.h"
 
+#include <cmath>
+
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -34,17 +36,23 @@ void ShowIcon(engine::Image* image, const engine::Slider* slider, const engine::
 void AudioController::OnEnable() {
     AudioManager* manager = AudioManager::instance();
     if (!manager) return;
-    if (engine::Slider* slider = musicSlider.get()) slider->SetValue(manager->musicValue);
-    if (engine::Slider* slider = sfxSlider.get()) slider->SetValue(manager->sfxValue);
+    // The manager never holds a non-finite level, and the guard keeps one from reaching the sliders.
+    if (engine::Slider* slider = musicSlider.get(); slider && std::isfinite(manager->musicValue))
+        slider->SetValue(manager->musicValue);
+    if (engine::Slider* slider = sfxSlider.get(); slider && std::isfinite(manager->sfxValue))
+        slider->SetValue(manager->sfxValue);
 }
 
 void AudioController::ToggleMusic() {
     engine::Slider* slider = musicSlider.get();
     if (!slider) return;
+    AudioManager* manager = AudioManager::instance();
     if (slider->value > slider->minValue) {
+        // Unmuting brings back the level the player had set.
+        if (manager) manager->RememberMusicLevel(slider->value);
         slider->SetValue(slider->minValue);
-    } else if (AudioManager* manager = AudioManager::instance()) {
-        slider->SetValue(manager->musicDefaultValue);
+    } else if (manager) {
+        slider->SetValue(manager->MusicLevelToRestore());
     }
     OnMusicChanged(slider->value);
 }
@@ -52,10 +60,12 @@ void AudioController::ToggleMusic() {
 void AudioController::ToggleSFX() {
     engine::Slider* slider = sfxSlider.get();
     if (!slider) return;
+    AudioManager* manager = AudioManager::instance();
     if (slider->value > slider->minValue) {
+        if (manager) manager->RememberSFXLevel(slider->value);
         slider->SetValue(slider->minValue);
-    } else if (AudioManager* manager = AudioManager::instance()) {
-        slider->SetValue(manager->sfxDefaultValue);
+    } else if (manager) {
+        slider->SetValue(manager->SFXLevelToRestore());
     }
     OnSFXChanged(slider->value);
 }

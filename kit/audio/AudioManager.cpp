@@ -1,6 +1,10 @@
 #include "kit/audio/AudioManager.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/settings/StoredSettings.h"
 
@@ -20,6 +24,9 @@ const bool registered = engine::Register<AudioManager>("Tamber.Audio.AudioManage
 
 // The silent floor of a fade, in decibels.
 constexpr float kFloor = -80;
+// Key suffix of the level a muted channel comes back to.
+constexpr const char* kUnmutedSuffix = "_UNMUTED";
+constexpr float kNothing = std::numeric_limits<float>::quiet_NaN();
 }  // namespace
 
 void AudioManager::Start() {
@@ -27,36 +34,74 @@ void AudioManager::Start() {
 }
 
 void AudioManager::Apply(const std::string& parameter, float value) {
-    if (audioMixer) audioMixer->SetFloat(parameter, value);
+    if (audioMixer && std::isfinite(value)) audioMixer->SetFloat(parameter, value);
+}
+
+bool AudioManager::SetLevel(float& level, const std::string& parameter, const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        engine::Log::Error("AudioManager: refused a volume that is not a number for \"" + key + "\"");
+        return false;
+    }
+    level = value;
+    Apply(parameter, value);
+    if (engine::StoredSettings* settings = engine::StoredSettings::Current()) {
+        settings->SetFloat(key, level);
+        settings->Flush();
+    }
+    return true;
 }
 
 void AudioManager::UpdateMusicVol(float value) {
-    musicValue = value;
-    Apply(musicMixerParameter, value);
-    if (engine::StoredSettings* settings = engine::StoredSettings::Current()) {
-        settings->SetFloat(musicPrefsKey, musicValue);
-        settings->Flush();
-    }
+    SetLevel(musicValue, musicMixerParameter, musicPrefsKey, value);
 }
 
 void AudioManager::UpdateSFXVol(float value) {
-    sfxValue = value;
-    Apply(sfxMixerParameter, value);
+    SetLevel(sfxValue, sfxMixerParameter, sfxPrefsKey, value);
+}
+
+float AudioManager::Stored(const std::string& key, float fallback) {
+    const engine::StoredSettings* settings = engine::StoredSettings::Current();
+    if (!settings || !settings->HasKey(key)) return fallback;
+    const float value = settings->GetFloat(key, fallback);
+    if (std::isfinite(value)) return value;
+    engine::Log::Error("AudioManager: the stored \"" + key + "\" is not a number; the default is used");
+    return fallback;
+}
+
+void AudioManager::RestorePrefs() {
+    musicValue = Stored(musicPrefsKey, musicDefaultValue);
+    Apply(musicMixerParameter, musicValue);
+    sfxValue = Stored(sfxPrefsKey, sfxDefaultValue);
+    Apply(sfxMixerParameter, sfxValue);
+    musicUnmuted_ = Stored(musicPrefsKey + kUnmutedSuffix, kNothing);
+    sfxUnmuted_ = Stored(sfxPrefsKey + kUnmutedSuffix, kNothing);
+}
+
+void AudioManager::Remember(const std::string& key, float level) {
     if (engine::StoredSettings* settings = engine::StoredSettings::Current()) {
-        settings->SetFloat(sfxPrefsKey, sfxValue);
+        settings->SetFloat(key + kUnmutedSuffix, level);
         settings->Flush();
     }
 }
 
-void AudioManager::RestorePrefs() {
-    engine::StoredSettings* settings = engine::StoredSettings::Current();
-    musicValue = settings && settings->HasKey(musicPrefsKey)
-                     ? settings->GetFloat(musicPrefsKey, musicDefaultValue)
-                     : musicDefaultValue;
-    Apply(musicMixerParameter, musicValue);
-    sfxValue = settings && settings->HasKey(sfxPrefsKey) ? settings->GetFloat(sfxPrefsKey, sfxDefaultValue)
-                                                         : sfxDefaultValue;
-    Apply(sfxMixerParameter, sfxValue);
+void AudioManager::RememberMusicLevel(float level) {
+    if (!std::isfinite(level) || level <= kFloor) return;
+    musicUnmuted_ = level;
+    Remember(musicPrefsKey, level);
+}
+
+void AudioManager::RememberSFXLevel(float level) {
+    if (!std::isfinite(level) || level <= kFloor) return;
+    sfxUnmuted_ = level;
+    Remember(sfxPrefsKey, level);
+}
+
+float AudioManager::MusicLevelToRestore() const {
+    return std::isfinite(musicUnmuted_) && musicUnmuted_ > kFloor ? musicUnmuted_ : musicDefaultValue;
+}
+
+float AudioManager::SFXLevelToRestore() const {
+    return std::isfinite(sfxUnmuted_) && sfxUnmuted_ > kFloor ? sfxUnmuted_ : sfxDefaultValue;
 }
 
 void AudioManager::MuteMusic(bool mute) {
@@ -66,13 +111,22 @@ void AudioManager::MuteMusic(bool mute) {
 }
 
 engine::Routine AudioManager::FadeMusicVol(float begin, float end, float step, float interval) {
-    float current = begin;
-    while (true) {
-        Apply(musicMixerParameter, current);
-        current += step;
-        if (step == 0 || (step > 0 && current > end) || (step < 0 && current < end)) break;
-        co_await engine::WaitForSecondsRealtime(interval);
+    // Levels are counted from `begin` rather than added up, and the last tick lands on `end` itself, so
+    // an unmute ends exactly at the player's level.
+    if (step == 0 || !std::isfinite(step) || (end - begin) / step < 0) {
+        Apply(musicMixerParameter, begin);
+        co_return;
     }
+    const int ticks = static_cast<int>(std::floor((end - begin) / step + 1e-3f));
+    for (int i = 0; i <= ticks; ++i) {
+        const bool last = i == ticks && std::abs(begin + step * float(i) - end) <= std::abs(step) * 1e-3f;
+        Apply(musicMixerParameter, last ? end : begin + step * float(i));
+        if (last) co_return;
+        if (i < ticks) co_await engine::WaitForSecondsRealtime(interval);
+    }
+    // A step that does not divide the way ends with one more tick at `end`.
+    co_await engine::WaitForSecondsRealtime(interval);
+    Apply(musicMixerParameter, end);
 }
 
 }  // namespace Tamber::Audio

@@ -40,7 +40,9 @@ void AudioPlayer::PlayMusic(const std::shared_ptr<engine::AudioClip>& clip) {
 void AudioPlayer::PlaySFX(const std::shared_ptr<engine::AudioClip>& clip, float pitch, bool force) {
     if (force) {
         if (sfxAudioSourcePool.empty()) return;
-        if (engine::AudioSource* first = sfxAudioSourcePool.front().get()) first->PlayOneShot(clip, pitch);
+        // Layered over the first source at full volume and at the pitch asked for, never the source's.
+        if (engine::AudioSource* first = sfxAudioSourcePool.front().get())
+            first->PlayOneShot(clip, 1.0f, pitch);
         return;
     }
     // The first idle source takes it; with all busy the effect is dropped.

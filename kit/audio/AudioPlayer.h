@@ -29,7 +29,7 @@ public:
     // Cuts off what plays and starts the clip from the beginning at pitch 1.
     void PlayMusic(const std::shared_ptr<engine::AudioClip>& clip);
     // Unforced: the first idle source of the pool plays it, or it is dropped. Forced: the first source
-    // layers it over whatever it plays, with `pitch` as the volume scale.
+    // layers it over whatever it plays, at full volume and at `pitch` (not the source's own pitch).
     void PlaySFX(const std::shared_ptr<engine::AudioClip>& clip, float pitch, bool force);
     // The button clip.
     void PlaySFX(float pitch);

@@ -25,6 +25,7 @@ const bool registered =
         .Field("appid", &AdsManager::appid)
         .Field("channel", &AdsManager::channel)
         .Field("noAds", &AdsManager::noAds)
+        .Field("answerTimeout", &AdsManager::answerTimeout)
         .Method("Initialize", &AdsManager::Initialize)
         .Method("ShowBannerAd", &AdsManager::ShowBannerAd)
         .Method("HideBannerAd", &AdsManager::HideBannerAd)
@@ -167,12 +168,19 @@ void AdsManager::ShowRewardedVideoAd(ResultCallback result, int index) {
 
 void AdsManager::ShowFullScreen(FullScreen kind, ResultCallback result, int index) {
     const bool interstitial = kind == FullScreen::Interstitial;
-    if (!IsReady(kind, index)) return;
-    callback = std::move(result);
+    const std::string_view name = interstitial ? "interstitial" : "rewarded video";
+    if (!IsReady(kind, index)) {
+        Refuse(result, std::string("no ") + std::string(name) + " is ready");
+        return;
+    }
+    Await(std::move(result));
     adsClicked = false;
     if (!interstitial) rewardPlayer = false;
     OnAdsShow(interstitial ? "Interstitial" : "RewardedVideo");
-    if (!HasActivity()) return;
+    if (!HasActivity()) {
+        Answer(false, "no Android side");
+        return;
+    }
 
     // The configuration is read afresh: the show above may have run game code.
     const std::vector<AdsData>& networks = Networks(adsConfig);
@@ -187,12 +195,38 @@ void AdsManager::ShowFullScreen(FullScreen kind, ResultCallback result, int inde
         positions.push_back(i);
     }
     const int p = GetAdsByWeight(candidates);
-    if (p < 0) return;
+    if (p < 0) {
+        engine::Log::Info("AdsManager: no ready network has " + std::string(name) + " ids; none is shown");
+        Answer(false, "none available");
+        return;
+    }
     const std::string& key = networks[positions[static_cast<size_t>(p)]].key;
+    const unsigned request = request_;
     if (interstitial)
         AndroidCalls::ShowInterstitialAd(key, index);
     else
         AndroidCalls::ShowRewardedVideoAd(key, index);
+    // The Android side may have answered during the call.
+    if (callback && request == request_) StartRoutine(Deadline(request));
+}
+
+void AdsManager::Await(ResultCallback result) {
+    if (callback) Answer(false, "a newer show");
+    ++request_;
+    callback = std::move(result);
+}
+
+void AdsManager::Refuse(const ResultCallback& result, std::string_view why) {
+    engine::Log::Info("AdsManager: " + std::string(why) + "; the show is answered as not shown");
+    if (result) result(false);
+}
+
+engine::Routine AdsManager::Deadline(unsigned request) {
+    co_await engine::WaitForSecondsRealtime(answerTimeout);
+    if (!callback || request != request_) co_return;
+    engine::Log::Error("AdsManager: the Android side did not answer the ad within " +
+                       std::to_string(static_cast<int>(answerTimeout)) + " s; it counts as failed");
+    Answer(false, "timeout");
 }
 
 void AdsManager::ShowBannerAd(int index) {
@@ -245,11 +279,16 @@ void AdsManager::OnRewardedVideoResult(bool result) {
 
 // ---- Messages from the Android side ----
 
-void AdsManager::Answer(bool value, bool keep) {
-    if (!callback) return;
-    // The callback may start another show, which replaces the pending one: answer from a copy.
-    ResultCallback pending = callback;
-    if (!keep) callback = nullptr;
+void AdsManager::Answer(bool value, std::string_view what) {
+    if (!callback) {
+        engine::Log::Info("AdsManager: " + std::string(what) +
+                          " came with no ad waiting for an answer; ignored");
+        return;
+    }
+    // Cleared first: the callback may start another show, and a repeated message must find none.
+    ResultCallback pending = std::move(callback);
+    callback = nullptr;
+    ++request_;
     pending(value);
 }
 
@@ -266,16 +305,16 @@ void AdsManager::OnRewardedVideoAdDidRewardUser(const std::string&) {
 }
 
 void AdsManager::OnInterstitialAdDismissed(const std::string&) {
-    Answer(adsClicked, false);
+    Answer(adsClicked, "OnInterstitialAdDismissed");
 }
 
 void AdsManager::OnRewardedVideoAdDismissed(const std::string&) {
-    Answer(rewardPlayer, false);
+    Answer(rewardPlayer, "OnRewardedVideoAdDismissed");
 }
 
 void AdsManager::OnInterstitialDidFailToPresentScreen(const std::string&) {
     engine::Log::Error("AdsManager: the interstitial ad failed to present");
-    Answer(false, false);
+    Answer(false, "OnInterstitialDidFailToPresentScreen");
 }
 
 void AdsManager::OnAdsDismissed(const std::string& message) {
@@ -286,9 +325,12 @@ void AdsManager::OnAdsDismissed(const std::string& message) {
         engine::Log::Error("AdsManager: the dismissal message is not an ads result: " + result.error);
         return;
     }
-    if (!callback) return;
+    if (!callback) {
+        Answer(result->rewarded, "OnAdsDismissed");
+        return;
+    }
     if (result->rewarded) OnRewardedVideoResult(true);
-    Answer(result->rewarded, true);
+    Answer(result->rewarded, "OnAdsDismissed");
 }
 
 }  // namespace Tamber::Bridge

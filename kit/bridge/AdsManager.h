@@ -1,5 +1,7 @@
 // The ads bridge: owns the ads configuration (shipped, cached, refreshed from the maker's server), hands it
 // to the Android side, chooses a network by weight for each ad and answers the game when an ad ends.
+// Every full-screen show is answered exactly once: when the ad closes or fails, at once when none can be
+// shown, or as a failure when the Android side stays silent for answerTimeout; later answers are ignored.
 #pragma once
 
 #include <functional>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/scene/Assets.h"
+#include "engine/scene/Routine.h"
 #include "kit/bridge/AdsConfig.h"
 #include "kit/utils/Singleton.h"
 
@@ -29,6 +32,7 @@ public:
     std::string appid;                   // app id at the configuration server
     std::string channel;                 // sent to the configuration server when not empty
     bool noAds = false;                  // ready-queries answer false and native ads stay hidden
+    float answerTimeout = 10;            // real seconds a show waits for the Android side, then fails
     ResultCallback callback;             // pending answer of the last interstitial or rewarded-video show
     std::optional<AdsConfig> adsConfig;  // absent until loaded; replaced whole, never edited
     bool rewardPlayer = false;           // a reward was reported since the last rewarded video began
@@ -80,8 +84,17 @@ private:
     void ShowFullScreen(FullScreen kind, ResultCallback result, int index);
     // Takes a downloaded body when it parses and is strictly newer than the current configuration.
     void AcceptDownload(const std::string& body);
-    // Answers the pending callback with `value`; clears it unless `keep`.
-    void Answer(bool value, bool keep);
+    // Answers the pending callback once with `value` and clears it; with none pending logs that the
+    // message `what` came late and is ignored.
+    void Answer(bool value, std::string_view what);
+    // Makes `result` the pending callback; a callback still pending is answered false first.
+    void Await(ResultCallback result);
+    // Answers `result` false at once: the show could not start.
+    static void Refuse(const ResultCallback& result, std::string_view why);
+    // Fails the request `request` when it is still pending after answerTimeout of real time.
+    engine::Routine Deadline(unsigned request);
+
+    unsigned request_ = 0;  // counts the shows that waited for an answer
 };
 
 }  // namespace Tamber::Bridge

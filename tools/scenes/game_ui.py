@@ -1,5 +1,5 @@
 """The interface of the "Game" scene: the home screen, the level list, the win and lose screens, the in-game
-screen and the settings panel, plus the level icon template. Every screen is a CanvasGroup that
+screen with its pause control, the pause popup and the settings panel, plus the level icon template. Every screen is a CanvasGroup that
 CameraController fades; every text comes from the localization tables."""
 
 from kit_services import audio_manager, audio_player, localization_manager
@@ -170,7 +170,7 @@ def lose_screen():
     return screen(
         "Lose Screen",
         dim(),
-        card("Card", rect((0, 0), (600, 700)),
+        card("Card", rect((0, 0), (600, 760)),
              text("Title", rect((0, 230), (560, 110)), "level_failed", "Level failed", 70, RED),
              text("Message", rect((0, 150), (540, 60)), "try_again", "Try again", 40, SOFT, shadow=False),
              rounded_button(base + "/Restart Button", rect((0, 20), (440, 120)), ORANGE,
@@ -180,19 +180,43 @@ def lose_screen():
                                 label("Label", rect((0, 16), (420, 56)), "Skip", 44, key="skip"),
                                 label("Note", rect((0, -26), (420, 36)), "Watch a video", 28, SOFT,
                                       key="watch_video")]),
+             # Shown by SkipLevel when no rewarded video is ready.
+             label("No Video", rect((0, -332), (560, 40)), "No video available right now", 30, GOLD,
+                   key="no_video", active=False),
              rounded_button(base + "/Home Button", rect((0, -255), (440, 96)), NAVY_LIGHT,
                             [camera_call("BackToHome")], "home", "Home", 40)),
     )
 
 
 def in_game_screen():
-    """Shown during play: the stage and how to aim. It takes no input, so every touch reaches the ball."""
+    """Shown during play: the stage, how to aim and the pause control. Only the pause control takes input;
+    every other touch reaches the ball."""
+    base = CANVAS + "/In Game Screen"
     hint = label("Hint", stretch(), "Drag to aim, release to shoot", 36, SOFT, key="aim_hint")
-    return obj("In Game Screen", stretch(), comp("CanvasGroup", blocksRaycasts=False), children=[
+    return obj("In Game Screen", stretch(), comp("CanvasGroup"), children=[
         stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
+        rounded_button(base + "/Pause Button", rect((40, -40), (104, 104), [0, 1], [0, 1], [0, 1]), NAVY_LIGHT,
+                       [camera_call("PauseGame")], icon="pause", icon_size=(60, 60)),
         image("Hint Back", rect((0, 90), (620, 80), [0.5, 0], [0.5, 0]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
               sliced=True, ppu=1.5, children=[hint]),
     ], active=False)
+
+
+def pause_screen():
+    """The pause popup: game time stands still while it shows."""
+    base = CANVAS + "/Pause Screen/Card"
+    return screen(
+        "Pause Screen",
+        dim(),
+        card("Card", rect((0, 0), (600, 600)),
+             text("Title", rect((0, 190), (560, 110)), "paused", "Paused", 72),
+             rounded_button(base + "/Resume Button", rect((0, 40), (440, 120)), GREEN,
+                            [camera_call("ResumeGame")], "resume", "Resume", 56),
+             rounded_button(base + "/Restart Button", rect((0, -95), (440, 104)), ORANGE,
+                            [camera_call("RestartLevel")], "retry", "Retry", 46),
+             rounded_button(base + "/Home Button", rect((0, -215), (440, 96)), NAVY_LIGHT,
+                            [camera_call("BackToHome")], "home", "Home", 40)),
+    )
 
 
 def volume_row(base, name, y, key, fallback, icon, toggle, changed):
@@ -278,7 +302,7 @@ def write_prefabs():
 def ui_objects():
     write_prefabs()
     ui = canvas(CANVAS, in_game_screen(), home_screen(), list_screen(), win_screen(), lose_screen(),
-                settings_screen(), sorting=10)
+                pause_screen(), settings_screen(), sorting=10)
     # A sound player for a game opened on its own; a surviving one wins.
     return services() + [audio_player(), ui]
 
@@ -293,4 +317,7 @@ def ui_fields():
         "levelIconTemplate": prefab("ui/LevelIcon", "LevelController"),
         "levelListRoot": ref(CANVAS + "/List Screen/Level List"),
         "inGameScreen": ref(CANVAS + "/In Game Screen"),
+        "pauseScreen": ref(CANVAS + "/Pause Screen", group),
+        "settingsScreen": ref(CANVAS + "/Settings Screen"),
+        "noVideoNotice": ref(CANVAS + "/Lose Screen/Card/No Video"),
     }

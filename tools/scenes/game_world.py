@@ -21,7 +21,12 @@ PLAY_ROTATION = [70, 0, 0]
 # Where it stands for the home screen: further back and lower, so the level is seen at a slant.
 HOME_POSITION = [0, 15.5, -11.5]
 HOME_ROTATION = [55, 0, 0]
-CAMERA_MOVE_SECONDS = 1.6  # play begins 2.0 s after the move starts
+# Pacing of a way out and back in: the wipe closes while the scene waits its 1.25 s to reload (so the view
+# never sits covered and still for long), opens quickly, and the ball takes input as the camera arrives.
+CAMERA_MOVE_SECONDS = 0.35
+PLAY_DELAY_SECONDS = CAMERA_MOVE_SECONDS  # from the move's start until the ball takes input
+WIPE_IN_SECONDS = 0.25
+WIPE_OUT_SECONDS = 1.1  # covered a little before the reload
 
 # The ball's turning gain: a drag across the whole width of the screen turns it 120 degrees.
 BALL_TURN_SPEED = 120
@@ -80,10 +85,10 @@ def camera_rig():
     camera = obj(
         "Main Camera",
         comp("Camera", fieldOfView=60, clearFlags="Skybox", farClipPlane=200),
-        comp("CameraWipe", inColor=BORDER_COLORS[0], inDuration=0.5, outColor=BORDER_COLORS[0], outDuration=0.5,
-             style="Fade",
+        comp("CameraWipe", inColor=BORDER_COLORS[0], inDuration=WIPE_IN_SECONDS, outColor=BORDER_COLORS[0],
+             outDuration=WIPE_OUT_SECONDS, style="Fade",
              onInComplete=[call(CONTROLLER, "CameraController", "OnCameraSwapInCompleted")],
-             onOutComplete=[call(CONTROLLER, "CameraController", "Reload")]),
+             onOutStart=[call(CONTROLLER, "CameraController", "Reload")]),
         comp("TweenAnimation", kind="LocalRotation", **{"from": HOME_ROTATION}, to=PLAY_ROTATION,
              duration=CAMERA_MOVE_SECONDS, ease="InOutSine"),
         tag="MainCamera", rotation=HOME_ROTATION)
@@ -239,6 +244,7 @@ def world_fields():
         "failedParticleTemplates": [prefab(name) for name in LOSE_EFFECTS],
         "winClip": asset("sounds/win.wav"),
         "loseClip": asset("sounds/lose.wav"),
+        "playDelay": PLAY_DELAY_SECONDS,
     }
 
 

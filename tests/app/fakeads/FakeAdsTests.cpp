@@ -177,12 +177,12 @@ TEST_F(FakeAdsTest, FailToPresentAnswersFalseWithoutAPlaceholder) {
     answers.failToPresent = true;
     Start(answers);
     ShowInterstitial();
-    ShowRewarded();  // replaces the pending callback, as a phone's second show would
+    ShowRewarded();  // the second show answers the first one first: every show is answered once
     EXPECT_FALSE(ads->overlay().adShown());
     Frames();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"OnInterstitialDidFailToPresentScreen(admob)",
                                                     "OnRewardedVideoAdDismissed(admob)"}));
-    EXPECT_EQ(this->answers, std::vector<bool>{false});
+    EXPECT_EQ(this->answers, (std::vector<bool>{false, false}));
 }
 
 TEST_F(FakeAdsTest, ReadyAnswersFollowTheirKind) {

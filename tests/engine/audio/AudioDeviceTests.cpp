@@ -218,12 +218,13 @@ TEST_F(NullDeviceTest, ObserverSeesEverySoundStarted) {
     device.SetClip(s, Clip("music", 10.0));
     device.SetVolume(s, 0.8f);
     device.Play(s);
+    // One-shots play at their own pitch, never the one the source was last given.
     device.SetPitch(s, 1.1f);
-    device.PlayOneShot(s, Clip("domino_hit", 0.2), 0.5f);
+    device.PlayOneShot(s, Clip("domino_hit", 0.2), 0.5f, 1.2f);
     device.SetPitch(s, 0.9f);
     device.PlayOneShot(s, Clip("domino_hit", 0.2));
     const std::vector<std::tuple<std::string, float, float>> expected = {
-        {"music", 1.0f, 0.8f}, {"domino_hit", 1.1f, 0.4f}, {"domino_hit", 0.9f, 0.8f}};
+        {"music", 1.0f, 0.8f}, {"domino_hit", 1.2f, 0.4f}, {"domino_hit", 1.0f, 0.8f}};
     EXPECT_EQ(played, expected);
 }
 

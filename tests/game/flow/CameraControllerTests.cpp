@@ -90,7 +90,7 @@ TEST_F(FlowTest, ALevelBeyondTheTemplatesBuildsARandomOneAndWinningCountsOn) {
     EXPECT_EQ(Stored("level"), kTemplates + 1);
 }
 
-TEST_F(FlowTest, WinningKeepsProgressUntilTheWinScreenIsUpAndNeverLowersLevel) {
+TEST_F(FlowTest, AWinIsStoredAndFlushedTheMomentItIsDecidedAndNeverLowersLevel) {
     Store({{"current_level", 3}, {"level", 7}, {"FIRST_ENTRY", 1}});
     engine::Time::SetTimeScale(0);  // a paused game still fades its screens
     CameraController& controller = LoadGame();
@@ -98,19 +98,25 @@ TEST_F(FlowTest, WinningKeepsProgressUntilTheWinScreenIsUpAndNeverLowersLevel) {
     controller.inGameScreen->SetActive(true);
     GameEvent::GameWin.Raise();
     EXPECT_FALSE(controller.inGameScreen->activeSelf());
+    EXPECT_EQ(controller.currentLevel, 4);
+    EXPECT_FALSE(session->settings().dirty()) << "flushed at once";
+    {
+        // The app killed now, before the win screen: the file already holds the win.
+        auto reopened = engine::StoredSettings::Open(session->settings().file());
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetInt("current_level"), 4);
+        EXPECT_EQ(reopened->GetInt("level"), 7) << "never lowered";
+    }
+    GameEvent::GameWin.Raise();
+    EXPECT_EQ(Stored("current_level"), 4) << "a repeated win advances nothing";
 
     Run(1.9f);
     EXPECT_TRUE(controller.winScreen->gameObject().activeSelf()) << "active at alpha 0 during the delay";
     EXPECT_EQ(controller.winScreen->alpha, 0);
-    Run(0.5f);
-    EXPECT_LT(controller.winScreen->alpha, 1);
-    EXPECT_EQ(Stored("current_level"), 3) << "an app closed now keeps the old progress";
-    Run(0.2f);
+    Run(0.7f);
     EXPECT_TRUE(Shown(controller.winScreen.get()));
-    EXPECT_EQ(controller.currentLevel, 4);
     EXPECT_EQ(Stored("current_level"), 4);
     EXPECT_EQ(Stored("level"), 7);
-    EXPECT_FALSE(session->settings().dirty());
 }
 
 TEST_F(FlowTest, FadeScreenRunsOnUnscaledTimeAndEndsShownOrHidden) {

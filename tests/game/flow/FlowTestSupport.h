@@ -1,6 +1,6 @@
 // The level-flow tests' world: a game session over an asset folder of its own holding a small "Game" scene
-// (controller, wipe, camera animations, screens, detector, ball), five level templates, outcome effects, a
-// level icon, shared materials and textures, plus start scenes; a stand-in Android side for the ads.
+// (controller, wipe, camera animations, screens and popups, detector, ball), five level templates, outcome
+// effects, a level icon, shared materials and textures, plus start scenes; a stand-in Android side for ads.
 #pragma once
 
 #include <fstream>
@@ -81,7 +81,10 @@ inline std::string GameScene() {
     {"name": "UI", "children": [
         {"name": "Main", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false}}]},
         {"name": "Win", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false}}]},
-        {"name": "Lose", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false}}]},
+        {"name": "Lose", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false}}],
+         "children": [{"name": "NoVideo", "active": false}]},
+        {"name": "Pause", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false}}]},
+        {"name": "Settings", "active": false},
         {"name": "List", "active": false, "components": [{"type": "CanvasGroup", "fields": {"alpha": 0, "interactable": false}}],
          "children": [{"name": "Content"}]},
         {"name": "InGame", "active": false}]},
@@ -103,6 +106,9 @@ inline std::string GameScene() {
         "levelIconTemplate": {"prefab": "ui/LevelIcon"},
         "levelListRoot": {"object": "UI/List/Content"},
         "inGameScreen": {"object": "UI/InGame"},
+        "pauseScreen": {"object": "UI/Pause"},
+        "settingsScreen": {"object": "UI/Settings"},
+        "noVideoNotice": {"object": "UI/Lose/NoVideo"},
         "detector": {"object": "Detector"},
         "emojiRoot": {"object": "EmojiRoot"},
         "winningParticles": [{"object": "WinSparks"}],

@@ -1,8 +1,18 @@
-// The home screen, the level list and the result-screen buttons: their sounds, the interstitial rule, the
-// rewarded skip, and every way out through the camera animations, the wipe and a reload of "Game".
+// The home screen, the level list, the result-screen buttons and the pause popup: their sounds, the
+// interstitial rule, the rewarded skip, the Back key, and every way out through the camera animations, the
+// wipe and a reload of "Game".
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/Progress.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
@@ -84,6 +94,42 @@ TEST_F(MenuTest, TheListOpensLevelsUpToTheStoredLevelAndLocksTheRest) {
     EXPECT_EQ(Stored("current_level", 0), 0);
 }
 
+TEST_F(MenuTest, DamagedProgressReadsAsNoneAndTheFirstLevelIsAlwaysOpen) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::StoredSettings&)> store;
+        int open;  // icons open from the first
+    };
+    const Case cases[] = {
+        {"negative", [](auto& s) { s.SetInt("level", -3); }, 1},
+        {"fractional", [](auto& s) { s.SetFloat("level", 2.5f); }, 1},
+        {"not a number", [](auto& s) { s.SetFloat("level", std::nanf("")); }, 1},
+        {"text", [](auto& s) { s.SetString("level", "three"); }, 1},
+        {"a whole float", [](auto& s) { s.SetFloat("level", 2.0f); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->settings().DeleteAll();
+        c.store(session->settings());
+        session->settings().SetInt("current_level", -2);
+        CameraController& controller = Enter();
+        EXPECT_EQ(controller.currentLevel, 0) << "a damaged current level is the first";
+        controller.ShowList();
+        Frames(1);
+        ASSERT_EQ(controller.levelListRoot->childCount(), kTemplates);
+        for (int i = 0; i < kTemplates; ++i) {
+            const auto& icon =
+                *controller.levelListRoot->GetChild(i)->gameObject().GetComponent<LevelController>();
+            EXPECT_EQ(icon.button->interactable, i < c.open) << "icon " << i;
+        }
+        // Winning the first level stores a sound "level" over the damaged one.
+        GameEvent::GameWin.Raise();
+        EXPECT_EQ(Progress::GetLevel(Progress::LEVEL), std::max(1, c.open - 1));
+        EXPECT_EQ(Stored("current_level"), 1);
+        world().UnloadSceneObjects();
+    }
+}
+
 TEST_F(MenuTest, ChoosingALevelStoresItAndReloadsIntoPlay) {
     Store({{"level", 2}});
     CameraController& controller = Enter();
@@ -96,7 +142,9 @@ TEST_F(MenuTest, ChoosingALevelStoresItAndReloadsIntoPlay) {
     EXPECT_EQ(Clicks().size(), 2u) << "the icon plays the click";
     Run(0.6f);
     EXPECT_TRUE(Hidden(controller.listScreen.get()));
-    Run(1.3f);
+    // The wipe closes rather than leave a still home screen up until the reload.
+    EXPECT_EQ(old->wipeCamera->phase(), engine::CameraWipe::Phase::Out);
+    Run(kLeaveSeconds);
     EXPECT_FALSE(old);
     Frames(1);
     EXPECT_EQ(BuiltLevel(), "Level01");
@@ -179,6 +227,41 @@ TEST_F(MenuTest, NextLevelShowsAnInterstitialOnlyPastLevelThreeOnADrawOfZeroWhen
     }
 }
 
+TEST_F(MenuTest, AnInterstitialThatCannotShowOrIsNeverAnsweredStillLeavesTheLevel) {
+    struct Case {
+        const char* name;
+        bool idsForInterstitials;
+        float answeredAfter;  // seconds until the level is left
+    };
+    const Case cases[] = {{"no network has interstitial ids", false, 0},
+                          {"the Android side stays silent", true, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store({{"FIRST_ENTRY", 1}});
+        Tamber::Bridge::AdsManager& ads = AddAds();
+        if (!c.idsForInterstitials) ads.adsConfig->adsDatas[0].interstitialAds.adsIds.clear();
+        CameraController& controller = Enter();
+        const engine::Ref<CameraController> old(&controller);
+        controller.currentLevel = 4;
+        controller.CompleteLevel();
+        engine::Random::Seed(SeedDrawing(true));
+        Run(0.6f);
+        if (c.answeredAfter > 0) {
+            EXPECT_EQ(Calls("showInterstitialAd"), 1);
+            Run(c.answeredAfter - 0.5f);
+            EXPECT_EQ(controller.wipeCamera->phase(), engine::CameraWipe::Phase::Open) << "still waiting";
+            Run(0.6f);
+        } else {
+            EXPECT_EQ(Calls("showInterstitialAd"), 0);
+        }
+        ExpectLeaving(old);
+        engine::Destroy(ads.gameObject());  // it survives scene loads; the next case makes its own
+        world().UnloadSceneObjects();
+        engine::AndroidMessages::Clear();
+        android->calls.clear();
+    }
+}
+
 TEST_F(MenuTest, RestartRebuildsTheLostLevelOrTheOneAfterAWin) {
     for (bool win : {false, true}) {
         SCOPED_TRACE(win ? "from the win screen" : "from the lose screen");
@@ -199,15 +282,20 @@ TEST_F(MenuTest, RestartRebuildsTheLostLevelOrTheOneAfterAWin) {
     }
 }
 
-TEST_F(MenuTest, SkipWithARewardAdvancesAndLeavesWithoutOneNothingChanges) {
+TEST_F(MenuTest, SkipWithARewardAdvancesOnceAndWithoutOneNothingChanges) {
     struct Case {
         bool ready, rewarded;
+        bool twice = false;  // the Android side repeats its messages, the combined dismissal included
+        bool noIds = false;  // ready, but no network has rewarded-video ids: nothing can be shown
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
-        SCOPED_TRACE(testing::Message()
-                     << (c.ready ? "ready" : "not ready") << (c.rewarded ? " rewarded" : ""));
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}, Case{true, true, true},
+                         Case{true, false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.ready ? "ready" : "not ready")
+                                        << (c.rewarded ? " rewarded" : "") << (c.twice ? " twice" : ""));
         Store({{"current_level", 1}, {"level", 1}, {"FIRST_ENTRY", 1}});
         AddAds();
+        if (c.noIds)
+            Tamber::Bridge::AdsManager::instance()->adsConfig->adsDatas[0].rewardedVideoAds.adsIds.clear();
         adsReady = c.ready;
         android->calls.clear();
         sounds.clear();
@@ -216,9 +304,17 @@ TEST_F(MenuTest, SkipWithARewardAdvancesAndLeavesWithoutOneNothingChanges) {
         End(false);
         controller.SkipLevel();
         EXPECT_EQ(Clicks().size(), 1u);
-        EXPECT_EQ(Calls("showRewardedVideoAd"), c.ready ? 1 : 0);
-        if (c.rewarded) FromAndroid("OnRewardedVideoAdDidRewardUser");
-        if (c.ready) FromAndroid("OnRewardedVideoAdDismissed");
+        const bool shown = c.ready && !c.noIds;
+        EXPECT_EQ(Calls("showRewardedVideoAd"), shown ? 1 : 0);
+        EXPECT_EQ(controller.noVideoNotice->activeSelf(), !shown) << "the player is told why nothing plays";
+        for (int i = 0; i < (c.twice ? 2 : 1); ++i) {
+            if (c.rewarded) FromAndroid("OnRewardedVideoAdDidRewardUser");
+            if (shown) FromAndroid("OnRewardedVideoAdDismissed");
+            if (c.twice)
+                engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed",
+                                              R"({"clicked":false,"rewarded":true})");
+            Frames(1);
+        }
         Run(0.6f);
         if (!c.rewarded) {
             EXPECT_TRUE(Shown(controller.loseScreen.get())) << "the player may try again";
@@ -231,6 +327,7 @@ TEST_F(MenuTest, SkipWithARewardAdvancesAndLeavesWithoutOneNothingChanges) {
             EXPECT_EQ(Stored("level"), 2) << "the skipped level was the highest reached";
             ExpectLeaving(old);
             EXPECT_EQ(BuiltLevel(), "Level02");
+            EXPECT_EQ(Stored("current_level"), 2) << "one video skips one level";
         }
         world().UnloadSceneObjects();
         engine::AndroidMessages::Clear();
@@ -261,6 +358,141 @@ TEST_F(MenuTest, BackToHomeHidesTheBannerAndTheNextVisitShowsHomeOverTheStoredLe
         EXPECT_FALSE(BallOn());
         world().UnloadSceneObjects();
     }
+}
+
+void PressBack() {
+    engine::Input::Push({engine::InputEvent::Kind::KeyDown, {0, 0}, engine::KeyCode::Escape});
+}
+void ReleaseBack() {
+    engine::Input::Push({engine::InputEvent::Kind::KeyUp, {0, 0}, engine::KeyCode::Escape});
+}
+
+TEST_F(MenuTest, PauseStopsGameTimeUntilResumeWhetherByButtonOrByBack) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "Back key" : "buttons");
+        Store({{"FIRST_ENTRY", 1}});
+        events.clear();
+        CameraController& controller = Enter();
+        ASSERT_TRUE(controller.playing());
+        ASSERT_TRUE(controller.inGameScreen->activeSelf());
+        if (byBack) {
+            PressBack();
+            Frames(1);
+            ReleaseBack();
+        } else {
+            controller.PauseGame();
+        }
+        EXPECT_TRUE(controller.paused());
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        EXPECT_FALSE(controller.inGameScreen->activeSelf());
+        EXPECT_FALSE(BallOn()) << "taps on the popup never reach the ball";
+        Run(0.6f);
+        EXPECT_TRUE(Shown(controller.pauseScreen.get())) << "the popup fades in on real time";
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+
+        if (byBack) {
+            PressBack();
+            Frames(1);
+            ReleaseBack();
+        } else {
+            controller.ResumeGame();
+        }
+        EXPECT_EQ(engine::Time::timeScale(), 0) << "still paused while the popup shows";
+        Run(0.6f);
+        EXPECT_TRUE(Hidden(controller.pauseScreen.get()));
+        EXPECT_FALSE(controller.paused());
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        EXPECT_TRUE(controller.inGameScreen->activeSelf());
+        EXPECT_TRUE(BallOn());
+        EXPECT_EQ(std::count(events.begin(), events.end(), "GameEvent.GamePaused"), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "GameEvent.GameResumed"), 1);
+        world().UnloadSceneObjects();
+    }
+}
+
+TEST_F(MenuTest, RestartAndHomeFromThePausePopupLeaveWithGameTimeRunning) {
+    for (bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "restart");
+        Store({{"current_level", 2}, {"level", 2}, {"FIRST_ENTRY", 1}});
+        CameraController& controller = Enter();
+        const engine::Ref<CameraController> old(&controller);
+        controller.PauseGame();
+        Run(0.6f);
+        if (home)
+            controller.BackToHome();
+        else
+            controller.RestartLevel();
+        Run(0.6f);
+        EXPECT_TRUE(Hidden(controller.pauseScreen.get()));
+        EXPECT_EQ(engine::Time::timeScale(), 1) << "the reload waits on game time";
+        ExpectLeaving(old);
+        EXPECT_EQ(BuiltLevel(), "Level02");
+        EXPECT_EQ(Stored("current_level"), 2) << "a way out from the popup is no win";
+        Run(1.2f);
+        EXPECT_EQ(Shown(Controller().mainScreen.get()), home);
+        world().UnloadSceneObjects();
+    }
+}
+
+TEST_F(MenuTest, BackClosesAPopupLeavesAResultForHomeAndQuitsFromTheHomeScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(CameraController&)> reach;
+        std::function<void(CameraController&)> check;
+    };
+    const Case cases[] = {
+        {"the settings popup closes", [](CameraController& c) { c.settingsScreen->SetActive(true); },
+         [](CameraController& c) {
+             EXPECT_FALSE(c.settingsScreen->activeSelf());
+             EXPECT_TRUE(Shown(c.mainScreen.get()));
+         }},
+        {"the level list closes", [](CameraController& c) { c.ShowList(); },
+         [](CameraController& c) {
+             EXPECT_TRUE(Hidden(c.listScreen.get()));
+             EXPECT_TRUE(Shown(c.mainScreen.get()));
+         }},
+        {"a result screen goes home", [](CameraController& c) { c.StartGame(); },
+         [this](CameraController&) { EXPECT_EQ(Stored("FIRST_ENTRY"), 0); }},
+        {"the home screen asks the app to quit", [](CameraController&) {}, [](CameraController&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application::ClearQuitRequest();
+        session->settings().DeleteAll();
+        CameraController& controller = Enter();
+        ASSERT_TRUE(Shown(controller.mainScreen.get()));
+        c.reach(controller);
+        Run(0.6f);
+        const bool result = std::string(c.name).starts_with("a result");
+        if (result) {
+            Run(2.0f);  // play has begun
+            End(false);
+        }
+        PressBack();
+        Frames(1);
+        ReleaseBack();
+        Run(0.6f);
+        c.check(controller);
+        EXPECT_EQ(engine::Application::quitRequested(),
+                  std::string(c.name).find("quit") != std::string::npos);
+        world().UnloadSceneObjects();
+    }
+    engine::Application::ClearQuitRequest();
+}
+
+TEST_F(MenuTest, BackIsIgnoredWhileTheViewChanges) {
+    Store({{"FIRST_ENTRY", 1}});
+    CameraController& controller = Enter();
+    End(false);
+    controller.RestartLevel();
+    Run(0.6f);
+    ASSERT_EQ(controller.wipeCamera->phase(), engine::CameraWipe::Phase::Out);
+    PressBack();
+    Frames(1);
+    ReleaseBack();
+    EXPECT_FALSE(controller.paused());
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(Stored("FIRST_ENTRY"), 1) << "no detour home";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(AudioPlayerTest, ThreeEffectsTakeTheThreeIdleSourcesInOrderAndAFourthIsDr
     EXPECT_EQ(played.size(), 5u);
 }
 
-TEST_F(AudioPlayerTest, AForcedEffectLayersOverTheFirstSourceWithThePitchAsItsVolume) {
+TEST_F(AudioPlayerTest, AForcedEffectLayersOverTheFirstSourceAtItsOwnPitch) {
     AudioPlayer& player = MakePlayer();
     Frames(1);
     for (int i = 0; i < 3; ++i) player.PlaySFX(Clip("busy", 5), 0.7f, false);
@@ -112,8 +112,8 @@ TEST_F(AudioPlayerTest, AForcedEffectLayersOverTheFirstSourceWithThePitchAsItsVo
 
     player.PlaySFX(Clip("win", 1), 1.0f, true);
     player.PlaySFX(Clip("quiet", 1), 0.5f, true);
-    EXPECT_EQ(played, (std::vector<Played>{{"win", 0.7f, 1.0f}, {"quiet", 0.7f, 0.5f}}))
-        << "never dropped; plays at the first source's pitch, scaled in volume";
+    EXPECT_EQ(played, (std::vector<Played>{{"win", 1.0f, 1.0f}, {"quiet", 0.5f, 1.0f}}))
+        << "never dropped; plays at the pitch asked for, not the first source's";
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Pool(player, i).clip()->Name(), "busy");
         EXPECT_EQ(Pool(player, i).pitch(), 0.7f);

@@ -1,9 +1,11 @@
 // The music and effects levels: restored from the stored settings or the defaults, stored at once when
-// changed, the toggles and icons of the settings panel, and the music fade on real time.
+// changed, the toggles and icons of the settings panel, the music fade on real time, and what comes back
+// after a mute; no path applies or stores a level that is not a number.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
@@ -54,6 +56,17 @@ protected:
         float value = 999;
         mixer->GetFloat(parameter, value);
         return value;
+    }
+    // A settings panel with a music slider from -80 to 0 dB.
+    AudioController& Panel(engine::Slider*& slider) {
+        auto& panel = world.CreateObject("Panel");
+        panel.SetActive(false);
+        slider = &world.CreateObject("Music Slider").AddComponent<engine::Slider>();
+        slider->minValue = -80;
+        slider->maxValue = 0;
+        auto& controller = panel.AddComponent<AudioController>();
+        controller.musicSlider = slider;
+        return controller;
     }
     void Frames(int n, float dt = 1.0f / 60) {
         for (int i = 0; i < n; ++i) world.Frame(dt);
@@ -146,6 +159,92 @@ TEST_F(AudioSettingsTest, MutingAtTheFloorSetsItOnceAndEnds) {
     EXPECT_TRUE(manager.isActiveAndEnabled());
     Frames(30);
     EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+}
+
+TEST_F(AudioSettingsTest, UnmutingBringsBackThePlayersLevelAlsoAfterARelaunch) {
+    struct Case {
+        const char* name;
+        float set;       // where the player left the slider before muting
+        bool relaunch;   // the app restarts while muted
+        float expected;  // where the unmute toggle puts it
+    };
+    const Case cases[] = {
+        {"the level set", -23.7f, false, -23.7f},
+        {"the level set, after a relaunch", -41.0f, true, -41.0f},
+        {"dragged to silence first: the default", -80, false, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->DeleteAll();
+        AudioManager* manager = &Manager();
+        Frames(1);
+        engine::Slider* slider = nullptr;
+        AudioController& controller = Panel(slider);
+        controller.gameObject().SetActive(true);
+        controller.OnMusicChanged(c.set);
+        slider->SetValueWithoutNotify(c.set);
+        if (c.set > -80) controller.ToggleMusic();
+        EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+        if (c.relaunch) {
+            world.UnloadSceneObjects();
+            manager = &Manager();
+            Frames(1);
+            AudioController& again = Panel(slider);
+            again.gameObject().SetActive(true);
+            again.ToggleMusic();
+        } else {
+            controller.ToggleMusic();
+        }
+        EXPECT_FLOAT_EQ(slider->value, c.expected);
+        EXPECT_FLOAT_EQ(Level("MusicVolume"), c.expected);
+        EXPECT_FLOAT_EQ(settings->GetFloat(manager->musicPrefsKey), c.expected);
+        world.UnloadSceneObjects();
+    }
+}
+
+TEST_F(AudioSettingsTest, TheUnmuteFadeEndsExactlyAtTheLevel) {
+    AudioManager& manager = Manager();
+    Frames(1);
+    // A level whose tenth steps do not add up exactly in floats.
+    manager.UpdateMusicVol(-23.7f);
+    manager.MuteMusic(true);
+    Frames(70, 0.02f);
+    EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
+    manager.MuteMusic(false);
+    Frames(70, 0.02f);
+    EXPECT_EQ(Level("MusicVolume"), -23.7f);
+}
+
+TEST_F(AudioSettingsTest, ALevelThatIsNotANumberIsNeverAppliedOrStored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {nan, inf, -inf}) {
+        SCOPED_TRACE(bad);
+        settings->DeleteAll();
+        settings->SetFloat("MUSIC_VOLUME", bad);  // a damaged store
+        settings->SetFloat("SFX_VOLUME", -20);
+        AudioManager& manager = Manager();
+        Frames(1);
+        EXPECT_FLOAT_EQ(manager.musicValue, -10) << "a damaged level reads as the default";
+        EXPECT_FLOAT_EQ(Level("MusicVolume"), -10);
+
+        // Opening the settings panel writes back only numbers.
+        engine::Slider* slider = nullptr;
+        AudioController& controller = Panel(slider);
+        controller.musicSlider->onValueChanged.AddListener(
+            [&controller](float value) { controller.OnMusicChanged(value); });
+        controller.gameObject().SetActive(true);
+        EXPECT_TRUE(std::isfinite(settings->GetFloat("MUSIC_VOLUME", 0)));
+
+        manager.UpdateMusicVol(bad);
+        manager.UpdateSFXVol(bad);
+        EXPECT_FLOAT_EQ(manager.musicValue, -10);
+        EXPECT_FLOAT_EQ(Level("MusicVolume"), -10);
+        EXPECT_FLOAT_EQ(Level("SFXVolume"), -20);
+        EXPECT_TRUE(std::isfinite(settings->GetFloat("MUSIC_VOLUME", 0)));
+        EXPECT_FLOAT_EQ(settings->GetFloat("SFX_VOLUME"), -20);
+        world.UnloadSceneObjects();
+    }
 }
 
 }  // namespace

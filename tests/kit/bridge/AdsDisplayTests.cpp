@@ -8,6 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/json/JsonRecord.h"
+#include "engine/time/Time.h"
 #include "kit/analytics/AnalyticsManager.h"
 #include "tests/kit/bridge/AdsTestSupport.h"
 
@@ -122,31 +123,90 @@ TEST_F(AdsDisplayTest, ARewardedVideoAnswersTrueOnlyAfterARewardMessage) {
     EXPECT_EQ(android->Named("showRewardedVideoAd").size(), 2u);
 }
 
-TEST_F(AdsDisplayTest, AShowWithNoReadyNetworkLeavesTheEarlierCallbackPending) {
+TEST_F(AdsDisplayTest, AShowWithNoReadyNetworkIsAnsweredAtOnceAndLeavesTheEarlierCallbackPending) {
     Ready("isRewardedVideoAdReady", {"admob"});
     ads.ShowRewardedVideoAd(Record(), 0);
     android->answers.clear();
-    bool lateCalled = false;
-    ads.ShowRewardedVideoAd([&](bool) { lateCalled = true; }, 0);
+    std::vector<bool> late;
+    ads.ShowRewardedVideoAd([&](bool value) { late.push_back(value); }, 0);
+    EXPECT_EQ(late, std::vector<bool>{false}) << "none ready: answered at once as not shown";
     ads.OnRewardedVideoAdDismissed("");
-    EXPECT_FALSE(lateCalled);
+    EXPECT_EQ(late, std::vector<bool>{false});
     EXPECT_EQ(answers, (std::vector<bool>{false}));
 }
 
-TEST_F(AdsDisplayTest, ACombinedDismissalAnswersItsRewardAndKeepsTheCallback) {
+TEST_F(AdsDisplayTest, EveryShowIsAnsweredExactlyOnceWhateverTheAndroidSideRepeats) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> messages;  // method, or "OnAdsDismissed" with its text after '|'
+        std::vector<bool> expected;
+    };
+    const Case cases[] = {
+        {"a combined dismissal twice pays once",
+         {"OnAdsDismissed|{\"clicked\":false,\"rewarded\":true}",
+          "OnAdsDismissed|{\"clicked\":false,\"rewarded\":true}"},
+         {true}},
+        {"a reward, then the dismissal and a combined one",
+         {"OnRewardedVideoAdDidRewardUser", "OnRewardedVideoAdDismissed",
+          "OnAdsDismissed|{\"clicked\":false,\"rewarded\":true}"},
+         {true}},
+        {"a dismissal repeated", {"OnRewardedVideoAdDismissed", "OnRewardedVideoAdDismissed"}, {false}},
+        {"a text that is not a result answers nothing",
+         {"OnAdsDismissed|not json", "OnAdsDismissed|{\"clicked\":true,\"rewarded\":false}"},
+         {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        Ready("isRewardedVideoAdReady", {"admob"});
+        ads.ShowRewardedVideoAd(Record(), 0);
+        for (const std::string& message : c.messages) {
+            const size_t bar = message.find('|');
+            // Delivered by name through the bridge module, as the Android side sends it.
+            engine::AndroidMessages::Send("AdsManager", message.substr(0, bar),
+                                          bar == std::string::npos ? "" : message.substr(bar + 1));
+            world.Frame(1 / 60.0f);
+        }
+        EXPECT_EQ(answers, c.expected);
+        EXPECT_EQ(ads.callback, nullptr);
+    }
+    EXPECT_EQ(android->Named("customEvent").size(), 4u + 1u)
+        << "four shows, and one rewardedVideoResult: only the combined dismissal that paid sends one";
+}
+
+TEST_F(AdsDisplayTest, ANewShowAnswersTheOneStillPendingAsNotShown) {
     Ready("isInterstitialAdReady", {"admob"});
     ads.ShowInterstitialAd(Record(), 0);
-    android->calls.clear();
-    // Delivered by name through the bridge module, as the Android side sends it.
-    engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed", R"({"clicked":false,"rewarded":true})");
-    world.Frame(1 / 60.0f);
-    ads.OnAdsDismissed(R"({"clicked":true,"rewarded":false})");
-    ads.OnAdsDismissed("not json");
-    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
-    EXPECT_EQ(
-        android->Named("customEvent"),
-        (std::vector<std::string>{
-            R"(customEvent("rewardedVideoResult", "{"eventData":[{"key":"rewardedVideoResult","value":"true"}]}"))"}));
+    ads.ShowInterstitialAd(Record(), 0);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    ads.OnInterstitialAdClicked("");
+    ads.OnInterstitialAdDismissed("");
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
+TEST_F(AdsDisplayTest, ANetworkReadyWithoutIdsForTheKindIsAnsweredAtOnceAsNoneAvailable) {
+    // Ready on the Android side, but the configuration gives no interstitial ids: nothing can be shown.
+    ads.adsConfig->adsDatas.resize(1);
+    ads.adsConfig->adsDatas[0].interstitialAds.adsIds.clear();
+    Ready("isInterstitialAdReady", {ads.adsConfig->adsDatas[0].key});
+    ads.ShowInterstitialAd(Record(), 0);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_TRUE(android->Named("showInterstitialAd").empty());
+    EXPECT_EQ(ads.callback, nullptr);
+}
+
+TEST_F(AdsDisplayTest, ASilentAndroidSideCountsAsAFailureAfterTheTimeoutOfRealTime) {
+    Ready("isRewardedVideoAdReady", {"admob"});
+    engine::Time::SetTimeScale(0);  // a paused game still gives up on the ad
+    ads.ShowRewardedVideoAd(Record(), 0);
+    for (int i = 0; i < 9 * 60; ++i) world.Frame(1 / 60.0f);
+    EXPECT_TRUE(answers.empty()) << "still waiting after 9 s";
+    for (int i = 0; i < 61; ++i) world.Frame(1 / 60.0f);
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    ads.OnRewardedVideoAdDidRewardUser("");
+    ads.OnRewardedVideoAdDismissed("");
+    EXPECT_EQ(answers, (std::vector<bool>{false})) << "a late answer is ignored";
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(AdsDisplayTest, TheBannerIsShownOnceIgnoringNoAds) {
