@@ -216,11 +216,12 @@ def list_canvas():
 
 
 def volume_row(path, y, text, key, toggle, changed):
-    """A labelled volume slider in decibels (-80 silent .. 0 full), with a toggle button."""
+    """A labelled volume slider in decibels (-80 silent .. 0 full), with a toggle button whose label the
+    settings panel keeps at "On" or "Off"."""
     name = path.rsplit("/", 1)[-1]
     return obj(name, rect((0, y), (520, 120)), children=[
         label("Label", rect((-70, 30), (380, 50)), text, 36, SOFT, align="MiddleLeft", key=key),
-        kit_button(path + "/Toggle", rect((200, 30), (110, 56)), GREY, [toggle], "On/Off", key="on_off", size=26),
+        kit_button(path + "/Toggle", rect((200, 30), (110, 56)), GREY, [toggle], "On", size=30),
         slider(path + "/Slider", rect((0, -30), (500, 30)), 0, -80, 0, [changed], track={"color": [1, 1, 1, 0.25]},
                fill={"color": list(TEAL)}, handle_inset=40, handle_size=(44, 20)),
     ])
@@ -241,7 +242,9 @@ def settings_canvas():
             kit_button(box + "/Close Button", rect((0, -230), (300, 96)), ORANGE,
                        [click(), call(MENU, CONTROLLER, "CloseCanvas", "Settings")], "Back", key="back"),
         ], extra=[comp(audio, musicSlider=ref(box + "/Music/Slider", "Slider"),
-                       sfxSlider=ref(box + "/Effects/Slider", "Slider"))]),
+                       sfxSlider=ref(box + "/Effects/Slider", "Slider"),
+                       musicLabel=ref(box + "/Music/Toggle/Label", "Text"),
+                       sfxLabel=ref(box + "/Effects/Toggle/Label", "Text"))]),
     ]
     return tweening_canvas(path, "Settings", "DELAY", children, open_duration=0.2, close_duration=0.15)
 
