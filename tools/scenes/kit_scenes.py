@@ -377,17 +377,18 @@ def level_canvas(number, last):
     gcc = lambda method: call(GAME, GAME_CONTROLLER, method)  # noqa: E731
     switch = lambda key: call(GAME, CONTROLLER, "SwitchCanvas", key)  # noqa: E731
 
+    # The intro card keeps clear of the ball near the bottom of the board: Menu sits on the card, under Play.
     title_content = GAME + "/Title/Content"
     title_canvas = tweening_canvas(GAME + "/Title", "Title", "FADE", [
-        card("Panel", rect((0, 40), (600, 560)), PANEL, *[
-            label("Level", rect((0, 190), (560, 70)), "Level", 46, SOFT, key="level"),
-            label("Number", rect((0, 100), (560, 130)), str(number), 120, GOLD),
-            label("Hint", rect((0, -20), (540, 90)), "Drag to aim, release to shoot", 32, WHITE, key="aim_hint"),
-            kit_button(title_content + "/Panel/Play Button", rect((0, -170), (380, 120)), ORANGE,
+        card("Panel", rect((0, 60), (600, 620)), PANEL, *[
+            label("Level", rect((0, 230), (560, 70)), "Level", 46, SOFT, key="level"),
+            label("Number", rect((0, 140), (560, 130)), str(number), 120, GOLD),
+            label("Hint", rect((0, 20), (540, 90)), "Drag to aim, release to shoot", 32, WHITE, key="aim_hint"),
+            kit_button(title_content + "/Panel/Play Button", rect((0, -110), (380, 120)), ORANGE,
                        [switch("InGame"), call("Starter", "DelayedEvent", "Begin")], "Play", key="play", size=52),
+            kit_button(title_content + "/Panel/Menu Button", rect((0, -235), (260, 84)), GREY, [gcc("QuitGame")],
+                       "Menu", key="menu", size=38),
         ]),
-        kit_button(title_content + "/Menu Button", rect((0, -420), (300, 96)), GREY, [gcc("QuitGame")], "Menu",
-                   key="menu"),
     ], default=True, open_duration=0.4, close_duration=0.3)
 
     in_game_content = GAME + "/InGame/Content"

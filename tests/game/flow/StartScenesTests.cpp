@@ -1,9 +1,12 @@
 // The mirrored domino line, the start scenes of both flows, the scene-per-level manager and the stage label.
+#include <sstream>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameMangaer.h"
 #include "game/flow/LevelScenes.h"
 #include "game/flow/LevelText.h"
+#include "kit/localization/LocalizationManager.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
@@ -211,6 +214,41 @@ TEST_F(FlowTest, LevelTextShowsTheStageToBePlayed) {
     auto& nothing = bare.AddComponent<LevelText>();
     Finish(bare, 0);
     EXPECT_FALSE(nothing.levelText);
+}
+
+TEST_F(FlowTest, LevelTextSpeaksThePlayersLanguageOnceTheTableIsReady) {
+    using Tamber::Localization::LocalizationManager;
+    auto shipped = [](const char* name) {
+        std::ifstream in(std::filesystem::path(CHAINSHOT_ASSET_DIR) / "texts" / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::make_shared<engine::TextAsset>(engine::TextAsset{name, text.str()});
+    };
+    struct Case {
+        LocalizationManager::Language language;
+        const char* text;
+    };
+    for (const Case& c : {Case{LocalizationManager::Language::CHINESE, "\u7b2c5\u5173"},
+                          Case{LocalizationManager::Language::ENGLISH, "STAGE 5"}}) {
+        SCOPED_TRACE(c.text);
+        Store({{"current_level", 4}});
+        GameObject& texts = Begin("Texts", {0, 0, 0});
+        auto& manager = texts.AddComponent<LocalizationManager>();
+        manager.defaultyLanguage = c.language;
+        manager.localizationChineseSimplified = shipped("localization_zh_hans.json");
+        manager.localizationOthers = shipped("localization_en.json");
+        Finish(texts, 0);
+        // Shown before the table has loaded, as a label on the first screen is.
+        GameObject& label = Begin("Stage", {0, 0, 0});
+        auto& text = label.AddComponent<engine::Text>();
+        label.AddComponent<LevelText>();
+        Finish(label, 0);
+        Frames(3);
+        ASSERT_TRUE(manager.isReady());
+        EXPECT_EQ(text.text, c.text);
+        world().UnloadSceneObjects();
+        Frames(1);
+    }
 }
 
 }  // namespace
