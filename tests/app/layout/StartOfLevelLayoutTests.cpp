@@ -29,10 +29,11 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-class StartOfLevelLayoutTest : public ::testing::Test {
+// Phone screens: the 9:16 the layout is drawn for, and a tall 9:19.5 one.
+class StartOfLevelLayoutTest : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(720, 1280);
+        engine::Screen::SetSize(GetParam().first, GetParam().second);
         app::SessionOptions options;
         options.dataDir = data.path();
         options.seed = 3;
@@ -43,6 +44,7 @@ protected:
     void TearDown() override {
         session.reset();
         engine::Time::Reset();
+        engine::Screen::SetSize(720, 1280);
     }
 
     engine::World& world() { return session->world(); }
@@ -158,7 +160,7 @@ protected:
     std::unique_ptr<app::GameSession> session;
 };
 
-TEST_F(StartOfLevelLayoutTest, TheMainGamesInGameScreenKeepsClearOfTheBallAimAndBanner) {
+TEST_P(StartOfLevelLayoutTest, TheMainGamesInGameScreenKeepsClearOfTheBallAimAndBanner) {
     Load("Start");
     Run(1.5f);
     Press("Canvas/Home Screen/Start Button");
@@ -170,7 +172,7 @@ TEST_F(StartOfLevelLayoutTest, TheMainGamesInGameScreenKeepsClearOfTheBallAimAnd
     ExpectNothingUnderTheBanner("level 1 in play");
 }
 
-TEST_F(StartOfLevelLayoutTest, TheKitLevelsIntroAndInGameScreenKeepClearOfTheBallAimAndBanner) {
+TEST_P(StartOfLevelLayoutTest, TheKitLevelsIntroAndInGameScreenKeepClearOfTheBallAimAndBanner) {
     world().scenes().UseBuildList("levels");
     Load("Menu");
     Run(0.5f);
@@ -190,5 +192,12 @@ TEST_F(StartOfLevelLayoutTest, TheKitLevelsIntroAndInGameScreenKeepClearOfTheBal
         ExpectNothingUnderTheBanner("in play");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, StartOfLevelLayoutTest,
+                         ::testing::Values(std::pair(720, 1280), std::pair(720, 1560)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 }  // namespace
