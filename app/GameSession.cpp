@@ -4,12 +4,14 @@
 #include "kit/manager/TamberManager.h"
 #include "kit/utils/ServerAddress.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -28,6 +30,22 @@ std::optional<std::filesystem::path> InstalledAssetFolder() {
     return installed;
 }
 }  // namespace
+
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 16384)
+            return std::nullopt;
+        return value;
+    };
+    const auto width = number(text.substr(0, x));
+    const auto height = number(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair(*width, *height);
+}
 
 std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     if (!options.assetDir.empty()) {
@@ -73,6 +91,9 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     session->world_.AddModule(session->physicsModule_);
     session->world_.AddModule(session->audioModule_);
     session->world_.AddModule(session->renderModule_);
+    // Without a shown window to report its size, the asked size stands for the window.
+    if (options.windowSize && options.display != Display::Window)
+        engine::Screen::SetWindowSize(options.windowSize->first, options.windowSize->second);
     if (options.display != Display::None && !session->OpenDisplay(options)) return nullptr;
     session->screenshot_ = options.screenshot;
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
@@ -83,6 +104,10 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
     engine::WindowOptions windowOptions;
     windowOptions.hidden = options.display == Display::Offscreen;
     windowOptions.fullScreen = options.fullScreen;
+    if (options.windowSize) {
+        windowOptions.width = options.windowSize->first;
+        windowOptions.height = options.windowSize->second;
+    }
     std::string error;
     window_ = engine::Window::Open(windowOptions, error);
     if (!window_) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/fakeads/FakeAds.h"
 #include "engine/audio/AudioModule.h"
@@ -42,12 +44,18 @@ struct SessionOptions {
     std::optional<std::string> language;  // overrides the device language
     bool headless = true;                 // no window and no sound card: audio plays on the null backend
     Display display = Display::None;
-    bool fullScreen = false;                      // with Display::Window
+    bool fullScreen = false;  // with Display::Window
+    // The window's size: window units for a shown window, pixels offscreen (the game's portrait screen
+    // sits in it between bars); unset, a phone-shaped window.
+    std::optional<std::pair<int, int>> windowSize;
     std::optional<ScreenshotRequest> screenshot;  // the session finishes once it is written
     std::optional<FakeAdsAnswers> fakeAds;        // the desktop ad simulator stands in for Android
     bool debugLog = false;                        // the kit's debug lines go to the log
     std::string server;                           // empty: the server named in config/server.json
 };
+
+// "WIDTHxHEIGHT" (e.g. "1280x720") as two sizes from 1 to 16384; nothing for any other text.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
 class GameSession {
 public:

@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
     cli.add_option("--server", options.server,
                    "Ask this server (e.g. http://127.0.0.1:8080) for the ads configuration and the "
                    "promotion record instead of the one in config/server.json");
+    std::string windowSize;
+    cli.add_option(
+           "--window-size", windowSize,
+           "Window size as WIDTHxHEIGHT (pixels offscreen); the portrait game sits in it between bars")
+        ->check([](const std::string& text) {
+            return app::ParseWindowSize(text) ? std::string() : "expected WIDTHxHEIGHT, e.g. 1280x720";
+        });
     bool fakeAds = false;
     cli.add_flag("--fake-ads", fakeAds, "Simulate the phone's ads on the desktop (every ad kind ready)");
     auto* languageOption =
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (*seedOption) options.seed = seed;
+    if (!windowSize.empty()) options.windowSize = app::ParseWindowSize(windowSize);
     if (*languageOption) options.language = language;
     if (fakeAds) options.fakeAds = app::FakeAdsAnswers{};
 

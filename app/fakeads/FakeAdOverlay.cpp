@@ -82,7 +82,8 @@ json Layout() {
                              {{"uiScaleMode", "ScaleWithScreenSize"},
                               {"referenceResolution", {720, 1280}},
                               {"matchWidthOrHeight", 0.5}}}}}},
-                         {"children", {ad, banner}}};
+                         // The banner first: a full-screen ad covers it, as on a phone.
+                         {"children", {banner, ad}}};
     return {{"objects", {canvas}}};
 }
 
@@ -145,9 +146,24 @@ bool FakeAdOverlay::ShowAd(std::string_view title, std::string_view network, boo
     SetButton(*canvas, "Ad/Close", std::move(buttons.close));
     SetButton(*canvas, "Ad/Click", std::move(buttons.click));
     SetButton(*canvas, "Ad/Earn reward", std::move(buttons.earnReward));
-    if (engine::GameObject* reward = reward_.get()) reward->SetActive(rewarded);
+    if (engine::GameObject* reward = reward_.get()) {
+        reward->SetActive(rewarded);
+        SetRewardEarned(false);
+    }
     ad_->SetActive(true);
     return true;
+}
+
+void FakeAdOverlay::ShowRewardEarned() {
+    SetRewardEarned(true);
+}
+
+void FakeAdOverlay::SetRewardEarned(bool earned) {
+    engine::GameObject* reward = reward_.get();
+    if (!reward) return;
+    if (engine::Text* label = TextAt(*reward, "Label"))
+        label->text = earned ? std::string(kRewardEarnedText) : "Earn reward";
+    if (engine::Button* button = reward->GetComponent<engine::Button>()) button->interactable = !earned;
 }
 
 void FakeAdOverlay::HideAd() {

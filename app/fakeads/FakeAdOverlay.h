@@ -20,6 +20,7 @@ public:
     static constexpr std::string_view kClickPath = "FakeAds/Ad/Click";
     static constexpr std::string_view kRewardPath = "FakeAds/Ad/Earn reward";
     static constexpr std::string_view kBannerPath = "FakeAds/Banner";
+    static constexpr std::string_view kRewardEarnedText = "Reward earned";
     // Above any canvas of the game's scenes.
     static constexpr int kSortingOrder = 30000;
 
@@ -37,6 +38,8 @@ public:
     // False (logged) when there is no running world to show it in.
     bool ShowAd(std::string_view title, std::string_view network, bool rewarded, Buttons buttons);
     void HideAd();
+    // The reward is the player's: the Earn reward button says so and takes no second press.
+    void ShowRewardEarned();
     bool ShowBanner(std::string_view network);
     void HideBanner();
     // Destroys the canvas.
@@ -49,6 +52,7 @@ private:
     // The canvas in the running world, built when missing (first use, another world).
     engine::GameObject* Canvas();
     static void SetButton(engine::GameObject& root, std::string_view path, std::function<void()> action);
+    void SetRewardEarned(bool earned);
 
     engine::Ref<engine::GameObject> canvas_;
     engine::Ref<engine::GameObject> ad_;

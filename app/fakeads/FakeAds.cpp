@@ -117,7 +117,9 @@ void FakeAds::Click() {
 
 void FakeAds::EarnReward() {
     if (!open_ || open_->kind != Kind::RewardedVideo) return;
+    if (open_->rewarded) return;  // one reward per video
     open_->rewarded = true;
+    overlay_.ShowRewardEarned();
     Send("OnRewardedVideoAdDidRewardUser", open_->network);
 }
 

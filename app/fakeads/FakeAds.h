@@ -33,8 +33,9 @@ public:
     bool Call(std::string_view method, const std::vector<engine::JavaArgument>& arguments);
     bool CallBool(std::string_view method, const std::vector<engine::JavaArgument>& arguments, bool fallback);
 
-    // The placeholder's buttons. Click and EarnReward leave the ad up; Close takes it down and reports
-    // the dismissal. Each does nothing while no full-screen ad is up (EarnReward also for interstitials).
+    // The placeholder's buttons. Click and EarnReward leave the ad up (EarnReward shows the reward as
+    // earned and pays once); Close takes it down and reports the dismissal. Each does nothing while no
+    // full-screen ad is up (EarnReward also for interstitials).
     void Click();
     void EarnReward();
     void Close();

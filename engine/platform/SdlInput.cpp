@@ -23,28 +23,28 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event, Vector2 wi
                 return std::nullopt;
             const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
                                                                 : InputEvent::Kind::PointerUp;
-            return InputEvent{kind, FromWindow(static_cast<float>(event.button.x),
-                                               static_cast<float>(event.button.y), windowSize, drawableSize)};
+            return Pointer(kind, FromWindow(static_cast<float>(event.button.x),
+                                            static_cast<float>(event.button.y), windowSize, drawableSize));
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            return InputEvent{InputEvent::Kind::PointerMove,
-                              FromWindow(static_cast<float>(event.motion.x),
-                                         static_cast<float>(event.motion.y), windowSize, drawableSize)};
+            return Pointer(InputEvent::Kind::PointerMove,
+                           FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                                      windowSize, drawableSize));
         case SDL_FINGERDOWN:
             if (finger_) return std::nullopt;  // a second finger is not the pointer
             finger_ = event.tfinger.fingerId;
-            return InputEvent{InputEvent::Kind::PointerDown,
-                              FromFinger(event.tfinger.x, event.tfinger.y, drawableSize)};
+            return Pointer(InputEvent::Kind::PointerDown,
+                           FromFinger(event.tfinger.x, event.tfinger.y, drawableSize));
         case SDL_FINGERMOTION:
             if (!finger_ || *finger_ != event.tfinger.fingerId) return std::nullopt;
-            return InputEvent{InputEvent::Kind::PointerMove,
-                              FromFinger(event.tfinger.x, event.tfinger.y, drawableSize)};
+            return Pointer(InputEvent::Kind::PointerMove,
+                           FromFinger(event.tfinger.x, event.tfinger.y, drawableSize));
         case SDL_FINGERUP:
             if (!finger_ || *finger_ != event.tfinger.fingerId) return std::nullopt;
             finger_.reset();
-            return InputEvent{InputEvent::Kind::PointerUp,
-                              FromFinger(event.tfinger.x, event.tfinger.y, drawableSize)};
+            return Pointer(InputEvent::Kind::PointerUp,
+                           FromFinger(event.tfinger.x, event.tfinger.y, drawableSize));
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) return std::nullopt;
@@ -57,6 +57,20 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event, Vector2 wi
         default:
             return std::nullopt;
     }
+}
+
+std::optional<InputEvent> SdlInput::Pointer(InputEvent::Kind kind, Vector2 drawable) {
+    const Vector2 origin = screen_ ? screen_->origin : Vector2(0.0f);
+    const Vector2 position = drawable - origin;
+    if (kind == InputEvent::Kind::PointerDown && screen_) {
+        const Vector2 size = screen_->size;
+        pressOnBar_ = position.x < 0 || position.y < 0 || position.x >= size.x || position.y >= size.y;
+    }
+    if (pressOnBar_) {
+        if (kind == InputEvent::Kind::PointerUp) pressOnBar_ = false;
+        return std::nullopt;
+    }
+    return InputEvent{kind, position};
 }
 
 KeyCode SdlInput::KeyFromSdl(SDL_Keycode key) {

@@ -84,7 +84,7 @@ void Window::ReportSize() {
     if (hidden_) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    Screen::SetSize(w, h);
+    Screen::SetWindowSize(w, h);
 }
 
 void Window::Resize(int width, int height, bool fullScreen) {
@@ -131,6 +131,10 @@ bool Window::PumpEvents(World& world) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
             default:
+                // The pointer counts in the game's screen, which may sit between bars in the window.
+                input_.SetGameScreen(
+                    Vector2(static_cast<float>(Screen::x()), static_cast<float>(Screen::y())),
+                    Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
                 if (auto input = input_.Translate(event, windowSize, drawableSize)) Input::Push(*input);
                 break;
         }

@@ -91,6 +91,10 @@ void FrameBuilder::Build(World& world, RenderFrame& frame) {
 
     frame.width = Screen::width();
     frame.height = Screen::height();
+    frame.windowWidth = std::max(Screen::windowWidth(), frame.width);
+    frame.windowHeight = std::max(Screen::windowHeight(), frame.height);
+    frame.screenX = std::clamp(Screen::x(), 0, frame.windowWidth - frame.width);
+    frame.screenY = std::clamp(Screen::y(), 0, frame.windowHeight - frame.height);
     frame.ambient = RenderSettings::ambientLight();
 
     // The brightest light lights the scene; the first one found wins a tie.

@@ -491,11 +491,22 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
         glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    // The game's screen sits in the window between black bars.
+    windowWidth_ = std::max(frame.windowWidth, frameWidth_);
+    windowHeight_ = std::max(frame.windowHeight, frameHeight_);
+    screenX_ = std::clamp(frame.screenX, 0, windowWidth_ - frameWidth_);
+    screenY_ = std::clamp(frame.screenY, 0, windowHeight_ - frameHeight_);
     if (options_.present) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (windowWidth_ != frameWidth_ || windowHeight_ != frameHeight_) {
+            glViewport(0, 0, windowWidth_, windowHeight_);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFramebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, frameWidth_, frameHeight_,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, screenX_, screenY_, screenX_ + frameWidth_,
+                          screenY_ + frameHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     drewFrame_ = true;
@@ -656,16 +667,21 @@ std::shared_ptr<Texture> GlRenderBackend::ReadFrame() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    std::vector<uint8_t> rows(bottomUp.size());
+    // The picture is the whole window, as the player sees it: the game's screen between black bars.
+    const int pictureW = std::max(windowWidth_, w);
+    const int pictureH = std::max(windowHeight_, h);
+    std::vector<uint8_t> rows(static_cast<size_t>(pictureW) * pictureH * 4, 0);
     const size_t stride = static_cast<size_t>(w) * 4;
+    const size_t pictureStride = static_cast<size_t>(pictureW) * 4;
+    const int top = pictureH - screenY_ - h;  // rows above the screen in the picture
     for (int y = 0; y < h; ++y) {
         std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(stride * (h - 1 - y)), stride,
-                    rows.begin() + static_cast<std::ptrdiff_t>(stride * y));
+                    rows.begin() + static_cast<std::ptrdiff_t>(pictureStride * (top + y) + screenX_ * 4));
     }
     for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;  // a screenshot is opaque
     auto picture = std::make_shared<Texture>();
     picture->name = "frame";
-    picture->SetPixels(w, h, std::move(rows));
+    picture->SetPixels(pictureW, pictureH, std::move(rows));
     return picture;
 }
 

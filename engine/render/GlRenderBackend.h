@@ -96,6 +96,9 @@ private:
     uint32_t msFramebuffer_ = 0, msColor_ = 0, msDepth_ = 0;
     uint32_t frameFramebuffer_ = 0, frameColor_ = 0, frameDepth_ = 0;
     bool drewFrame_ = false;
+    // The window the last frame was shown in, and where the frame sits in it.
+    int windowWidth_ = 0, windowHeight_ = 0;
+    int screenX_ = 0, screenY_ = 0;
 
     std::map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
     Overlay overlay_;

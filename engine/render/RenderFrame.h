@@ -73,8 +73,13 @@ struct CoverDraw {
 };
 
 struct RenderFrame {
-    int width = 1;  // the screen, pixels
+    int width = 1;  // the game's screen, pixels
     int height = 1;
+    // The window around it and where the screen sits in it (pixels from the bottom left); the rest is bars.
+    int windowWidth = 1;
+    int windowHeight = 1;
+    int screenX = 0;
+    int screenY = 0;
     std::vector<CameraView> cameras;  // in drawing order
     std::vector<MeshDraw> meshes;
     std::vector<SpriteVertex> spriteVertices;

@@ -6,7 +6,7 @@
 
 class Progress {
 public:
-    // Highest level unlocked so far (in the scene-per-level flow: build index of the next level scene).
+    // Highest level unlocked so far in the main game (the scene-per-level flow keeps its own, LevelScenes).
     static constexpr std::string_view LEVEL = "level";
     // Level the next load of the game scene builds.
     static constexpr std::string_view CURRENT_LEVEL = "current_level";

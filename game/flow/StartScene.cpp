@@ -1,14 +1,20 @@
 #include "game/flow/StartScene.h"
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/Progress.h"
+#include "game/flow/LevelScenes.h"
 
 namespace {
 const bool registered = engine::Register<StartScene>("StartScene");
 }  // namespace
 
 void StartScene::Start() {
-    // An index beyond the build list is logged by the scene manager and the start scene stays.
-    engine::SceneManager::LoadScene(Progress::Get(Progress::LEVEL, 1));
+    // Only a level scene is ever loaded from here, so this scene never loads itself again.
+    const std::optional<int> scene = LevelScenes::BuildIndexOf(LevelScenes::StoredLevel());
+    if (!scene) {
+        engine::Log::Error("StartScene: the build list holds no level scene to load");
+        return;
+    }
+    engine::SceneManager::LoadScene(*scene);
 }

@@ -1,4 +1,4 @@
-// Entry into the scene-per-level flow: loads the level scene whose build index is stored under "level".
+// Entry into the scene-per-level flow: loads the level scene of the stored kit level.
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/settings/StoredSettings.h"
 #include "game/ball/InputControls.h"
 #include "game/ball/PlayerControl.h"
 #include "game/ball/RayCastReflection.h"
+#include "game/flow/LevelScenes.h"
 #include "game/outcome/AdsManager.h"
 #include "kit/manager/GameEvent.h"
 
@@ -85,14 +85,19 @@ void GameUI::Retry() {
 }
 
 void GameUI::Next() {
-    const int next = engine::SceneManager::ActiveSceneIndex() + 1;
-    // Past the last scene there is nowhere to go: stay, and keep the stored level valid.
-    if (next >= engine::SceneManager::SceneCountInBuildSettings()) {
+    // Only from a level scene to the level scene after it; the last level has nowhere further to go.
+    const std::optional<int> level = LevelScenes::LevelAt(engine::SceneManager::ActiveSceneIndex());
+    if (!level) {
+        engine::Log::Error("GameUI: Next outside a level scene; staying");
+        return;
+    }
+    const std::optional<int> next = LevelScenes::BuildIndexOf(*level + 1);
+    if (!next) {
         engine::Log::Info("GameUI: this is the last level; there is no next scene");
         return;
     }
-    if (engine::StoredSettings* settings = engine::StoredSettings::Current()) settings->SetInt("level", next);
-    engine::SceneManager::LoadScene(next);
+    LevelScenes::StoreLevel(*level + 1);
+    engine::SceneManager::LoadScene(*next);
 }
 
 void GameUI::Home() {

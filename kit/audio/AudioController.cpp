@@ -5,7 +5,9 @@
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "kit/audio/AudioManager.h"
+#include "kit/localization/LocalizationManager.h"
 
 namespace Tamber::Audio {
 namespace {
@@ -18,6 +20,8 @@ const bool registered = engine::Register<AudioController>("Tamber.Audio.AudioCon
                             .Field("musicOff", &AudioController::musicOff)
                             .Field("sfxOn", &AudioController::sfxOn)
                             .Field("sfxOff", &AudioController::sfxOff)
+                            .Field("musicLabel", &AudioController::musicLabel)
+                            .Field("sfxLabel", &AudioController::sfxLabel)
                             .Method("ToggleMusic", &AudioController::ToggleMusic)
                             .Method("ToggleSFX", &AudioController::ToggleSFX)
                             .Method("OnMusicChanged", &AudioController::OnMusicChanged)
@@ -31,16 +35,29 @@ void ShowIcon(engine::Image* image, const engine::Slider* slider, const engine::
     if (!image || !slider) return;
     image->sprite = slider->value <= slider->minValue ? off : on;
 }
+
+// "On" or "Off" in the player's language; English until the text table is there.
+void ShowState(engine::Text* label, const engine::Slider* slider) {
+    if (!label || !slider) return;
+    const bool on = slider->value > slider->minValue;
+    using Localization::LocalizationManager;
+    const LocalizationManager* texts = LocalizationManager::instance();
+    label->text =
+        texts && texts->isReady() ? texts->GetLocalizedValue(on ? "on" : "off") : (on ? "On" : "Off");
+}
 }  // namespace
 
 void AudioController::OnEnable() {
-    AudioManager* manager = AudioManager::instance();
-    if (!manager) return;
-    // The manager never holds a non-finite level, and the guard keeps one from reaching the sliders.
-    if (engine::Slider* slider = musicSlider.get(); slider && std::isfinite(manager->musicValue))
-        slider->SetValue(manager->musicValue);
-    if (engine::Slider* slider = sfxSlider.get(); slider && std::isfinite(manager->sfxValue))
-        slider->SetValue(manager->sfxValue);
+    if (AudioManager* manager = AudioManager::instance()) {
+        // The manager never holds a non-finite level, and the guard keeps one from reaching the sliders.
+        if (engine::Slider* slider = musicSlider.get(); slider && std::isfinite(manager->musicValue))
+            slider->SetValue(manager->musicValue);
+        if (engine::Slider* slider = sfxSlider.get(); slider && std::isfinite(manager->sfxValue))
+            slider->SetValue(manager->sfxValue);
+    }
+    // A slider already at its level sends no change: show the state here as well.
+    UpdateMusicIcon();
+    UpdateSFXIcon();
 }
 
 void AudioController::ToggleMusic() {
@@ -82,9 +99,11 @@ void AudioController::OnSFXChanged(float value) {
 
 void AudioController::UpdateMusicIcon() {
     ShowIcon(musicImage.get(), musicSlider.get(), musicOn, musicOff);
+    ShowState(musicLabel.get(), musicSlider.get());
 }
 void AudioController::UpdateSFXIcon() {
     ShowIcon(sfxImage.get(), sfxSlider.get(), sfxOn, sfxOff);
+    ShowState(sfxLabel.get(), sfxSlider.get());
 }
 
 }  // namespace Tamber::Audio

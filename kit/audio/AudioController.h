@@ -1,4 +1,5 @@
-// The settings panel: binds the music and effects sliders, toggle buttons and their icons to the levels.
+// The settings panel: binds the music and effects sliders, toggle buttons and their icons or labels to the
+// levels.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -7,6 +8,7 @@
 namespace engine {
 class Image;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace Tamber::Audio {
@@ -21,6 +23,9 @@ public:
     engine::Sprite musicOff;
     engine::Sprite sfxOn;
     engine::Sprite sfxOff;
+    // Optional labels on the toggle buttons: they read "On" or "Off" (from the text table) as the level is.
+    engine::Ref<engine::Text> musicLabel;
+    engine::Ref<engine::Text> sfxLabel;
 
     void OnEnable() override;
 

@@ -11,8 +11,20 @@ const bool registered =
     engine::Register<LocalizedText>("Tamber.Localization.LocalizedText").Field("key", &LocalizedText::key);
 }  // namespace
 
+void LocalizedText::Awake() {
+    if (LocalizationManager* manager = LocalizationManager::instance(); manager && manager->isReady())
+        SetLabel();
+}
+
 void LocalizedText::Start() {
     StartRoutine(Apply());
+}
+
+void LocalizedText::SetLabel() {
+    engine::Text* label = GetComponent<engine::Text>();
+    if (!label || key.empty()) return;
+    if (LocalizationManager* manager = LocalizationManager::instance())
+        label->text = manager->GetLocalizedValue(key);
 }
 
 engine::Routine LocalizedText::Apply() {
@@ -20,10 +32,7 @@ engine::Routine LocalizedText::Apply() {
     while (LocalizationManager::IsInstanceExists() && !LocalizationManager::instance()->isReady()) {
         co_await engine::WaitForEndOfFrame();
     }
-    engine::Text* label = GetComponent<engine::Text>();
-    if (!label || key.empty()) co_return;
-    if (LocalizationManager* manager = LocalizationManager::instance())
-        label->text = manager->GetLocalizedValue(key);
+    SetLabel();
 }
 
 }  // namespace Tamber::Localization

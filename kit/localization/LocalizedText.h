@@ -1,4 +1,5 @@
-// Puts the localized text of a key into the text label on its object, once, when the object starts.
+// Puts the localized text of a key into the text label on its object, once, when the object starts (at
+// once when it is switched on and the table is already there, so its first frame is already translated).
 #pragma once
 
 #include <string>
@@ -12,9 +13,11 @@ class LocalizedText : public engine::Component {
 public:
     std::string key;
 
+    void Awake() override;
     void Start() override;
 
 private:
+    void SetLabel();
     // Waits for the localization manager to be ready, then sets the label.
     engine::Routine Apply();
 };

@@ -114,7 +114,10 @@ def home_screen():
         image("Top Shade", rect((0, 0), (0, 560), [0, 1], [1, 1], [0.5, 1]), (0.03, 0.04, 0.12, 0.75),
               picture("fade")),
         text("Title", rect((0, -180), (680, 150), *top), "game_title", "Chainshot", 112),
-        text("Subtitle", rect((0, -272), (680, 56), *top), "game_subtitle", "Topple every domino", 40, GOLD),
+        # On a dark pill of its own, so it reads over every board colour.
+        image("Subtitle Back", rect((0, -272), (560, 64), *top), (0.05, 0.06, 0.14, 0.7), PANEL_SPRITE,
+              sliced=True, ppu=1.5, children=[
+                  text("Subtitle", stretch(), "game_subtitle", "Topple every domino", 40, GOLD)]),
         stage_label("Stage Label", rect((0, 100), (300, 76), *bottom)),
         rounded_button(base + "/Start Button", rect((0, 370), (480, 136), *bottom), ORANGE,
                        [camera_call("StartGame")], "play", "Play", 62),
@@ -189,15 +192,16 @@ def lose_screen():
 
 
 def in_game_screen():
-    """Shown during play: the stage, how to aim and the pause control. Only the pause control takes input;
+    """Shown during play: the stage and how to aim, in the sky above the board, clear of the ball, the aim
+    line and the banner ad along the bottom, and the pause control. Only the pause control takes input;
     every other touch reaches the ball."""
     base = CANVAS + "/In Game Screen"
-    hint = label("Hint", stretch(), "Drag to aim, release to shoot", 36, SOFT, key="aim_hint")
+    hint = label("Hint", stretch(), "Drag to aim, release to shoot", 34, SOFT, key="aim_hint")
     return obj("In Game Screen", stretch(), comp("CanvasGroup"), children=[
         stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
         rounded_button(base + "/Pause Button", rect((40, -40), (104, 104), [0, 1], [0, 1], [0, 1]), NAVY_LIGHT,
                        [camera_call("PauseGame")], icon="pause", icon_size=(60, 60)),
-        image("Hint Back", rect((0, 90), (620, 80), [0.5, 0], [0.5, 0]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
+        image("Hint Back", rect((0, -150), (600, 70), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
               sliced=True, ppu=1.5, children=[hint]),
     ], active=False)
 

@@ -216,11 +216,12 @@ def list_canvas():
 
 
 def volume_row(path, y, text, key, toggle, changed):
-    """A labelled volume slider in decibels (-80 silent .. 0 full), with a toggle button."""
+    """A labelled volume slider in decibels (-80 silent .. 0 full), with a toggle button whose label the
+    settings panel keeps at "On" or "Off"."""
     name = path.rsplit("/", 1)[-1]
     return obj(name, rect((0, y), (520, 120)), children=[
         label("Label", rect((-70, 30), (380, 50)), text, 36, SOFT, align="MiddleLeft", key=key),
-        kit_button(path + "/Toggle", rect((200, 30), (110, 56)), GREY, [toggle], "On/Off", key="on_off", size=26),
+        kit_button(path + "/Toggle", rect((200, 30), (110, 56)), GREY, [toggle], "On", size=30),
         slider(path + "/Slider", rect((0, -30), (500, 30)), 0, -80, 0, [changed], track={"color": [1, 1, 1, 0.25]},
                fill={"color": list(TEAL)}, handle_inset=40, handle_size=(44, 20)),
     ])
@@ -241,7 +242,9 @@ def settings_canvas():
             kit_button(box + "/Close Button", rect((0, -230), (300, 96)), ORANGE,
                        [click(), call(MENU, CONTROLLER, "CloseCanvas", "Settings")], "Back", key="back"),
         ], extra=[comp(audio, musicSlider=ref(box + "/Music/Slider", "Slider"),
-                       sfxSlider=ref(box + "/Effects/Slider", "Slider"))]),
+                       sfxSlider=ref(box + "/Effects/Slider", "Slider"),
+                       musicLabel=ref(box + "/Music/Toggle/Label", "Text"),
+                       sfxLabel=ref(box + "/Effects/Toggle/Label", "Text"))]),
     ]
     return tweening_canvas(path, "Settings", "DELAY", children, open_duration=0.2, close_duration=0.15)
 
@@ -375,17 +378,18 @@ def level_canvas(number, last):
     gcc = lambda method: call(GAME, GAME_CONTROLLER, method)  # noqa: E731
     switch = lambda key: call(GAME, CONTROLLER, "SwitchCanvas", key)  # noqa: E731
 
+    # The intro card keeps clear of the ball near the bottom of the board: Menu sits on the card, under Play.
     title_content = GAME + "/Title/Content"
     title_canvas = tweening_canvas(GAME + "/Title", "Title", "FADE", [
-        card("Panel", rect((0, 40), (600, 560)), PANEL, *[
-            label("Level", rect((0, 190), (560, 70)), "Level", 46, SOFT, key="level"),
-            label("Number", rect((0, 100), (560, 130)), str(number), 120, GOLD),
-            label("Hint", rect((0, -20), (540, 90)), "Drag to aim, release to shoot", 32, WHITE, key="aim_hint"),
-            kit_button(title_content + "/Panel/Play Button", rect((0, -170), (380, 120)), ORANGE,
+        card("Panel", rect((0, 60), (600, 620)), PANEL, *[
+            label("Level", rect((0, 230), (560, 70)), "Level", 46, SOFT, key="level"),
+            label("Number", rect((0, 140), (560, 130)), str(number), 120, GOLD),
+            label("Hint", rect((0, 20), (540, 90)), "Drag to aim, release to shoot", 32, WHITE, key="aim_hint"),
+            kit_button(title_content + "/Panel/Play Button", rect((0, -110), (380, 120)), ORANGE,
                        [switch("InGame"), call("Starter", "DelayedEvent", "Begin")], "Play", key="play", size=52),
+            kit_button(title_content + "/Panel/Menu Button", rect((0, -235), (260, 84)), GREY, [gcc("QuitGame")],
+                       "Menu", key="menu", size=38),
         ]),
-        kit_button(title_content + "/Menu Button", rect((0, -420), (300, 96)), GREY, [gcc("QuitGame")], "Menu",
-                   key="menu"),
     ], default=True, open_duration=0.4, close_duration=0.3)
 
     in_game_content = GAME + "/InGame/Content"

@@ -16,6 +16,8 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "kit/bridge/AdsManager.h"
 
 namespace {
@@ -210,6 +212,49 @@ TEST_F(FakeAdsTest, BannerStripFollowsShowAndHide) {
     manager->HideBannerAd();
     EXPECT_FALSE(manager->IsBannerAdShown());
     EXPECT_FALSE(world.Find(FakeAdOverlay::kBannerPath));
+}
+
+TEST_F(FakeAdsTest, EarnRewardShowsTheRewardAsEarnedAndPaysOnce) {
+    Start();
+    ShowRewarded();
+    engine::GameObject* reward = world.Find(FakeAdOverlay::kRewardPath);
+    ASSERT_TRUE(reward);
+    auto label = [&] {
+        return reward->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(label(), "Earn reward");
+    EXPECT_TRUE(Press(FakeAdOverlay::kRewardPath));
+    EXPECT_EQ(label(), FakeAdOverlay::kRewardEarnedText) << "the player sees the reward is theirs";
+    EXPECT_FALSE(Press(FakeAdOverlay::kRewardPath)) << "and the button takes no second press";
+    ads->EarnReward();
+    Frames();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"OnRewardedVideoAdDidRewardUser(admob)"});
+    ASSERT_TRUE(Press(FakeAdOverlay::kClosePath));
+    Frames();
+    ShowRewarded();
+    EXPECT_EQ(label(), "Earn reward") << "the next video starts unearned";
+    EXPECT_TRUE(Press(FakeAdOverlay::kRewardPath));
+}
+
+TEST_F(FakeAdsTest, AFullScreenAdCoversTheBanner) {
+    Start();
+    manager->ShowBannerAd(0);
+    ShowRewarded();
+    Frames(1);
+    // What is drawn last at the foot of the screen, where the banner lies, is the ad's own background.
+    engine::UiDrawList list;
+    list.Build(world);
+    const engine::Vector2 foot(360, 40);
+    const engine::UiQuad* top = nullptr;
+    for (const engine::UiQuad& quad : list.quads) {
+        if (quad.corners[0].x <= foot.x && quad.corners[0].y <= foot.y && quad.corners[2].x >= foot.x &&
+            quad.corners[2].y >= foot.y)
+            top = &quad;
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_NEAR(top->color.r, 0.06f, 0.01f);
+    EXPECT_NEAR(top->color.b, 0.1f, 0.01f) << "not the yellow banner";
+    EXPECT_TRUE(ads->bannerShown()) << "the banner is still up beneath it";
 }
 
 TEST_F(FakeAdsTest, PlaceholderSurvivesASceneLoadAndStillAnswers) {

@@ -69,13 +69,14 @@ protected:
     }
 
     // Draws the scene and reads the PNG taken at `at` seconds; null (test failed) when it did not work.
-    std::shared_ptr<Texture> Shoot(const std::string& sceneJson, double at = 0.2) {
+    std::shared_ptr<Texture> Shoot(const std::string& sceneJson, double at = 0.2,
+                                   const std::string& extra = "") {
         assets.Write("scenes/Shot.json", sceneJson);
         const auto png = output.path() / "shot.png";
         const RunResult run = RunChainshot(
             output,
             "--headless --assets '" + assets.path().string() + "' --data-dir '" + output.path().string() +
-                "' --scene Shot --screenshot '" + png.string() + "' --at " + std::to_string(at),
+                "' --scene Shot --screenshot '" + png.string() + "' --at " + std::to_string(at) + " " + extra,
             true);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         if (run.exitCode != 0) return nullptr;
@@ -147,6 +148,49 @@ TEST_F(OffscreenRenderTest, TheWipeCoversEverything) {
     ASSERT_NE(shot, nullptr);
     ExpectNear(shot->GetPixel(360, 640), {1, 1, 1, 1}, 0.02f, "the cover is drawn over the cube");
     ExpectNear(shot->GetPixel(360, 0), {1, 1, 1, 1}, 0.02f, "and over the sky");
+}
+
+// A window of another shape than the game's: the camera's picture and the interface both stay in the
+// centred portrait screen, and the picture of the window shows black bars around it.
+TEST_F(OffscreenRenderTest, AWindowOfAnotherShapeShowsThePortraitScreenBetweenBars) {
+    const std::string scene = R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera",
+        "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1, 1]}}]},
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "fields": {"referenceResolution": [720, 1280]}}],
+       "children": [{"name": "Strip", "components": [
+         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                                             "sizeDelta": [0, 100]}},
+         {"type": "Image", "fields": {"color": [1, 0, 0, 1]}}]}]}]})";
+    struct Case {
+        const char* window;
+        int w, h;
+        int screenX, screenY, screenW, screenH;
+    };
+    // 400x200: a 113x200 screen from x 143; 200x600: a 200x467 screen from y 66 (rows from the top: 67).
+    for (const Case& c :
+         {Case{"400x200", 400, 200, 143, 0, 113, 200}, Case{"200x600", 200, 600, 0, 67, 200, 467}}) {
+        SCOPED_TRACE(c.window);
+        auto shot = Shoot(scene, 0.2, std::string("--window-size ") + c.window);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->width(), c.w) << "the picture is the window's";
+        EXPECT_EQ(shot->height(), c.h);
+        const int midX = c.screenX + c.screenW / 2;
+        const int midY = c.screenY + c.screenH / 2;
+        ExpectNear(shot->GetPixel(midX, midY), {0, 0, 1, 1}, 0.02f, "the camera fills the screen");
+        ExpectNear(shot->GetPixel(midX, c.screenY + c.screenH - 2), {1, 0, 0, 1}, 0.02f,
+                   "the strip lies along the screen's bottom edge");
+        ExpectNear(shot->GetPixel(c.screenX + 1, midY), {0, 0, 1, 1}, 0.02f, "up to the screen's left edge");
+        if (c.screenX > 0) {
+            ExpectNear(shot->GetPixel(c.screenX - 2, midY), {0, 0, 0, 1}, 0.02f, "a bar on the left");
+            ExpectNear(shot->GetPixel(c.screenX - 2, c.screenY + c.screenH - 2), {0, 0, 0, 1}, 0.02f,
+                       "the strip stops at the bar");
+            ExpectNear(shot->GetPixel(c.w - 2, midY), {0, 0, 0, 1}, 0.02f, "and one on the right");
+        } else {
+            ExpectNear(shot->GetPixel(midX, c.screenY - 2), {0, 0, 0, 1}, 0.02f, "a bar above");
+            ExpectNear(shot->GetPixel(midX, c.screenY + c.screenH + 2), {0, 0, 0, 1}, 0.02f, "and below");
+        }
+    }
 }
 
 TEST(OffscreenRenderFailureTest, WithoutADisplayTheScreenshotFailsWithAClearMessage) {

@@ -120,5 +120,36 @@ TEST(SdlInputTest, KeysMapToKeyCodesWithoutRepeats) {
     EXPECT_EQ(up->kind, InputEvent::Kind::KeyUp);
 }
 
+// A 1280x720 window holding the portrait 405x720 screen from x 437: a press on a bar is no press, and
+// none of it reaches the game until it is released; a press on the screen counts from its corner.
+TEST(SdlInputTest, APressOnABarBesideTheGameScreenHitsNothing) {
+    const Vector2 window(1280, 720);
+    SdlInput input;
+    input.SetGameScreen({437, 0}, {405, 720});
+
+    EXPECT_FALSE(input.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 100, 360), window, window));
+    EXPECT_FALSE(input.Translate(Mouse(SDL_MOUSEMOTION, 640, 360), window, window))
+        << "dragged onto the screen";
+    EXPECT_FALSE(input.Translate(Mouse(SDL_MOUSEBUTTONUP, 640, 360), window, window));
+
+    auto down = input.Translate(Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), window, window);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->position, Vector2(203, 360));
+    auto out = input.Translate(Mouse(SDL_MOUSEMOTION, 1200, 100), window, window);
+    ASSERT_TRUE(out) << "a drag that leaves the screen is still the player's";
+    EXPECT_EQ(out->position, Vector2(763, 620));
+    auto up = input.Translate(Mouse(SDL_MOUSEBUTTONUP, 1200, 100), window, window);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->kind, InputEvent::Kind::PointerUp);
+
+    // Fingers alike: one on the right bar is held back until it lifts.
+    EXPECT_FALSE(input.Translate(Finger(SDL_FINGERDOWN, 3, 0.9f, 0.5f), window, window));
+    EXPECT_FALSE(input.Translate(Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f), window, window));
+    EXPECT_FALSE(input.Translate(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f), window, window));
+    auto finger = input.Translate(Finger(SDL_FINGERDOWN, 4, 0.5f, 0.25f), window, window);
+    ASSERT_TRUE(finger);
+    EXPECT_EQ(finger->position, Vector2(203, 540));
+}
+
 }  // namespace
 }  // namespace engine

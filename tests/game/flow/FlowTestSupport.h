@@ -160,10 +160,10 @@ protected:
         std::ofstream(file) << text;
     }
     void WriteAssets() {
-        Write("scenes/build.json", R"({"scenes": ["Start", "Level1", "Level2", "Game"]})");
+        Write("scenes/build.json", R"({"scenes": ["Start", "LevelScene01", "LevelScene02", "Game"]})");
         Write("scenes/Game.json", GameScene());
-        Write("scenes/Level1.json", LevelScene(true));
-        Write("scenes/Level2.json", LevelScene(false));
+        Write("scenes/LevelScene01.json", LevelScene(true));
+        Write("scenes/LevelScene02.json", LevelScene(false));
         Write("scenes/Start.json",
               R"({"objects": [{"name": "Starter", "components": [{"type": "StartScene"}]}]})");
         Write("scenes/Boot.json",

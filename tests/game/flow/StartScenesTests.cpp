@@ -1,10 +1,14 @@
 // The mirrored domino line, the start scenes of both flows, the scene-per-level manager and the stage label.
+#include <sstream>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameMangaer.h"
+#include "game/flow/LevelScenes.h"
 #include "game/flow/LevelText.h"
 #include "game/flow/MirrorLine.h"
 #include "game/outcome/Detector.h"
+#include "kit/localization/LocalizationManager.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
@@ -170,25 +174,77 @@ TEST_F(FlowTest, GameStarterPointsTheGameAtTheHighestLevelAndAsksForHome) {
     }
 }
 
-TEST_F(FlowTest, StartSceneLoadsTheLevelSceneStoredUnderLevel) {
+TEST_F(FlowTest, StartSceneLoadsOnlyALevelSceneWhateverIsStored) {
+    using engine::StoredValue;
     struct Case {
-        int level;  // -1: none stored
+        const char* what;
+        std::vector<std::pair<const char*, StoredValue>> stored;
         std::string scene;
     };
-    for (const Case& c : {Case{-1, "Level1"}, Case{2, "Level2"}, Case{9, "Start"}}) {
-        SCOPED_TRACE(c.level);
+    // Build list: Start 0, LevelScene01 1, LevelScene02 2, Game 3.
+    const std::vector<Case> cases = {
+        {"nothing stored", {}, "LevelScene01"},
+        {"the second level", {{"kit_level", StoredValue(2)}}, "LevelScene02"},
+        {"past the last level", {{"kit_level", StoredValue(9)}}, "LevelScene02"},
+        {"zero", {{"kit_level", StoredValue(0)}}, "LevelScene01"},
+        {"negative", {{"kit_level", StoredValue(-3)}}, "LevelScene01"},
+        {"not a whole number", {{"kit_level", StoredValue(1.5f)}}, "LevelScene01"},
+        {"text", {{"kit_level", StoredValue(std::string("two"))}}, "LevelScene01"},
+        // The main game's progress is its own: "level" 0 is this very scene, 3 the game scene.
+        {"the main game's level 0", {{"level", StoredValue(0)}}, "LevelScene01"},
+        {"the main game's level 3",
+         {{"level", StoredValue(3)}, {"current_level", StoredValue(3)}},
+         "LevelScene01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         session->settings().DeleteAll();
-        if (c.level >= 0) Store({{"level", c.level}});
+        for (const auto& [key, value] : c.stored) session->settings().Set(key, value);
         engine::LogCapture log;
         ASSERT_TRUE(world().scenes().LoadNow("Start"));
-        Frames(2);
+        Frames(3);
         EXPECT_EQ(world().scenes().activeName(), c.scene);
-        EXPECT_EQ(log.Contains("no scene at build index 9", engine::LogLevel::Error), c.level == 9);
+        EXPECT_EQ(log.ErrorCount(), 0);
+        for (const auto& [key, value] : c.stored) EXPECT_EQ(session->settings().Get(key), value) << key;
+        if (c.stored.empty()) {
+            EXPECT_FALSE(session->settings().HasKey("kit_level")) << "reading stores nothing";
+        }
     }
+}
+
+TEST_F(FlowTest, StartSceneWithoutLevelScenesStaysAndSaysSo) {
+    Write("scenes/nolevels.json", R"({"scenes": ["Start", "Game"]})");
+    world().scenes().UseBuildList("nolevels");
+    engine::LogCapture log;
+    ASSERT_TRUE(world().scenes().LoadNow("Start"));
+    Frames(3);
+    EXPECT_EQ(world().scenes().activeName(), "Start");
+    EXPECT_TRUE(log.Contains("no level scene", engine::LogLevel::Error));
+    EXPECT_EQ(log.ErrorCount(), 1) << "said once; nothing is loaded again";
+}
+
+TEST_F(FlowTest, LevelScenesAreTheLevelNamedScenesInBuildOrder) {
+    EXPECT_EQ(LevelScenes::Count(), 2);
+    EXPECT_EQ(LevelScenes::BuildIndexOf(1), 1);
+    EXPECT_EQ(LevelScenes::BuildIndexOf(2), 2);
+    for (int level : {-1, 0, 3}) EXPECT_EQ(LevelScenes::BuildIndexOf(level), std::nullopt) << level;
+    EXPECT_EQ(LevelScenes::LevelAt(2), 2);
+    for (int index : {-1, 0, 3, 4}) EXPECT_EQ(LevelScenes::LevelAt(index), std::nullopt) << index;
+
+    engine::LogCapture log;
+    EXPECT_FALSE(LevelScenes::StoreLevel(3));
+    EXPECT_FALSE(session->settings().HasKey("kit_level")) << "a level that is not there is refused";
+    EXPECT_TRUE(log.Contains("no level scene 3", engine::LogLevel::Error));
+    EXPECT_TRUE(LevelScenes::StoreLevel(2));
+    EXPECT_EQ(Stored("kit_level"), 2);
+    EXPECT_FALSE(session->settings().dirty()) << "written to disk at once";
+}
+
+TEST_F(FlowTest, ALevelSceneMirrorsItsLineOnlyWhenItAsks) {
     // The first level scene mirrors its line when it starts; the second keeps its mirror line off.
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);
-        ASSERT_TRUE(world().scenes().LoadNow("Level" + std::to_string(level)));
+        ASSERT_TRUE(world().scenes().LoadNow("LevelScene0" + std::to_string(level)));
         Frames(1);
         GameObject* mirrored = GameObject::Find("DominoLine (1)/M0");
         EXPECT_EQ(mirrored != nullptr, level == 1);
@@ -214,6 +270,41 @@ TEST_F(FlowTest, LevelTextShowsTheStageToBePlayed) {
     auto& nothing = bare.AddComponent<LevelText>();
     Finish(bare, 0);
     EXPECT_FALSE(nothing.levelText);
+}
+
+TEST_F(FlowTest, LevelTextSpeaksThePlayersLanguageOnceTheTableIsReady) {
+    using Tamber::Localization::LocalizationManager;
+    auto shipped = [](const char* name) {
+        std::ifstream in(std::filesystem::path(CHAINSHOT_ASSET_DIR) / "texts" / name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::make_shared<engine::TextAsset>(engine::TextAsset{name, text.str()});
+    };
+    struct Case {
+        LocalizationManager::Language language;
+        const char* text;
+    };
+    for (const Case& c : {Case{LocalizationManager::Language::CHINESE, "\u7b2c5\u5173"},
+                          Case{LocalizationManager::Language::ENGLISH, "STAGE 5"}}) {
+        SCOPED_TRACE(c.text);
+        Store({{"current_level", 4}});
+        GameObject& texts = Begin("Texts", {0, 0, 0});
+        auto& manager = texts.AddComponent<LocalizationManager>();
+        manager.defaultyLanguage = c.language;
+        manager.localizationChineseSimplified = shipped("localization_zh_hans.json");
+        manager.localizationOthers = shipped("localization_en.json");
+        Finish(texts, 0);
+        // Shown before the table has loaded, as a label on the first screen is.
+        GameObject& label = Begin("Stage", {0, 0, 0});
+        auto& text = label.AddComponent<engine::Text>();
+        label.AddComponent<LevelText>();
+        Finish(label, 0);
+        Frames(3);
+        ASSERT_TRUE(manager.isReady());
+        EXPECT_EQ(text.text, c.text);
+        world().UnloadSceneObjects();
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -109,14 +109,14 @@ TEST_F(GameUITest, ALevelValueAboveOneStartsPlayWhenTheUIIsMade) {
     }
 }
 
-// Two level scenes in a build list of their own.
+// Two level scenes and a scene that is not a level, in a build list of their own.
 class LevelFlowTest : public GameUITest {
 protected:
     void SetUp() override {
         previousRoot = engine::Assets::Root();
         std::filesystem::create_directories(assets.path() / "scenes");
-        Write("scenes/build.json", R"({"scenes": ["LevelA", "LevelB"]})");
-        for (const char* name : {"LevelA", "LevelB"}) {
+        Write("scenes/build.json", R"({"scenes": ["LevelScene01", "LevelScene02", "Continue"]})");
+        for (const char* name : {"LevelScene01", "LevelScene02", "Continue"}) {
             Write(std::string("scenes/") + name + ".json", R"({"objects": [
                 {"name": "Title"},
                 {"name": "GameUI", "components": [{"type": "GameUI", "fields": {"TitlePanel": {"object": "Title"}}}]}
@@ -138,32 +138,44 @@ protected:
     std::filesystem::path previousRoot;
 };
 
-TEST_F(LevelFlowTest, NextStoresTheNextIndexAndLoadsItButStaysOnTheLastLevel) {
-    ASSERT_TRUE(scenes().LoadNow("LevelA"));
+TEST_F(LevelFlowTest, NextGoesOnlyFromALevelSceneToTheNextAndStoresItOnDisk) {
+    engine::StoredSettings& settings = *engine::StoredSettings::Current();
+    settings.SetInt("level", 5);  // the main game's progress
+    ASSERT_TRUE(scenes().LoadNow("LevelScene01"));
     const engine::Ref<GameUI> first = GameUI::instance;
     first->Next();
-    EXPECT_EQ(engine::StoredSettings::Current()->GetInt("level", -1), 1) << "stored at once";
+    EXPECT_EQ(settings.GetInt("kit_level", -1), 2) << "stored at once";
+    EXPECT_FALSE(settings.dirty()) << "and written to disk";
     Frames(1);
-    EXPECT_EQ(scenes().activeName(), "LevelB");
+    EXPECT_EQ(scenes().activeName(), "LevelScene02");
     EXPECT_FALSE(first) << "the first level's objects are gone";
     EXPECT_NE(GameUI::instance.get(), nullptr);
 
+    // The last level scene is followed by a scene that is not a level: Next stays and stores nothing.
     engine::LogCapture log;
     GameUI::instance->Next();
     Frames(1);
-    EXPECT_EQ(scenes().activeName(), "LevelB") << "there is no scene after the last";
-    EXPECT_EQ(engine::StoredSettings::Current()->GetInt("level", -1), 1);
+    EXPECT_EQ(scenes().activeName(), "LevelScene02") << "there is no level after the last";
+    EXPECT_EQ(settings.GetInt("kit_level", -1), 2);
     EXPECT_EQ(log.ErrorCount(), 0);
+
+    ASSERT_TRUE(scenes().LoadNow("Continue"));
+    GameUI::instance->Next();
+    Frames(1);
+    EXPECT_EQ(scenes().activeName(), "Continue") << "outside the level scenes Next goes nowhere";
+    EXPECT_TRUE(log.Contains("Next outside a level scene", engine::LogLevel::Error));
+    EXPECT_EQ(settings.GetInt("kit_level", -1), 2);
+    EXPECT_EQ(settings.GetInt("level", -1), 5) << "the main game's progress is untouched";
 }
 
 TEST_F(LevelFlowTest, RetryAndHomeLoadTheSameLevelAfresh) {
-    ASSERT_TRUE(scenes().LoadNow("LevelB"));
+    ASSERT_TRUE(scenes().LoadNow("LevelScene02"));
     for (void (GameUI::*action)() : {&GameUI::Retry, &GameUI::Home}) {
         const engine::Ref<GameUI> before = GameUI::instance;
         before->gameLose = true;
         (before.get()->*action)();
         Frames(1);
-        EXPECT_EQ(scenes().activeName(), "LevelB");
+        EXPECT_EQ(scenes().activeName(), "LevelScene02");
         EXPECT_FALSE(before);
         ASSERT_NE(GameUI::instance.get(), nullptr);
         EXPECT_FALSE(GameUI::instance->gameLose) << "a fresh outcome";

@@ -1,6 +1,6 @@
 // The music and effects levels: restored from the stored settings or the defaults, stored at once when
-// changed, the toggles and icons of the settings panel, the music fade on real time, and what comes back
-// after a mute; no path applies or stores a level that is not a number.
+// changed, the toggles with their icons and labels on the settings panel, the music fade on real time, and
+// what comes back after a mute; no path applies or stores a level that is not a number.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,14 +9,17 @@
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "kit/audio/AudioController.h"
 #include "kit/audio/AudioManager.h"
+#include "kit/localization/LocalizationManager.h"
 
 namespace {
 
@@ -129,6 +132,60 @@ TEST_F(AudioSettingsTest, TogglesSwitchBetweenTheMinimumAndTheDefaultWithTheIcon
     slider.SetValue(-80);
     controller.UpdateMusicIcon();
     EXPECT_EQ(image.sprite.rect, controller.musicOff.rect) << "exactly at the minimum is off";
+}
+
+TEST_F(AudioSettingsTest, ToggleLabelsReadTheStateInEitherLanguage) {
+    using Tamber::Localization::LocalizationManager;
+    struct Case {
+        LocalizationManager::Language language;
+        const char* on;
+        const char* off;
+    };
+    for (const Case& c : {Case{LocalizationManager::Language::ENGLISH, "On", "Off"},
+                          Case{LocalizationManager::Language::CHINESE, "\u5f00", "\u5173"}}) {
+        SCOPED_TRACE(c.on);
+        auto& texts = world.CreateObject("Texts");
+        texts.SetActive(false);
+        auto& manager = texts.AddComponent<LocalizationManager>();
+        manager.defaultyLanguage = c.language;
+        manager.localizationChineseSimplified =
+            engine::Assets::Load<engine::TextAsset>("texts/localization_zh_hans.json");
+        manager.localizationOthers = engine::Assets::Load<engine::TextAsset>("texts/localization_en.json");
+        texts.SetActive(true);
+        AudioManager& levels = Manager();
+        Frames(2);
+        ASSERT_TRUE(manager.isReady());
+
+        auto& panel = world.CreateObject("Panel");
+        panel.SetActive(false);
+        auto& music = world.CreateObject("Music Slider").AddComponent<engine::Slider>();
+        auto& sfx = world.CreateObject("SFX Slider").AddComponent<engine::Slider>();
+        for (engine::Slider* slider : {&music, &sfx}) {
+            slider->minValue = -80;
+            slider->maxValue = 0;
+        }
+        auto& musicLabel = world.CreateObject("Music Label").AddComponent<engine::Text>();
+        auto& sfxLabel = world.CreateObject("SFX Label").AddComponent<engine::Text>();
+        auto& controller = panel.AddComponent<AudioController>();
+        controller.musicSlider = &music;
+        controller.sfxSlider = &sfx;
+        controller.musicLabel = &musicLabel;
+        controller.sfxLabel = &sfxLabel;
+        levels.UpdateSFXVol(-80);  // effects switched off before the panel opens
+        panel.SetActive(true);
+        EXPECT_EQ(musicLabel.text, c.on) << "opening shows the state";
+        EXPECT_EQ(sfxLabel.text, c.off);
+
+        controller.ToggleMusic();
+        controller.ToggleSFX();
+        EXPECT_EQ(musicLabel.text, c.off);
+        EXPECT_EQ(sfxLabel.text, c.on);
+        music.SetValue(-40);
+        controller.OnMusicChanged(-40);
+        EXPECT_EQ(musicLabel.text, c.on) << "a slider moved off the minimum is on";
+        world.UnloadSceneObjects();
+        Frames(1);
+    }
 }
 
 TEST_F(AudioSettingsTest, TheFadeStepsOnRealTimeAndTheMuteLeavesTheLevel) {

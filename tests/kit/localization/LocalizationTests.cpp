@@ -181,6 +181,10 @@ TEST_F(LocalizationTest, LocalizedTextSetsItsLabelOnceTheManagerIsReady) {
     play.text = "changed later";
     Frames(2);
     EXPECT_EQ(play.text, "changed later") << "the lookup happens once";
+
+    // A label switched on once the table is ready reads in the language from its very first frame.
+    engine::Text& next = MakeLabel("next");
+    EXPECT_EQ(next.text, "下一关") << "before any frame is drawn";
 }
 
 TEST_F(LocalizationTest, WithoutAManagerLabelsAndObjectsStayAsAuthored) {
