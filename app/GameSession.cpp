@@ -8,15 +8,39 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/assets/ArchiveAssetSource.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
 namespace app {
+namespace {
+
+// A folder, or a zip archive of the asset folder's contents.
+
+bool UseAssets(const std::string& assets) {
+    if (assets.empty()) return true;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(assets, error)) {
+        engine::Assets::SetRoot(assets);
+        return true;
+    }
+    std::string reason;
+    auto archive = engine::ArchiveAssetSource::Open(assets, reason);
+    if (!archive) {
+        engine::Log::Error("Cannot read the assets: " + reason);
+        return false;
+    }
+    engine::Assets::SetSource(std::move(archive));
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
-    if (!options.assetDir.empty()) engine::Assets::SetRoot(options.assetDir);
+    if (!UseAssets(options.assetDir)) return nullptr;
+    engine::Application::ClearQuit();
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (options.language) {
         auto language = engine::SystemLanguageFromName(*options.language);
@@ -52,7 +76,11 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     session->world_.AddModule(session->physicsModule_);
     session->world_.AddModule(session->audioModule_);
     session->world_.AddModule(session->renderModule_);
-    if (options.display != Display::None && !session->OpenDisplay(options)) return nullptr;
+    if ((options.display == Display::Window || options.display == Display::Offscreen) &&
+        !session->OpenDisplay(options)) {
+        return nullptr;
+    }
+    session->contextLossAt_ = options.contextLossAt;
     session->screenshot_ = options.screenshot;
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
@@ -68,13 +96,21 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
         std::fprintf(stderr, "chainshot: nothing to draw on: %s\n", error.c_str());
         return false;
     }
-    engine::GlBackendOptions backendOptions;
-    backendOptions.present = !windowOptions.hidden;
-    auto backend = engine::GlRenderBackend::Create(backendOptions);
-    if (!backend) {
+    present_ = !windowOptions.hidden;
+    if (!StartRenderer()) {
         std::fprintf(stderr, "chainshot: the GL ES 3.0 renderer could not start (see the log above)\n");
         return false;
     }
+    presenting_ = !windowOptions.hidden;
+    return true;
+}
+
+bool GameSession::StartRenderer() {
+    if (gl_) LoseContext();
+    engine::GlBackendOptions backendOptions;
+    backendOptions.present = present_ || !window_;
+    auto backend = engine::GlRenderBackend::Create(backendOptions);
+    if (!backend) return false;
     uiPainter_ = std::make_unique<engine::UiGlPainter>();
     engine::GlRenderBackend* gl = backend.get();
     uiPainter_->SetTextureLookup(
@@ -84,8 +120,29 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
         uiPainter_->Draw(uiList_, width, height);
     });
     renderModule_.SetBackend(std::move(backend));
-    presenting_ = !windowOptions.hidden;
+    gl_ = gl;
     return true;
+}
+
+void GameSession::LoseContext() {
+    if (!gl_) return;
+    gl_->ContextLost();
+    if (uiPainter_) uiPainter_->ContextLost();
+    renderModule_.SetBackend(nullptr);
+    uiPainter_.reset();
+    gl_ = nullptr;
+}
+
+// The desktop's stand-in for a phone's lost context: a new context, and the renderer made again on it.
+void GameSession::RecreateContext() {
+    std::string error;
+    LoseContext();
+    if (!window_->RecreateContext(error) || !StartRenderer()) {
+        engine::Log::Error("The GL context could not be made again: " + error);
+        finished_ = 1;
+        return;
+    }
+    engine::Log::Info("GL context lost and made again; the renderer rebuilt its GPU objects");
 }
 
 bool GameSession::PumpEvents() {
@@ -98,6 +155,10 @@ void GameSession::Frame(float seconds) {
     if (screenshot_ && !finished_) {
         // Frames before the picture's moment need not be drawn.
         renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
+    }
+    if (contextLossAt_ && window_ && engine::Time::unscaledTime() + slack >= *contextLossAt_) {
+        contextLossAt_.reset();
+        RecreateContext();
     }
     world_.Frame(seconds);
     if (presenting_) window_->Present();

@@ -27,6 +27,7 @@ struct ApplicationState {
     std::string dataPathOverride;
     std::optional<SystemLanguage> languageOverride;
     Application::UrlOpener urlOpener;
+    bool quitRequested = false;
     std::vector<pid_t> openerChildren;  // xdg-open runs not yet reaped
 };
 
@@ -317,6 +318,19 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(UrlOpener opener) {
     State().urlOpener = std::move(opener);
+}
+
+void Application::Quit() {
+    if (!State().quitRequested) Log::Info("Application: the game asks to leave the app");
+    State().quitRequested = true;
+}
+
+bool Application::QuitRequested() {
+    return State().quitRequested;
+}
+
+void Application::ClearQuit() {
+    State().quitRequested = false;
 }
 
 bool Application::IsAndroid() {

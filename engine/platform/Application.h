@@ -64,6 +64,12 @@ public:
     // default, which runs xdg-open without a shell.
     static void SetUrlOpener(UrlOpener opener);
 
+    // The game asks to leave the app (Back on the home screen): the frame loop ends after this frame and
+    // on a phone the activity finishes. The request stays until ClearQuit (a new session).
+    static void Quit();
+    static bool QuitRequested();
+    static void ClearQuit();
+
     static bool IsAndroid();
     // "Linux" on the desktop, "Android" on phones.
     static std::string_view Platform();

@@ -37,6 +37,9 @@ public:
     // Handles the waiting window events; false once the player has closed the window (World::Quit is then
     // left to the caller, after its last frame).
     bool PumpEvents(World& world);
+    // Destroys the GL context and makes a new one current, as a phone does when the app pauses; everything
+    // the old context held is gone. False (and the reason in `error`) when no new context can be made.
+    bool RecreateContext(std::string& error);
     // Shows the drawn frame (waits for the display's refresh with vsync).
     void Present();
     // Whether the swap waits for the display's refresh, so the loop need not sleep.
