@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.firstScene, "Open this scene first instead of build index 0");
     cli.add_option("--build-list", options.buildList,
                    "Use assets/scenes/NAME.json as the build list (\"levels\": the scene-per-level game)");
-    cli.add_option("--assets", options.assetDir, "Read assets from this folder");
+    cli.add_option("--assets", options.assetDir, "Read assets from this folder or zip archive");
     bool fakeAds = false;
     cli.add_flag("--fake-ads", fakeAds, "Simulate the phone's ads on the desktop (every ad kind ready)");
     auto* languageOption =
