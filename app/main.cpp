@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
                                             "the frame at --at seconds as a PNG, then exit");
     auto* atOption = cli.add_option("--at", screenshotAt, "Seconds of game clock for --screenshot")
                          ->check(CLI::NonNegativeNumber);
+    double contextLossAt = 0;
+    auto* contextLossOption =
+        cli.add_option("--context-loss-at", contextLossAt,
+                       "Destroy the GL context and make it again at these seconds of the game clock, as a "
+                       "phone does when the app pauses (the renderer rebuilds everything)")
+            ->check(CLI::NonNegativeNumber);
     screenshotOption->needs(atOption);
     atOption->needs(screenshotOption);
     cli.add_option("--scenario", scenario, "Run a scenario file headless and print its trace")
@@ -56,6 +62,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (*seedOption) options.seed = seed;
+    if (*contextLossOption) options.contextLossAt = contextLossAt;
     if (*languageOption) options.language = language;
     if (fakeAds) options.fakeAds = app::FakeAdsAnswers{};
 
