@@ -3,6 +3,12 @@
 // the addresses it opens go back to that class.
 #include <jni.h>
 
+#if defined(__ANDROID__)
+#include <android/asset_manager_jni.h>
+
+#include "engine/assets/AndroidAssetSource.h"
+#endif
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +19,7 @@
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JniActivity.h"
+#include "engine/scene/Assets.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -113,8 +120,26 @@ void DestroyPlayer() {
     engine::Application::SetUrlOpener(nullptr);
 }
 
+// On a phone the assets are the APK's, through its asset manager; elsewhere there is none.
+bool UseAssetManager(JNIEnv* env, jobject assetManager) {
+#if defined(__ANDROID__)
+    AAssetManager* manager = AAssetManager_fromJava(env, assetManager);
+    if (!manager) {
+        engine::Log::Error("ChainshotPlayer.create: the asset manager is not an android.content.res.AssetManager");
+        return false;
+    }
+    engine::Assets::SetSource(std::make_unique<engine::AndroidAssetSource>(manager));
+    return true;
+#else
+    (void)env;
+    (void)assetManager;
+    engine::Log::Error("ChainshotPlayer.create: an asset manager is only read on Android; give an asset path");
+    return false;
+#endif
+}
+
 jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring language, jstring assets,
-                              jboolean headless, jboolean trace) {
+                              jobject assetManager, jboolean headless, jboolean trace) {
     return Guarded(env, "create", [&]() -> jboolean {
         PlayerState& state = State();
         if (state.player) {
@@ -127,6 +152,7 @@ jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring lang
         options.language = engine::FromJavaString(env, language);
         options.assets = engine::FromJavaString(env, assets);
         options.headless = headless == JNI_TRUE;
+        if (assetManager && !UseAssetManager(env, assetManager)) return JNI_FALSE;
         // The activity is in the player class's "currentActivity" before create: the bridge's 18 calls go
         // to it. Without one the game runs as off Android, with every query at its default.
         engine::AndroidActivity::Install(engine::JniActivity::Create(state.vm, kPlayerClass));
@@ -220,7 +246,7 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     }
     JNINativeMethod methods[] = {
         {const_cast<char*>("nativeCreate"),
-         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZZ)Z"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/Object;ZZ)Z"),
          reinterpret_cast<void*>(&NativeCreate)},
         {const_cast<char*>("nativeSurfaceCreated"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&NativeSurfaceCreated)},

@@ -1,13 +1,15 @@
 // The game's window on SDL2 with an OpenGL ES 3.0 context: a resizable portrait window (or full screen),
 // vsync, and the bridge from SDL events to the engine: pointer and keys into Input, the drawable size into
 // Screen, focus into World::Pause, closing into the end of the loop. A hidden window gives an offscreen
-// context for screenshots.
+// context for screenshots. A phone has none (PhoneWindow.cpp): its activity's GL view shows the frames.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#if !defined(__ANDROID__)
 #include "engine/platform/SdlInput.h"
+#endif
 
 struct SDL_Window;
 
@@ -59,7 +61,9 @@ private:
     bool vsync_ = false;
     bool paused_ = false;
     bool screenSaverOff_ = false;
+#if !defined(__ANDROID__)
     SdlInput input_;
+#endif
 };
 
 }  // namespace engine

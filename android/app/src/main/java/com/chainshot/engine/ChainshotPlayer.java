@@ -37,8 +37,13 @@ public final class ChainshotPlayer {
         public String dataDir = "";
         /** The device's locale as a language tag ("zh-CN"); empty: the environment's. */
         public String language = "";
-        /** A folder or a zip archive (the APK) holding the assets; empty: the build's folder. */
+        /** A folder or a zip archive holding the assets; empty: the build's folder. */
         public String assets = "";
+        /**
+         * On a phone, the app's android.content.res.AssetManager: the assets are the APK's, and
+         * {@link #assets} is not read. Null elsewhere.
+         */
+        public Object assetManager = null;
         /** No GL and no sound: the surface calls only set the screen size. */
         public boolean headless = false;
         /** Every trace line goes to {@link Host#onLine} as well as the log. */
@@ -67,7 +72,8 @@ public final class ChainshotPlayer {
         loadLibrary();
         if (running != null) running.destroy();
         host = gameHost;
-        if (!nativeCreate(options.dataDir, options.language, options.assets, options.headless, options.trace)) {
+        if (!nativeCreate(options.dataDir, options.language, options.assets, options.assetManager,
+                options.headless, options.trace)) {
             host = null;
             return null;
         }
@@ -152,8 +158,8 @@ public final class ChainshotPlayer {
         return h != null && h.openUrl(url);
     }
 
-    private static native boolean nativeCreate(
-            String dataDir, String language, String assets, boolean headless, boolean trace);
+    private static native boolean nativeCreate(String dataDir, String language, String assets,
+            Object assetManager, boolean headless, boolean trace);
     private static native void nativeSurfaceCreated();
     private static native void nativeSurfaceChanged(int width, int height);
     private static native boolean nativeFrame(float seconds);
