@@ -7,8 +7,10 @@ import java.nio.charset.StandardCharsets;
  * do. It knows nothing of Android (the activity forwards its callbacks here), so it runs on a desktop JVM
  * as it is.
  *
- * <p>Every method but {@link #sendMessage} runs on the game's thread: the GL view's render thread on a
- * phone (the activity forwards with queueEvent). One game runs per process.
+ * <p>Calls into the game are made one at a time (a lock keeps them apart), on the GL view's render thread
+ * on a phone: the activity forwards its callbacks there with queueEvent, and only destroy, when the render
+ * thread is gone, comes from the activity's own thread. {@link #sendMessage} may come from any thread at
+ * any time. One game runs per process.
  */
 public final class ChainshotPlayer {
     /** The app's Android side: the object whose methods the game calls by name (see {@link AndroidSide}). */
@@ -50,9 +52,10 @@ public final class ChainshotPlayer {
         public boolean trace = false;
     }
 
+    private static final Object LOCK = new Object();
     private static volatile Host host;
     private static boolean loaded;
-    private static ChainshotPlayer running;
+    private static ChainshotPlayer running;  // guarded by LOCK
     private boolean finished;
 
     private ChainshotPlayer() {}
@@ -68,27 +71,33 @@ public final class ChainshotPlayer {
      * Creates the game: put the Android side in {@link #currentActivity} first. Null when the game could not
      * start (its log says why). A game still running is destroyed first.
      */
-    public static synchronized ChainshotPlayer create(Options options, Host gameHost) {
+    public static ChainshotPlayer create(Options options, Host gameHost) {
         loadLibrary();
-        if (running != null) running.destroy();
-        host = gameHost;
-        if (!nativeCreate(options.dataDir, options.language, options.assets, options.assetManager,
-                options.headless, options.trace)) {
-            host = null;
-            return null;
+        synchronized (LOCK) {
+            if (running != null) running.destroy();
+            host = gameHost;
+            if (!nativeCreate(options.dataDir, options.language, options.assets, options.assetManager,
+                    options.headless, options.trace)) {
+                host = null;
+                return null;
+            }
+            running = new ChainshotPlayer();
+            return running;
         }
-        running = new ChainshotPlayer();
-        return running;
     }
 
     /** The GL surface has a new context (first start, or again after a pause lost the old one). */
     public void surfaceCreated() {
-        if (live()) nativeSurfaceCreated();
+        synchronized (LOCK) {
+            if (running == this) nativeSurfaceCreated();
+        }
     }
 
     /** The surface's size in pixels. */
     public void surfaceChanged(int width, int height) {
-        if (live()) nativeSurfaceChanged(width, height);
+        synchronized (LOCK) {
+            if (running == this) nativeSurfaceChanged(width, height);
+        }
     }
 
     /**
@@ -96,8 +105,10 @@ public final class ChainshotPlayer {
      * the app; {@link Host#finish} is then called once.
      */
     public boolean frame(float seconds) {
-        if (!live()) return false;
-        if (nativeFrame(seconds)) return true;
+        synchronized (LOCK) {
+            if (running != this) return false;
+            if (nativeFrame(seconds)) return true;
+        }
         if (!finished) {
             finished = true;
             Host h = host;
@@ -108,26 +119,34 @@ public final class ChainshotPlayer {
 
     /** A touch of the primary finger in surface pixels, origin at the top left. */
     public void touch(int phase, float x, float y) {
-        if (live()) nativeTouch(phase, x, y);
+        synchronized (LOCK) {
+            if (running == this) nativeTouch(phase, x, y);
+        }
     }
 
     /** The app goes to the background: settings are written, sounds held, game time stopped. */
     public void pause() {
-        if (live()) nativePause();
+        synchronized (LOCK) {
+            if (running == this) nativePause();
+        }
     }
 
     public void resume() {
-        if (live()) nativeResume();
+        synchronized (LOCK) {
+            if (running == this) nativeResume();
+        }
     }
 
     /** The Back key. */
     public void back() {
-        if (live()) nativeBack();
+        synchronized (LOCK) {
+            if (running == this) nativeBack();
+        }
     }
 
     /** The game ends: stored settings are written. The player cannot be used again. */
     public void destroy() {
-        synchronized (ChainshotPlayer.class) {
+        synchronized (LOCK) {
             if (running != this) return;
             running = null;
             nativeDestroy();
@@ -138,12 +157,6 @@ public final class ChainshotPlayer {
     /** A message from the Android side to a scene object's method ("AdsManager", "OnAdsDismissed", json), from any thread. */
     public static void sendMessage(String object, String method, String message) {
         nativeSendMessage(object, method, message);
-    }
-
-    private boolean live() {
-        synchronized (ChainshotPlayer.class) {
-            return running == this;
-        }
     }
 
     // ---- called by the native side ----
