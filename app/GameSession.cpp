@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/assets/ArchiveAssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
-#include "engine/assets/ArchiveAssetSource.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"

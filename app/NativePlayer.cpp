@@ -66,7 +66,7 @@ bool NativePlayer::Frame(float seconds) {
 
 void NativePlayer::Touch(TouchPhase phase, float x, float y) {
     using Kind = engine::InputEvent::Kind;
-    const Kind kind = phase == TouchPhase::Down ? Kind::PointerDown
+    const Kind kind = phase == TouchPhase::Down   ? Kind::PointerDown
                       : phase == TouchPhase::Move ? Kind::PointerMove
                                                   : Kind::PointerUp;
     engine::Input::Push({kind, {x, static_cast<float>(engine::Screen::height()) - y}, engine::KeyCode::None});

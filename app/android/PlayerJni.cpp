@@ -28,9 +28,9 @@ constexpr const char* kPlayerClass = "com/chainshot/engine/ChainshotPlayer";
 
 struct PlayerState {
     JavaVM* vm = nullptr;
-    jclass playerClass = nullptr;     // global reference
-    jmethodID engineLine = nullptr;   // static void engineLine(double, String, byte[])
-    jmethodID openUrl = nullptr;      // static boolean openUrl(String)
+    jclass playerClass = nullptr;    // global reference
+    jmethodID engineLine = nullptr;  // static void engineLine(double, String, byte[])
+    jmethodID openUrl = nullptr;     // static boolean openUrl(String)
     std::unique_ptr<app::NativePlayer> player;
     int logSink = -1;
     bool inLine = false;  // a line being handed to Java: lines it causes are not sent again
@@ -125,7 +125,8 @@ bool UseAssetManager(JNIEnv* env, jobject assetManager) {
 #if defined(__ANDROID__)
     AAssetManager* manager = AAssetManager_fromJava(env, assetManager);
     if (!manager) {
-        engine::Log::Error("ChainshotPlayer.create: the asset manager is not an android.content.res.AssetManager");
+        engine::Log::Error(
+            "ChainshotPlayer.create: the asset manager is not an android.content.res.AssetManager");
         return false;
     }
     engine::Assets::SetSource(std::make_unique<engine::AndroidAssetSource>(manager));
@@ -133,7 +134,8 @@ bool UseAssetManager(JNIEnv* env, jobject assetManager) {
 #else
     (void)env;
     (void)assetManager;
-    engine::Log::Error("ChainshotPlayer.create: an asset manager is only read on Android; give an asset path");
+    engine::Log::Error(
+        "ChainshotPlayer.create: an asset manager is only read on Android; give an asset path");
     return false;
 #endif
 }
@@ -253,11 +255,13 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         {const_cast<char*>("nativeSurfaceChanged"), const_cast<char*>("(II)V"),
          reinterpret_cast<void*>(&NativeSurfaceChanged)},
         {const_cast<char*>("nativeFrame"), const_cast<char*>("(F)Z"), reinterpret_cast<void*>(&NativeFrame)},
-        {const_cast<char*>("nativeTouch"), const_cast<char*>("(IFF)V"), reinterpret_cast<void*>(&NativeTouch)},
+        {const_cast<char*>("nativeTouch"), const_cast<char*>("(IFF)V"),
+         reinterpret_cast<void*>(&NativeTouch)},
         {const_cast<char*>("nativePause"), const_cast<char*>("()V"), reinterpret_cast<void*>(&NativePause)},
         {const_cast<char*>("nativeResume"), const_cast<char*>("()V"), reinterpret_cast<void*>(&NativeResume)},
         {const_cast<char*>("nativeBack"), const_cast<char*>("()V"), reinterpret_cast<void*>(&NativeBack)},
-        {const_cast<char*>("nativeDestroy"), const_cast<char*>("()V"), reinterpret_cast<void*>(&NativeDestroy)},
+        {const_cast<char*>("nativeDestroy"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&NativeDestroy)},
     };
     if (env->RegisterNatives(player, methods, static_cast<jint>(std::size(methods))) != JNI_OK) {
         env->ExceptionClear();

@@ -37,7 +37,7 @@ private:
     ArchiveAssetSource(zip* archive, std::string label) : archive_(archive), label_(std::move(label)) {}
 
     zip* archive_;
-    std::string label_;                                // the archive's file, for log lines
+    std::string label_;                                  // the archive's file, for log lines
     std::unordered_map<std::string, uint64_t> entries_;  // asset path -> entry index
     size_t refused_ = 0;
 };

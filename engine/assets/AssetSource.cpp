@@ -15,7 +15,8 @@ std::optional<std::string> NormalAssetPath(std::string_view path) {
         if (name == "..") return std::nullopt;
         for (char c : name) {
             // A backslash is a folder separator to Windows tools; a colon starts a drive ("C:").
-            if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+            if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+                return std::nullopt;
         }
         if (!normal.empty()) normal += '/';
         normal += name;

@@ -220,7 +220,8 @@ void AudioDevice::ResumeAll() {
     allPaused_ = false;
     for (AudioVoiceId id : heldVoices_) {
         // Only voices still in use: one the game stopped meanwhile may play something else now.
-        const bool live = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == id; });
+        const bool live =
+            std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == id; });
         if (live) backend_->Resume(id);
     }
     heldVoices_.clear();

@@ -37,7 +37,8 @@ const AssetSource* SourceOf(const std::string& normal) {
 
 std::optional<std::string> Checked(std::string_view assetPath) {
     auto normal = NormalAssetPath(assetPath);
-    if (!normal) Log::Error("Assets: refused path \"" + std::string(assetPath) + "\" outside the asset folder");
+    if (!normal)
+        Log::Error("Assets: refused path \"" + std::string(assetPath) + "\" outside the asset folder");
     return normal;
 }
 
@@ -61,7 +62,8 @@ void Assets::SetSource(std::unique_ptr<AssetSource> source) {
 
 void Assets::AddSearchRoot(std::filesystem::path root) {
     auto& roots = State().searchRoots;
-    const bool known = std::any_of(roots.begin(), roots.end(), [&](const auto& r) { return r->root() == root; });
+    const bool known =
+        std::any_of(roots.begin(), roots.end(), [&](const auto& r) { return r->root() == root; });
     if (!known) roots.push_back(std::make_unique<FolderAssetSource>(std::move(root)));
     ClearCache();
 }

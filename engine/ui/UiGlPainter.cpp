@@ -138,7 +138,8 @@ UiGlPainter::~UiGlPainter() {
 
 void UiGlPainter::ContextLost() {
     if (gl_) {
-        gl_->program = gl_->vertexBuffer = gl_->indexBuffer = gl_->vertexArray = gl_->white = gl_->sampler = 0;
+        gl_->program = gl_->vertexBuffer = gl_->indexBuffer = gl_->vertexArray = gl_->white = gl_->sampler =
+            0;
         gl_.reset();
     }
     copies_.clear();

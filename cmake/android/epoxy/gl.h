@@ -2,5 +2,5 @@
 // libepoxy's, which the desktop build uses to load the same functions.
 #pragma once
 
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>

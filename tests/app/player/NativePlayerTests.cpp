@@ -69,8 +69,10 @@ TEST_F(NativePlayerTest, BackIsTheEscapeKeyForOneFrame) {
 
 TEST_F(NativePlayerTest, FrameTimesAreClampedAndPausedFramesDoNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const auto& [given, taken] : {std::pair{1 / 60.0f, 1 / 60.0f}, {5.0f, NativePlayer::kMaxFrameSeconds},
-                                       {-1.0f, 0.0f}, {nan, 0.0f}}) {
+    for (const auto& [given, taken] : {std::pair{1 / 60.0f, 1 / 60.0f},
+                                       {5.0f, NativePlayer::kMaxFrameSeconds},
+                                       {-1.0f, 0.0f},
+                                       {nan, 0.0f}}) {
         player->Frame(given);
         EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), taken) << given;
     }

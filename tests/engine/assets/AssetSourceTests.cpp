@@ -38,7 +38,8 @@ private:
 };
 
 // Writes a zip of (name, content) entries, stored without compression; a name ending in '/' is a folder.
-void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+void WriteZip(const std::filesystem::path& file,
+              const std::vector<std::pair<std::string, std::string>>& entries) {
     int error = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
@@ -107,7 +108,8 @@ TEST(ArchiveAssetSource, ServesTheEntriesAndNeverOnesThatCouldLeaveTheAssets) {
 TEST(ArchiveAssetSource, APrefixPicksTheAssetsFolderOfAnApk) {
     Scratch scratch;
     const auto file = scratch.path() / "game.apk";
-    WriteZip(file, {{"AndroidManifest.xml", "<manifest/>"}, {"assets/scenes/Game.json", "{}"},
+    WriteZip(file, {{"AndroidManifest.xml", "<manifest/>"},
+                    {"assets/scenes/Game.json", "{}"},
                     {"assets/../lib/x.so", "no"}});
     LogCapture log;
     std::string error;
