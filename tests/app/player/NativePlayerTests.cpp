@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
 
 namespace app {
@@ -85,6 +86,19 @@ TEST_F(NativePlayerTest, FrameTimesAreClampedAndPausedFramesDoNothing) {
     player->Resume();
     player->Frame(0.05f);
     EXPECT_EQ(engine::Time::frameCount(), frames + 1);
+}
+
+// What a killed app keeps is what is on disk: a pause writes every stored setting there.
+TEST_F(NativePlayerTest, PauseWritesTheStoredSettings) {
+    player->Frame(1 / 60.0f);
+    player->session().settings().SetInt("written before the pause", 7);
+    auto reader = engine::StoredSettings::Open(folder / "settings.db");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetInt("written before the pause", -1), -1);
+    player->Pause();
+    reader = engine::StoredSettings::Open(folder / "settings.db");
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->GetInt("written before the pause", -1), 7);
 }
 
 TEST_F(NativePlayerTest, TheGameAskingToLeaveEndsTheFramesUntilTheNextStart) {
