@@ -17,8 +17,8 @@
 namespace app {
 namespace {
 
-// A folder, or a zip archive of the asset folder's contents.
-
+// Reads the assets from a folder or from a zip archive of an asset folder's contents; an empty path keeps
+// the source there is. False (and logged) when the archive cannot be opened.
 bool UseAssets(const std::string& assets) {
     if (assets.empty()) return true;
     std::error_code error;

@@ -37,7 +37,7 @@ struct ScreenshotRequest {
 
 struct SessionOptions {
     std::string dataDir;                  // empty: the player's data folder
-    std::string assetDir;                 // empty: the built-in asset folder; a folder or a zip archive
+    std::string assetDir;                 // a folder or a zip archive; empty: the current asset source
     std::optional<uint32_t> seed;         // fixes the shared random generator
     std::string firstScene;               // empty: build index 0
     std::string buildList;                // empty: scenes/build.json; else scenes/NAME.json

@@ -39,7 +39,7 @@ public final class ChainshotPlayer {
         public String dataDir = "";
         /** The device's locale as a language tag ("zh-CN"); empty: the environment's. */
         public String language = "";
-        /** A folder or a zip archive holding the assets; empty: the build's folder. */
+        /** A folder or a zip archive holding the assets; empty: the build's folder, or the source the game read last. */
         public String assets = "";
         /**
          * On a phone, the app's android.content.res.AssetManager: the assets are the APK's, and
