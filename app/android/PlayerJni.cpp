@@ -33,8 +33,10 @@ struct PlayerState {
     jmethodID openUrl = nullptr;     // static boolean openUrl(String)
     std::unique_ptr<app::NativePlayer> player;
     int logSink = -1;
-    bool inLine = false;  // a line being handed to Java: lines it causes are not sent again
 };
+
+// A line is being handed to Java on this thread: lines that causes are not sent again.
+thread_local bool inLine = false;
 
 PlayerState& State() {
     static PlayerState state;
@@ -52,8 +54,8 @@ JNIEnv* CurrentEnv() {
 void SendLine(std::string_view kind, std::string_view text) {
     PlayerState& state = State();
     JNIEnv* env = CurrentEnv();
-    if (!env || !state.engineLine || state.inLine) return;
-    state.inLine = true;
+    if (!env || !state.engineLine || inLine) return;
+    inLine = true;
     if (env->PushLocalFrame(4) == 0) {
         jstring javaKind = engine::ToJavaString(env, kind);
         jbyteArray bytes = env->NewByteArray(static_cast<jsize>(text.size()));
@@ -69,7 +71,7 @@ void SendLine(std::string_view kind, std::string_view text) {
     } else {
         env->ExceptionClear();
     }
-    state.inLine = false;
+    inLine = false;
 }
 
 bool OpenUrlInJava(std::string_view url) {

@@ -72,7 +72,7 @@ std::shared_ptr<const Font::Face> LoadAssetFace(std::string_view assetPath,
     if (bytes) return MakeFace(key, std::vector<unsigned char>(bytes->begin(), bytes->end()));
     auto read = Assets::ReadBytes(assetPath);
     if (!read) return nullptr;
-    return MakeFace(key, std::vector<unsigned char>(read->begin(), read->end()));
+    return MakeFace(key, std::move(*read));
 }
 
 float ScaleOf(const Font::Face& face, int pixelSize) {
