@@ -156,7 +156,10 @@ jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring lang
         options.language = engine::FromJavaString(env, language);
         options.assets = engine::FromJavaString(env, assets);
         options.headless = headless == JNI_TRUE;
-        if (assetManager && !UseAssetManager(env, assetManager)) return JNI_FALSE;
+        if (assetManager && !UseAssetManager(env, assetManager)) {
+            engine::Trace::SetSink(nullptr);
+            return JNI_FALSE;
+        }
         // The activity is in the player class's "currentActivity" before create: the bridge's 18 calls go
         // to it. Without one the game runs as off Android, with every query at its default.
         engine::AndroidActivity::Install(engine::JniActivity::Create(state.vm, kPlayerClass));
@@ -165,6 +168,7 @@ jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring lang
         if (!state.player) {
             engine::AndroidActivity::Uninstall();
             engine::Application::SetUrlOpener(nullptr);
+            engine::Trace::SetSink(nullptr);
             return JNI_FALSE;
         }
         return JNI_TRUE;

@@ -151,22 +151,47 @@ public final class PlayerTest {
             if (line.kind().equals("error") && line.text().contains("Assets"))
                 fail("an asset failed to load from the archive: " + line.text());
         player.destroy();
+
+        // ---- starts that cannot work: no game, and the log says why ----
+        Path notAnArchive = scratch.resolve("not.zip");
+        Files.writeString(notAnArchive, "not an archive");
+        String[][] badStarts = {
+            {notAnArchive.toString(), "", "Cannot read the assets"},
+            {"", "asset manager", "an asset manager is only read on Android"},
+        };
+        for (String[] bad : badStarts) {
+            lines.clear();
+            ChainshotPlayer.Options options = options(scratch.resolve("unused"), bad[0]);
+            if (!bad[1].isEmpty()) options.assetManager = new Object();
+            ChainshotPlayer none = ChainshotPlayer.create(options, host());
+            check(none == null, "a start with " + bad[2] + " gives no game");
+            Line said = find(0, bad[2]);
+            check(said != null && said.kind().equals("error"), "the error log says: " + bad[2]);
+        }
     }
 
     private ChainshotPlayer start(Path dataDir, String assets) {
+        return ChainshotPlayer.create(options(dataDir, assets), host());
+    }
+
+    private static ChainshotPlayer.Options options(Path dataDir, String assets) {
         ChainshotPlayer.Options options = new ChainshotPlayer.Options();
         options.dataDir = dataDir.toString();
         options.language = "en-US";
         options.assets = assets;
         options.headless = true;
         options.trace = true;
-        return ChainshotPlayer.create(options, new ChainshotPlayer.Host() {
+        return options;
+    }
+
+    private ChainshotPlayer.Host host() {
+        return new ChainshotPlayer.Host() {
             @Override public void onLine(double time, String kind, String text) {
                 lines.add(new Line(time, kind, text));
             }
             @Override public boolean openUrl(String url) { return false; }
             @Override public void finish() { finishAsked = true; }
-        });
+        };
     }
 
     private void frame() {
