@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/assets/ArchiveAssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -29,6 +30,26 @@ std::optional<std::filesystem::path> InstalledAssetFolder() {
     if (!std::filesystem::is_directory(installed, error)) return std::nullopt;
     return installed;
 }
+
+// Reads the assets from a folder or from a zip archive of an asset folder's contents; an empty path keeps
+// the source there is. False (and logged) when the archive cannot be opened.
+bool UseAssets(const std::string& assets) {
+    if (assets.empty()) return true;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(assets, error)) {
+        engine::Assets::SetRoot(assets);
+        return true;
+    }
+    std::string reason;
+    auto archive = engine::ArchiveAssetSource::Open(assets, reason);
+    if (!archive) {
+        engine::Log::Error("Cannot read the assets: " + reason);
+        return false;
+    }
+    engine::Assets::SetSource(std::move(archive));
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
@@ -48,11 +69,12 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
 }
 
 std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
-    if (!options.assetDir.empty()) {
-        engine::Assets::SetRoot(options.assetDir);
-    } else if (auto installed = InstalledAssetFolder()) {
-        engine::Assets::SetRoot(*installed);
+    if (options.assetDir.empty()) {
+        if (auto installed = InstalledAssetFolder()) engine::Assets::SetRoot(*installed);
+    } else if (!UseAssets(options.assetDir)) {
+        return nullptr;
     }
+    engine::Application::ClearQuit();
     Tamber::Manager::TamberManager::enableDebug = options.debugLog;
     Tamber::Utils::ServerAddress::Override(options.server);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
@@ -69,7 +91,6 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     }
     if (options.seed) engine::Random::Seed(*options.seed);
     engine::Time::Reset();
-    engine::Application::ClearQuitRequest();
 
     auto session = std::make_unique<GameSession>(options);
     session->world_.MakeCurrent();
@@ -94,7 +115,11 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     // Without a shown window to report its size, the asked size stands for the window.
     if (options.windowSize && options.display != Display::Window)
         engine::Screen::SetWindowSize(options.windowSize->first, options.windowSize->second);
-    if (options.display != Display::None && !session->OpenDisplay(options)) return nullptr;
+    if ((options.display == Display::Window || options.display == Display::Offscreen) &&
+        !session->OpenDisplay(options)) {
+        return nullptr;
+    }
+    session->contextLossAt_ = options.contextLossAt;
     session->screenshot_ = options.screenshot;
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
@@ -114,13 +139,21 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
         std::fprintf(stderr, "chainshot: nothing to draw on: %s\n", error.c_str());
         return false;
     }
-    engine::GlBackendOptions backendOptions;
-    backendOptions.present = !windowOptions.hidden;
-    auto backend = engine::GlRenderBackend::Create(backendOptions);
-    if (!backend) {
+    present_ = !windowOptions.hidden;
+    if (!StartRenderer()) {
         std::fprintf(stderr, "chainshot: the GL ES 3.0 renderer could not start (see the log above)\n");
         return false;
     }
+    presenting_ = !windowOptions.hidden;
+    return true;
+}
+
+bool GameSession::StartRenderer() {
+    if (gl_) LoseContext();
+    engine::GlBackendOptions backendOptions;
+    backendOptions.present = present_ || !window_;
+    auto backend = engine::GlRenderBackend::Create(backendOptions);
+    if (!backend) return false;
     uiPainter_ = std::make_unique<engine::UiGlPainter>();
     engine::GlRenderBackend* gl = backend.get();
     uiPainter_->SetTextureLookup(
@@ -130,8 +163,29 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
         uiPainter_->Draw(uiList_, width, height);
     });
     renderModule_.SetBackend(std::move(backend));
-    presenting_ = !windowOptions.hidden;
+    gl_ = gl;
     return true;
+}
+
+void GameSession::LoseContext() {
+    if (!gl_) return;
+    gl_->ContextLost();
+    if (uiPainter_) uiPainter_->ContextLost();
+    renderModule_.SetBackend(nullptr);
+    uiPainter_.reset();
+    gl_ = nullptr;
+}
+
+// The desktop's stand-in for a phone's lost context: a new context, and the renderer made again on it.
+void GameSession::RecreateContext() {
+    std::string error;
+    LoseContext();
+    if (!window_->RecreateContext(error) || !StartRenderer()) {
+        engine::Log::Error("The GL context could not be made again: " + error);
+        finished_ = 1;
+        return;
+    }
+    engine::Log::Info("GL context lost and made again; the renderer rebuilt its GPU objects");
 }
 
 bool GameSession::PumpEvents() {
@@ -144,6 +198,10 @@ void GameSession::Frame(float seconds) {
     if (screenshot_ && !finished_) {
         // Frames before the picture's moment need not be drawn.
         renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
+    }
+    if (contextLossAt_ && window_ && engine::Time::unscaledTime() + slack >= *contextLossAt_) {
+        contextLossAt_.reset();
+        RecreateContext();
     }
     world_.Frame(seconds);
     if (presenting_) window_->Present();
@@ -168,7 +226,7 @@ bool GameSession::LoadFirstScene(const SessionOptions& options) {
     if (!options.firstScene.empty()) return scenes.LoadNow(options.firstScene);
     if (scenes.buildList().empty()) {
         engine::Log::Error("The build list " + scenes.buildListPath() + " names no scene (looked for " +
-                           engine::Assets::Resolve(scenes.buildListPath()).value_or("?").string() + ")");
+                           engine::Assets::Describe(scenes.buildListPath()) + ")");
         return false;
     }
     return scenes.LoadNow(scenes.buildList().front());

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Window.h"
+#include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderModule.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
@@ -26,8 +27,9 @@
 
 namespace app {
 
-// Where frames are drawn: nowhere (headless), in a window, or offscreen (a hidden window's GL context).
-enum class Display { None, Window, Offscreen };
+// Where frames are drawn: nowhere (headless), in a window, offscreen (a hidden window's GL context), or on
+// a surface whose GL context the host makes current and shows (a phone's GL view; see StartRenderer).
+enum class Display { None, Window, Offscreen, Surface };
 
 // Write the frame drawn at a moment of the game's real clock (seconds since the session began) as a PNG.
 struct ScreenshotRequest {
@@ -37,7 +39,7 @@ struct ScreenshotRequest {
 
 struct SessionOptions {
     std::string dataDir;                  // empty: the player's data folder
-    std::string assetDir;                 // empty: the built-in asset folder
+    std::string assetDir;                 // a folder or a zip archive; empty: the current asset source
     std::optional<uint32_t> seed;         // fixes the shared random generator
     std::string firstScene;               // empty: build index 0
     std::string buildList;                // empty: scenes/build.json; else scenes/NAME.json
@@ -52,6 +54,9 @@ struct SessionOptions {
     std::optional<FakeAdsAnswers> fakeAds;        // the desktop ad simulator stands in for Android
     bool debugLog = false;                        // the kit's debug lines go to the log
     std::string server;                           // empty: the server named in config/server.json
+    // With a window or offscreen: the GL context is destroyed and made again at this moment of the real
+    // clock, as on a phone that pauses the app (checks that the renderer rebuilds everything).
+    std::optional<double> contextLossAt;
 };
 
 // "WIDTHxHEIGHT" (e.g. "1280x720") as two sizes from 1 to 16384; nothing for any other text.
@@ -74,6 +79,12 @@ public:
 
     // Loads the first scene now: the one named in the options, else build index 0.
     bool LoadFirstScene(const SessionOptions& options);
+    // Makes the renderer on the GL context current now (Display::Surface: the host's). A renderer made
+    // before belonged to a context that is gone: it is dropped without touching GL and everything on the
+    // GPU is made again. False (and logged) when the renderer cannot start.
+    bool StartRenderer();
+    // The GL context is gone: the renderer's objects went with it. Frames draw nothing until StartRenderer.
+    void LoseContext();
     // Handles the window's events; false once the player closed it. Without a shown window: true.
     bool PumpEvents();
     // One frame of the world, then shows it in the window and takes a screenshot that is due.
@@ -102,13 +113,17 @@ private:
     engine::AndroidBridgeModule bridgeModule_;
     engine::PhysicsModule physicsModule_;
     engine::WebModule webModule_;
+    engine::GlRenderBackend* gl_ = nullptr;  // the render module's backend when it draws with GL
+    bool present_ = false;                   // the renderer copies frames to the default framebuffer
     bool quit_ = false;
     bool presenting_ = false;
+    std::optional<double> contextLossAt_;
     std::optional<ScreenshotRequest> screenshot_;
     std::optional<int> finished_;
     std::shared_ptr<FakeAds> fakeAds_;  // uninstalled when the session ends
 
     bool OpenDisplay(const SessionOptions& options);
+    void RecreateContext();
 };
 
 }  // namespace app

@@ -69,7 +69,7 @@ int Play(const SessionOptions& options, bool headless) {
     using Clock = std::chrono::steady_clock;
     const auto frameLength = std::chrono::microseconds(16667);
     auto last = Clock::now();
-    while (!quitRequested && !engine::Application::quitRequested() && session->PumpEvents()) {
+    while (!quitRequested && !engine::Application::QuitRequested() && session->PumpEvents()) {
         const auto now = Clock::now();
         const float seconds = std::chrono::duration<float>(now - last).count();
         last = now;

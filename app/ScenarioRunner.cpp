@@ -226,7 +226,7 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
             const double slack = scenario->frameTime / 2;
             size_t nextStep = 0;
             while (exitCode == 0 && !stopNow && !session->finished() &&
-                   !engine::Application::quitRequested() &&
+                   !engine::Application::QuitRequested() &&
                    engine::Time::unscaledTime() + slack < scenario->stopAt) {
                 // Steps due by the coming frame run before it.
                 while (nextStep < scenario->steps.size() &&

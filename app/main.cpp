@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
                                             "the frame at --at seconds as a PNG, then exit");
     auto* atOption = cli.add_option("--at", screenshotAt, "Seconds of game clock for --screenshot")
                          ->check(CLI::NonNegativeNumber);
+    double contextLossAt = 0;
+    auto* contextLossOption =
+        cli.add_option("--context-loss-at", contextLossAt,
+                       "Destroy the GL context and make it again at these seconds of the game clock, as a "
+                       "phone does when the app pauses (the renderer rebuilds everything)")
+            ->check(CLI::NonNegativeNumber);
     screenshotOption->needs(atOption);
     atOption->needs(screenshotOption);
     cli.add_option("--scenario", scenario, "Run a scenario file headless and print its trace")
@@ -37,7 +43,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.firstScene, "Open this scene first instead of build index 0");
     cli.add_option("--build-list", options.buildList,
                    "Use assets/scenes/NAME.json as the build list (\"levels\": the scene-per-level game)");
-    cli.add_option("--assets", options.assetDir, "Read assets from this folder");
+    cli.add_option("--assets", options.assetDir, "Read assets from this folder or zip archive");
     cli.add_flag("--debug-log", options.debugLog, "Write the kit's debug lines to the log");
     cli.add_option("--server", options.server,
                    "Ask this server (e.g. http://127.0.0.1:8080) for the ads configuration and the "
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
 
     if (*seedOption) options.seed = seed;
     if (!windowSize.empty()) options.windowSize = app::ParseWindowSize(windowSize);
+    if (*contextLossOption) options.contextLossAt = contextLossAt;
     if (*languageOption) options.language = language;
     if (fakeAds) options.fakeAds = app::FakeAdsAnswers{};
 

@@ -9,9 +9,10 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(const std::filesystem::path& file, std::string_view) {
-    // AudioClip::Load logs what failed.
-    return AudioClip::Load(file.string());
+std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(const std::vector<uint8_t>& bytes,
+                                                        std::string_view assetPath) {
+    // LoadFromMemory logs what failed.
+    return AudioClip::LoadFromMemory(std::filesystem::path(assetPath).stem().string(), bytes);
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& document, std::string& error) {
@@ -77,16 +78,9 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& document,
     return mixer;
 }
 
-std::shared_ptr<AudioMixer> AssetLoader<AudioMixer>::Load(const std::filesystem::path& file,
+std::shared_ptr<AudioMixer> AssetLoader<AudioMixer>::Load(const std::vector<uint8_t>& bytes,
                                                           std::string_view assetPath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("AudioMixer: cannot read " + file.string());
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (document.is_discarded()) {
         Log::Error("AudioMixer: " + std::string(assetPath) + " is not valid JSON");
         return nullptr;

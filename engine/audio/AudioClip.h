@@ -54,7 +54,7 @@ private:
 // once per path.
 template <>
 struct AssetLoader<AudioClip> {
-    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<AudioClip> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -207,6 +207,28 @@ void AudioDevice::UnPause(AudioSourceId source) {
         if (v.source == source) backend_->Resume(v.id);
 }
 
+void AudioDevice::PauseAll() {
+    if (allPaused_) return;
+    allPaused_ = true;
+    for (const Voice& v : voices_) {
+        if (backend_->State(v.id) != AudioVoiceState::Playing) continue;
+        backend_->Pause(v.id);
+        heldVoices_.push_back(v.id);
+    }
+}
+
+void AudioDevice::ResumeAll() {
+    if (!allPaused_) return;
+    allPaused_ = false;
+    for (AudioVoiceId id : heldVoices_) {
+        // Only voices still in use: one the game stopped meanwhile may play something else now.
+        const bool live =
+            std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == id; });
+        if (live) backend_->Resume(id);
+    }
+    heldVoices_.clear();
+}
+
 bool AudioDevice::IsPlaying(AudioSourceId source) const {
     for (const Voice& v : voices_)
         if (v.source == source && backend_->State(v.id) == AudioVoiceState::Playing) return true;

@@ -86,6 +86,11 @@ public:
     // Holds the clip and the one-shots where they are; UnPause (or Play) continues them.
     void Pause(AudioSourceId source);
     void UnPause(AudioSourceId source);
+    // The app goes to the background and back: holds everything that sounds, then continues exactly what
+    // was held (a source the game paused itself stays paused).
+    void PauseAll();
+    void ResumeAll();
+    bool allPaused() const { return allPaused_; }
     // True while the clip or any one-shot of the source sounds (paused ones do not count).
     bool IsPlaying(AudioSourceId source) const;
 
@@ -141,6 +146,8 @@ private:
     AudioSourceId nextSourceId_ = 1;
     uint64_t nextOrder_ = 0;
     PlayObserver observer_;
+    std::vector<AudioVoiceId> heldVoices_;  // paused by PauseAll
+    bool allPaused_ = false;
 };
 
 }  // namespace engine

@@ -62,7 +62,7 @@ private:
 // Loaded once per path, so every field and game call naming the path shares one live mixer.
 template <>
 struct AssetLoader<AudioMixer> {
-    static std::shared_ptr<AudioMixer> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<AudioMixer> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -54,6 +54,16 @@ void AudioModule::Render(World&) {
     device_->Update(Time::unscaledDeltaTime());
 }
 
+void AudioModule::Paused(World&, bool paused) {
+    if (paused == device_->allPaused()) return;
+    if (paused) {
+        device_->PauseAll();
+    } else {
+        device_->ResumeAll();
+    }
+    if (Trace::recording()) Trace::Write("sound", paused ? "paused" : "resumed");
+}
+
 std::string AudioModule::TraceText(std::string_view clipName, float pitch, float volume) {
     char numbers[64];
     std::snprintf(numbers, sizeof numbers, " pitch %.2f volume %.2f", pitch, volume);

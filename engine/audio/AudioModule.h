@@ -33,6 +33,8 @@ public:
 
     // After LateUpdate: device.Update with the unscaled frame time.
     void Render(World&) override;
+    // The app goes to the background: every sound holds until it comes back (traced "sound paused").
+    void Paused(World&, bool paused) override;
 
     // The trace line of one sound: "hit pitch 1.00 volume 0.50".
     static std::string TraceText(std::string_view clipName, float pitch, float volume);

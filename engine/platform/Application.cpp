@@ -27,6 +27,7 @@ struct ApplicationState {
     std::string dataPathOverride;
     std::optional<SystemLanguage> languageOverride;
     Application::UrlOpener urlOpener;
+    bool quitRequested = false;
     std::vector<pid_t> openerChildren;  // xdg-open runs not yet reaped
 };
 
@@ -304,24 +305,6 @@ void Application::SetDeviceLanguageOverride(std::optional<SystemLanguage> langua
     State().languageOverride = language;
 }
 
-namespace {
-bool quitAsked = false;
-}  // namespace
-
-void Application::Quit() {
-    if (quitAsked) return;
-    quitAsked = true;
-    Log::Info("Application: quit requested");
-}
-
-bool Application::quitRequested() {
-    return quitAsked;
-}
-
-void Application::ClearQuitRequest() {
-    quitAsked = false;
-}
-
 bool Application::OpenURL(std::string_view url) {
     if (const std::string reason = RefusalReason(url); !reason.empty()) {
         Log::Error("Application::OpenURL: refused \"" + Printable(url) + "\": " + reason);
@@ -335,6 +318,19 @@ bool Application::OpenURL(std::string_view url) {
 
 void Application::SetUrlOpener(UrlOpener opener) {
     State().urlOpener = std::move(opener);
+}
+
+void Application::Quit() {
+    if (!State().quitRequested) Log::Info("Application: quit requested");
+    State().quitRequested = true;
+}
+
+bool Application::QuitRequested() {
+    return State().quitRequested;
+}
+
+void Application::ClearQuit() {
+    State().quitRequested = false;
 }
 
 bool Application::IsAndroid() {

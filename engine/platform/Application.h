@@ -64,12 +64,11 @@ public:
     // default, which runs xdg-open without a shell.
     static void SetUrlOpener(UrlOpener opener);
 
-    // Asks the app to leave (the Back key on the home screen): the frame loop ends after this frame and
-    // the app quits as when its window is closed. Logged.
+    // The game asks to leave the app (Back on the home screen): the frame loop ends after this frame and
+    // on a phone the activity finishes. The request stays until ClearQuit (a new session).
     static void Quit();
-    static bool quitRequested();
-    // Forgets a quit request (a new session).
-    static void ClearQuitRequest();
+    static bool QuitRequested();
+    static void ClearQuit();
 
     static bool IsAndroid();
     // "Linux" on the desktop, "Android" on phones.

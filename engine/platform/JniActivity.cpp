@@ -176,6 +176,14 @@ private:
 
 }  // namespace
 
+jstring ToJavaString(JNIEnv* env, std::string_view text) {
+    return ToJava(env, text);
+}
+
+std::string FromJavaString(JNIEnv* env, jstring text) {
+    return FromJava(env, text);
+}
+
 std::string JniActivity::Signature(const std::vector<JavaArgument>& arguments, char result) {
     std::string signature = "(";
     for (const JavaArgument& argument : arguments) {

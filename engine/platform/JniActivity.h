@@ -63,6 +63,11 @@ private:
     std::unordered_map<std::string, jmethodID> methods_;  // by name + signature
 };
 
+// Text between the engine's UTF-8 and Java's strings, whole (JNI's "modified UTF-8" is not used): a new
+// local reference, or nullptr with an exception pending (out of memory); FromJavaString(nullptr) is "".
+jstring ToJavaString(JNIEnv* env, std::string_view text);
+std::string FromJavaString(JNIEnv* env, jstring text);
+
 }  // namespace engine
 
 // The player class's native method: the Java side's messages to a named object and method, from any thread.

@@ -60,6 +60,23 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return window;
 }
 
+bool Window::RecreateContext(std::string& error) {
+    if (!window_) {
+        error = "the window is closed";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, nullptr);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot make an OpenGL ES 3.0 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(vsync_ ? 1 : 0);
+    return true;
+}
+
 Window::~Window() {
     if (handlerInstalled_) Screen::SetResolutionHandler(nullptr);
     if (screenSaverOff_) SDL_EnableScreenSaver();

@@ -1,14 +1,16 @@
 // The game's window on SDL2 with an OpenGL ES 3.0 context: a resizable portrait window (or full screen),
 // vsync, and the bridge from SDL events to the engine: pointer and keys into Input (counted in the game's
 // screen, which Screen places in the window), the drawable size into Screen, focus into World::Pause,
-// closing into the end of the loop. A hidden window gives an offscreen
-// context for screenshots.
+// closing into the end of the loop. A hidden window gives an offscreen context for screenshots. A phone
+// has none (PhoneWindow.cpp): its activity's GL view shows the frames.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#if !defined(__ANDROID__)
 #include "engine/platform/SdlInput.h"
+#endif
 
 struct SDL_Window;
 
@@ -38,6 +40,9 @@ public:
     // Handles the waiting window events; false once the player has closed the window (World::Quit is then
     // left to the caller, after its last frame).
     bool PumpEvents(World& world);
+    // Destroys the GL context and makes a new one current, as a phone does when the app pauses; everything
+    // the old context held is gone. False (and the reason in `error`) when no new context can be made.
+    bool RecreateContext(std::string& error);
     // Shows the drawn frame (waits for the display's refresh with vsync).
     void Present();
     // Whether the swap waits for the display's refresh, so the loop need not sleep.
@@ -57,7 +62,9 @@ private:
     bool vsync_ = false;
     bool paused_ = false;
     bool screenSaverOff_ = false;
+#if !defined(__ANDROID__)
     SdlInput input_;
+#endif
 };
 
 }  // namespace engine

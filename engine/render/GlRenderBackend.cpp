@@ -240,6 +240,7 @@ void GlRenderBackend::ForgetDeadMeshes() {
 }
 
 GlRenderBackend::~GlRenderBackend() {
+    if (contextLost_) return;
     ReleaseFrameTargets();
     for (auto& [texture, gpu] : textures_) {
         if (gpu->texture) glDeleteTextures(1, &gpu->texture);

@@ -30,6 +30,11 @@ public:
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;
 
+    // The GL context its objects lived in is gone (a phone paused the app): they went with it, so the
+    // destructor deletes nothing. Make a new backend on the new context; it builds everything again from
+    // the textures and meshes, which keep their pictures and vertices.
+    void ContextLost() { contextLost_ = true; }
+
     bool drawsFrames() const override { return true; }
     void Draw(const RenderFrame& frame) override;
     std::shared_ptr<Texture> ReadFrame() override;
@@ -103,6 +108,7 @@ private:
     std::map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
     Overlay overlay_;
     uint64_t frameNumber_ = 0;
+    bool contextLost_ = false;
 };
 
 }  // namespace engine

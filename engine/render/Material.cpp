@@ -96,18 +96,11 @@ std::optional<std::string> Material::ReadJson(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::shared_ptr<Material> AssetLoader<Material>::Load(const std::filesystem::path& file,
+std::shared_ptr<Material> AssetLoader<Material>::Load(const std::vector<uint8_t>& bytes,
                                                       std::string_view assetPath) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("Material: cannot read " + file.string());
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     auto material = std::make_shared<Material>();
-    material->name = file.stem().string();
+    material->name = std::filesystem::path(assetPath).stem().string();
     if (document.is_discarded()) {
         Log::Error("Material: " + std::string(assetPath) + " is not valid JSON");
         return nullptr;

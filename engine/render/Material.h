@@ -50,7 +50,7 @@ private:
 
 template <>
 struct AssetLoader<Material> {
-    static std::shared_ptr<Material> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<Material> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
 };
 
 }  // namespace engine

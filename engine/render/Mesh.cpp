@@ -8,20 +8,14 @@
 
 namespace engine {
 
-std::shared_ptr<Mesh> AssetLoader<Mesh>::Load(const std::filesystem::path& file, std::string_view assetPath) {
+std::shared_ptr<Mesh> AssetLoader<Mesh>::Load(const std::vector<uint8_t>& bytes, std::string_view assetPath) {
+    const std::filesystem::path file(assetPath);
     if (file.extension() != ".obj") {
         Log::Error("Mesh: cannot read \"" + std::string(assetPath) +
                    "\": only Wavefront .obj files are read");
         return nullptr;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Mesh: cannot open \"" + std::string(assetPath) + "\" (" + file.string() + ")");
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    ObjReadResult read = ReadObj(text.str());
+    ObjReadResult read = ReadObj(std::string(bytes.begin(), bytes.end()));
     if (!read.mesh) {
         Log::Error("Mesh: \"" + std::string(assetPath) + "\" is broken: " + read.error);
         return nullptr;

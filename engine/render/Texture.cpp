@@ -18,9 +18,8 @@ uint8_t ToByte(float channel) {
 }
 
 // A render texture's description: {"renderTexture": {"width": 256, "height": 256}}.
-std::shared_ptr<Texture> ReadRenderTexture(const std::filesystem::path& file, std::string_view assetPath) {
-    std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+std::shared_ptr<Texture> ReadRenderTexture(const std::vector<uint8_t>& bytes, std::string_view assetPath) {
+    const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     const nlohmann::json* size =
         doc.is_object() && doc.contains("renderTexture") ? &doc["renderTexture"] : nullptr;
     if (!size || !size->is_object() || !(*size)["width"].is_number_integer() ||
@@ -36,7 +35,7 @@ std::shared_ptr<Texture> ReadRenderTexture(const std::filesystem::path& file, st
                    std::to_string(width) + "x" + std::to_string(height) + " pixels");
         return nullptr;
     }
-    return Texture::RenderTarget(width, height, file.stem().string());
+    return Texture::RenderTarget(width, height, std::filesystem::path(assetPath).stem().string());
 }
 }  // namespace
 
@@ -139,10 +138,13 @@ std::shared_ptr<Texture> Texture::RenderTarget(int width, int height, std::strin
     return texture;
 }
 
-std::shared_ptr<Texture> AssetLoader<Texture>::Load(const std::filesystem::path& file,
+std::shared_ptr<Texture> AssetLoader<Texture>::Load(const std::vector<uint8_t>& bytes,
                                                     std::string_view assetPath) {
-    if (file.extension() == ".json") return ReadRenderTexture(file, assetPath);
-    return Texture::Load(file);
+    const std::filesystem::path path(assetPath);
+    if (path.extension() == ".json") return ReadRenderTexture(bytes, assetPath);
+    auto texture = Texture::Decode(bytes, assetPath);
+    if (texture) texture->name = path.stem().string();
+    return texture;
 }
 
 }  // namespace engine

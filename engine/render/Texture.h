@@ -52,7 +52,7 @@ private:
 
 template <>
 struct AssetLoader<Texture> {
-    static std::shared_ptr<Texture> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<Texture> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -1,73 +1,100 @@
 #include "engine/scene/Assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "engine/assets/FolderAssetSource.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-std::filesystem::path& RootSlot() {
-    static std::filesystem::path root = CHAINSHOT_ASSET_DIR;
-    return root;
-}
 
-std::vector<std::filesystem::path>& SearchRoots() {
-    static std::vector<std::filesystem::path> roots = [] {
-        std::vector<std::filesystem::path> initial;
+struct AssetState {
+    std::filesystem::path root = CHAINSHOT_ASSET_DIR;
+    std::unique_ptr<AssetSource> source = std::make_unique<FolderAssetSource>(CHAINSHOT_ASSET_DIR);
+    std::vector<std::unique_ptr<FolderAssetSource>> searchRoots = [] {
+        std::vector<std::unique_ptr<FolderAssetSource>> initial;
 #ifdef CHAINSHOT_EXTRA_ASSET_DIR
-        initial.emplace_back(CHAINSHOT_EXTRA_ASSET_DIR);
+        initial.push_back(std::make_unique<FolderAssetSource>(CHAINSHOT_EXTRA_ASSET_DIR));
 #endif
         return initial;
     }();
-    return roots;
+};
+
+AssetState& State() {
+    static AssetState state;
+    return state;
 }
+
+// The source that has the asset, or nullptr.
+const AssetSource* SourceOf(const std::string& normal) {
+    AssetState& state = State();
+    if (state.source && state.source->Contains(normal)) return state.source.get();
+    for (const auto& root : state.searchRoots)
+        if (root->Contains(normal)) return root.get();
+    return nullptr;
+}
+
+std::optional<std::string> Checked(std::string_view assetPath) {
+    auto normal = NormalAssetPath(assetPath);
+    if (!normal)
+        Log::Error("Assets: refused path \"" + std::string(assetPath) + "\" outside the asset folder");
+    return normal;
+}
+
 }  // namespace
 
 const std::filesystem::path& Assets::Root() {
-    return RootSlot();
+    return State().root;
 }
 
 void Assets::SetRoot(std::filesystem::path root) {
-    RootSlot() = std::move(root);
+    State().source = std::make_unique<FolderAssetSource>(root);
+    State().root = std::move(root);
+    ClearCache();
+}
+
+void Assets::SetSource(std::unique_ptr<AssetSource> source) {
+    State().source = std::move(source);
+    State().root.clear();
     ClearCache();
 }
 
 void Assets::AddSearchRoot(std::filesystem::path root) {
-    auto& roots = SearchRoots();
-    if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(std::move(root));
+    auto& roots = State().searchRoots;
+    const bool known =
+        std::any_of(roots.begin(), roots.end(), [&](const auto& r) { return r->root() == root; });
+    if (!known) roots.push_back(std::make_unique<FolderAssetSource>(std::move(root)));
     ClearCache();
 }
 
-std::optional<std::filesystem::path> Assets::Resolve(std::string_view assetPath) {
-    const std::filesystem::path relative = std::filesystem::path(assetPath).lexically_normal();
-    if (assetPath.empty() || relative.is_absolute() || *relative.begin() == "..") {
-        Log::Error("Assets: refused path \"" + std::string(assetPath) + "\" outside the asset folder");
+bool Assets::Exists(std::string_view assetPath) {
+    auto normal = NormalAssetPath(assetPath);
+    return normal && SourceOf(*normal);
+}
+
+std::optional<std::vector<uint8_t>> Assets::ReadBytes(std::string_view assetPath) {
+    auto normal = Checked(assetPath);
+    if (!normal) return std::nullopt;
+    const AssetSource* source = SourceOf(*normal);
+    if (!source) {
+        Log::Error("Assets: no asset \"" + *normal + "\"");
         return std::nullopt;
     }
-    std::filesystem::path inRoot = Root() / relative;
-    std::error_code error;
-    if (std::filesystem::exists(inRoot, error)) return inRoot;
-    for (const auto& root : SearchRoots()) {
-        std::filesystem::path candidate = root / relative;
-        if (std::filesystem::exists(candidate, error)) return candidate;
-    }
-    return inRoot;
+    return source->Read(*normal);  // logs what failed
 }
 
 std::optional<std::string> Assets::ReadText(std::string_view assetPath) {
-    auto full = Resolve(assetPath);
-    if (!full) return std::nullopt;
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
-        Log::Error("Assets: cannot read " + full->string());
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    auto bytes = ReadBytes(assetPath);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string Assets::Describe(std::string_view assetPath) {
+    auto normal = NormalAssetPath(assetPath);
+    if (!normal) return std::string(assetPath);
+    const AssetSource* source = SourceOf(*normal);
+    return source ? source->Describe(*normal) : *normal;
 }
 
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Assets::Cache() {
@@ -75,17 +102,11 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Assets
     return cache;
 }
 
-std::shared_ptr<TextAsset> AssetLoader<TextAsset>::Load(const std::filesystem::path& file, std::string_view) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Assets: cannot read text " + file.string());
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+std::shared_ptr<TextAsset> AssetLoader<TextAsset>::Load(const std::vector<uint8_t>& bytes,
+                                                        std::string_view assetPath) {
     auto asset = std::make_shared<TextAsset>();
-    asset->name = file.stem().string();
-    asset->text = text.str();
+    asset->name = std::filesystem::path(assetPath).stem().string();
+    asset->text.assign(bytes.begin(), bytes.end());
     return asset;
 }
 

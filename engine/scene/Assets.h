@@ -1,5 +1,5 @@
-// The game's asset folder: where scenes, prefabs, sounds and texts are read from, and a cache of loaded
-// assets.
+// The game's assets: where scenes, prefabs, pictures, sounds, fonts and texts are read from (one asset
+// source, a folder or an archive), and a cache of loaded assets.
 #pragma once
 
 #include <filesystem>
@@ -9,23 +9,36 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/reflect/FieldTraits.h"
 
 namespace engine {
 
+class AssetSource;
+
 class Assets {
 public:
+    // The folder assets are read from (the build's assets/ folder until told otherwise); empty while an
+    // archive is the source.
     static const std::filesystem::path& Root();
+    // Reads assets from a folder from now on.
     static void SetRoot(std::filesystem::path root);
-    // A further folder looked in, after the root, for files the root does not have (fonts copied in at
+    // Reads assets from another source from now on (an archive, a phone's asset manager).
+    static void SetSource(std::unique_ptr<AssetSource> source);
+    // A further folder looked in, after the source, for assets the source does not have (fonts copied in at
     // build time). The build's CHAINSHOT_EXTRA_ASSET_DIR is one from the start.
     static void AddSearchRoot(std::filesystem::path root);
-    // The full path of an asset path like "scenes/Game.json": in the first folder that has the file, else
-    // under the root; nullopt (and logged) for a path that would leave the asset folder.
-    static std::optional<std::filesystem::path> Resolve(std::string_view assetPath);
-    // Whole file as text; nullopt (and logged) when missing or unreadable.
+
+    // Whether an asset path like "scenes/Game.json" names an asset; false for a path that would leave the
+    // assets.
+    static bool Exists(std::string_view assetPath);
+    // The whole asset; nullopt (and logged) when missing, unreadable, or outside the assets.
+    static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view assetPath);
     static std::optional<std::string> ReadText(std::string_view assetPath);
+    // Where the asset is read from ("/path/assets/a.json", "game.zip:a.json"), for log lines and keys;
+    // the asset path itself when no source has it.
+    static std::string Describe(std::string_view assetPath);
 
     // Loads (once) an asset of a type with an AssetLoader; nullptr when it cannot be loaded.
     template <class T>
@@ -33,9 +46,9 @@ public:
         auto key = std::make_pair(std::type_index(typeid(T)), std::string(assetPath));
         auto& cache = Cache();
         if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
-        auto full = Resolve(assetPath);
-        if (!full) return nullptr;
-        std::shared_ptr<T> asset = AssetLoader<T>::Load(*full, assetPath);
+        auto bytes = ReadBytes(assetPath);
+        if (!bytes) return nullptr;
+        std::shared_ptr<T> asset = AssetLoader<T>::Load(*bytes, assetPath);
         if (asset) cache[key] = asset;
         return asset;
     }
@@ -53,7 +66,7 @@ struct TextAsset {
 
 template <>
 struct AssetLoader<TextAsset> {
-    static std::shared_ptr<TextAsset> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<TextAsset> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
 };
 
 // Asset fields in scene files: {"asset": "texts/ads.json"} or null.

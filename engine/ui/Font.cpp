@@ -26,29 +26,53 @@ uint64_t& Clears() {
     return clears;
 }
 
-// Faces are shared by every font that uses the same file.
-std::shared_ptr<const Font::Face> LoadFace(const std::filesystem::path& file) {
+// Faces are shared by every font that uses the same file or asset, known by `key` (where it is read from).
+std::map<std::string, std::weak_ptr<const Font::Face>>& LoadedFaces() {
     static std::map<std::string, std::weak_ptr<const Font::Face>> loaded;
+    return loaded;
+}
+
+std::shared_ptr<const Font::Face> FindFace(const std::string& key) {
+    auto& loaded = LoadedFaces();
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second.lock();
+    return nullptr;
+}
+
+std::shared_ptr<const Font::Face> MakeFace(const std::string& key, std::vector<unsigned char> bytes) {
+    auto face = std::make_shared<Font::Face>();
+    face->path = key;
+    face->bytes = std::move(bytes);
+    const int offset = face->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
+        Log::Error("Font: " + key + " is not a TrueType font");
+        return nullptr;
+    }
+    LoadedFaces()[key] = face;
+    return face;
+}
+
+std::shared_ptr<const Font::Face> LoadFace(const std::filesystem::path& file) {
     std::error_code error;
     const std::string key = std::filesystem::weakly_canonical(file, error).string();
-    if (auto it = loaded.find(key); it != loaded.end()) {
-        if (auto face = it->second.lock()) return face;
-    }
+    if (auto face = FindFace(key)) return face;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Font: cannot read " + file.string());
         return nullptr;
     }
-    auto face = std::make_shared<Font::Face>();
-    face->path = key;
-    face->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
-        Log::Error("Font: " + file.string() + " is not a TrueType font");
-        return nullptr;
-    }
-    loaded[key] = face;
-    return face;
+    return MakeFace(key, std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
+                                                    std::istreambuf_iterator<char>()));
+}
+
+// A face read through the assets; `bytes` when the caller has read them already.
+std::shared_ptr<const Font::Face> LoadAssetFace(std::string_view assetPath,
+                                                const std::vector<uint8_t>* bytes = nullptr) {
+    const std::string key = Assets::Describe(assetPath);
+    if (auto face = FindFace(key)) return face;
+    if (bytes) return MakeFace(key, std::vector<unsigned char>(bytes->begin(), bytes->end()));
+    auto read = Assets::ReadBytes(assetPath);
+    if (!read) return nullptr;
+    return MakeFace(key, std::move(*read));
 }
 
 float ScaleOf(const Font::Face& face, int pixelSize) {
@@ -65,18 +89,21 @@ uint64_t Font::ClearCount() {
 }
 
 std::shared_ptr<Font> Font::FromFiles(const std::vector<std::filesystem::path>& files, std::string name) {
-    if (files.empty()) {
+    std::vector<std::shared_ptr<const Face>> faces;
+    for (const auto& file : files) faces.push_back(LoadFace(file));
+    return FromFaces(std::move(faces), std::move(name));
+}
+
+std::shared_ptr<Font> Font::FromFaces(std::vector<std::shared_ptr<const Face>> faces, std::string name) {
+    if (faces.empty()) {
         Log::Error("Font: \"" + name + "\" names no face");
         return nullptr;
     }
+    if (!faces.front()) return nullptr;
     auto font = std::make_shared<Font>();
     font->name_ = std::move(name);
-    for (size_t i = 0; i < files.size(); ++i) {
-        auto face = LoadFace(files[i]);
-        if (!face) {
-            if (i == 0) return nullptr;
-            continue;
-        }
+    for (auto& face : faces) {
+        if (!face) continue;
         const bool repeated = std::any_of(font->faces_.begin(), font->faces_.end(),
                                           [&](const auto& other) { return other->path == face->path; });
         if (!repeated) font->faces_.push_back(std::move(face));
@@ -159,12 +186,10 @@ float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
            ScaleOf(f, std::clamp(pixelSize, 1, 512));
 }
 
-std::shared_ptr<Font> AssetLoader<Font>::Load(const std::filesystem::path& file, std::string_view assetPath) {
-    std::vector<std::filesystem::path> files;
-    if (file.extension() == ".json") {
-        auto text = Assets::ReadText(assetPath);
-        if (!text) return nullptr;
-        const auto document = nlohmann::json::parse(*text, nullptr, false);
+std::shared_ptr<Font> AssetLoader<Font>::Load(const std::vector<uint8_t>& bytes, std::string_view assetPath) {
+    std::vector<std::shared_ptr<const Font::Face>> faces;
+    if (std::filesystem::path(assetPath).extension() == ".json") {
+        const auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (!document.is_object() || !document.contains("faces") || !document["faces"].is_array()) {
             Log::Error("Font: " + std::string(assetPath) + " must be {\"faces\": [paths]}");
             return nullptr;
@@ -174,24 +199,22 @@ std::shared_ptr<Font> AssetLoader<Font>::Load(const std::filesystem::path& file,
                 Log::Error("Font: " + std::string(assetPath) + ": each face is an asset path");
                 return nullptr;
             }
-            auto resolved = Assets::Resolve(face.get<std::string>());
-            if (!resolved) return nullptr;
-            files.push_back(*resolved);
+            faces.push_back(LoadAssetFace(face.get<std::string>()));
+            if (!faces.back() && faces.size() == 1) return nullptr;
         }
     } else {
-        files.push_back(file);
+        faces.push_back(LoadAssetFace(assetPath, &bytes));
+        if (!faces.back()) return nullptr;
         for (std::string_view fallback : Font::kFallbackFaces) {
-            auto resolved = Assets::Resolve(fallback);
-            std::error_code error;
-            if (resolved && std::filesystem::exists(*resolved, error)) {
-                files.push_back(*resolved);
+            if (Assets::Exists(fallback)) {
+                faces.push_back(LoadAssetFace(fallback));
             } else {
                 Log::Info("Font: fallback face " + std::string(fallback) + " is missing; " +
                           std::string(assetPath) + " goes without it");
             }
         }
     }
-    return Font::FromFiles(files, std::string(assetPath));
+    return Font::FromFaces(std::move(faces), std::string(assetPath));
 }
 
 }  // namespace engine

@@ -36,6 +36,9 @@ public:
     // Faces from TrueType files (.ttf, or the first font of a .ttc); nullptr (and logged) when the first
     // cannot be read. Fallbacks that cannot be read are left out (and logged).
     static std::shared_ptr<Font> FromFiles(const std::vector<std::filesystem::path>& files, std::string name);
+    struct Face;
+    // Faces already read (nullptr for one that could not be): nullptr when the first is missing.
+    static std::shared_ptr<Font> FromFaces(std::vector<std::shared_ptr<const Face>> faces, std::string name);
     // The interface's usual font: "fonts/DejaVuSans.ttf" with the Chinese fallback; nullptr when missing.
     static std::shared_ptr<Font> Default();
     // Asset paths of the faces a single font file gets as fallbacks.
@@ -55,8 +58,6 @@ public:
     // Counts the atlas clears of every font: glyph positions from before a clear are stale.
     static uint64_t ClearCount();
 
-    struct Face;
-
 private:
     std::string name_;
     std::vector<std::shared_ptr<const Face>> faces_;
@@ -68,7 +69,7 @@ private:
 // the faces itself: {"faces": ["fonts/a.ttf", "fonts/b.ttc"]}.
 template <>
 struct AssetLoader<Font> {
-    static std::shared_ptr<Font> Load(const std::filesystem::path& file, std::string_view assetPath);
+    static std::shared_ptr<Font> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
 };
 
 }  // namespace engine

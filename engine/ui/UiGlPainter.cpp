@@ -136,6 +136,16 @@ UiGlPainter::~UiGlPainter() {
     }
 }
 
+void UiGlPainter::ContextLost() {
+    if (gl_) {
+        gl_->program = gl_->vertexBuffer = gl_->indexBuffer = gl_->vertexArray = gl_->white = gl_->sampler =
+            0;
+        gl_.reset();
+    }
+    copies_.clear();
+    failed_ = false;
+}
+
 void UiGlPainter::ForgetDeadCopies() {
     for (auto it = copies_.begin(); it != copies_.end();) {
         if (!it->second.owner.expired()) {

@@ -27,6 +27,9 @@ public:
     UiGlPainter& operator=(const UiGlPainter&) = delete;
 
     void SetTextureLookup(TextureLookup lookup) { lookup_ = std::move(lookup); }
+    // The GL context is gone with every object made in it: forgets them without deleting, and makes them
+    // again (uploading its pictures, the glyph atlases among them) on the next Draw in the new context.
+    void ContextLost();
 
     // Orthographic over a framebuffer of this pixel size, alpha-blended, no depth test. Leaves blending,
     // depth test, culling and scissor as it found them. False (and logged once) when the GL objects

@@ -6,16 +6,9 @@
 #include "engine/core/Log.h"
 
 std::shared_ptr<Tamber::Manager::TamberSettings> engine::AssetLoader<Tamber::Manager::TamberSettings>::Load(
-    const std::filesystem::path& file, std::string_view assetPath) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("TamberSettings: cannot read " + std::string(assetPath));
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::vector<uint8_t>& bytes, std::string_view assetPath) {
     JsonReadResult<Tamber::Manager::TamberSettings> read =
-        FromJson<Tamber::Manager::TamberSettings>(text.str());
+        FromJson<Tamber::Manager::TamberSettings>(std::string(bytes.begin(), bytes.end()));
     if (!read) {
         Log::Error("TamberSettings: " + std::string(assetPath) + " is not a settings record: " + read.error);
         return nullptr;

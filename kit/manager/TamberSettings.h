@@ -55,6 +55,6 @@ struct engine::JsonFields<Tamber::Manager::TamberSettings> {
 template <>
 struct engine::AssetLoader<Tamber::Manager::TamberSettings> {
     // nullptr (logged) when the file is unreadable or not a JSON object.
-    static std::shared_ptr<Tamber::Manager::TamberSettings> Load(const std::filesystem::path& file,
+    static std::shared_ptr<Tamber::Manager::TamberSettings> Load(const std::vector<uint8_t>& bytes,
                                                                  std::string_view assetPath);
 };

@@ -58,6 +58,37 @@ TEST_F(NullDeviceTest, PlaysForTheClipLengthScaledByPitch) {
     }
 }
 
+// The app in the background: everything sounding holds, and only that continues when it comes back.
+TEST_F(NullDeviceTest, PauseAllHoldsWhatSoundsAndResumesOnlyThat) {
+    const AudioSourceId music = device.CreateSource();
+    device.SetClip(music, second);
+    device.Play(music);
+    const AudioSourceId held = device.CreateSource();  // paused by the game itself
+    device.SetClip(held, second);
+    device.Play(held);
+    device.Pause(held);
+    Advance(0.2);
+
+    device.PauseAll();
+    EXPECT_TRUE(device.allPaused());
+    EXPECT_FALSE(device.IsPlaying(music));
+    Advance(5.0);  // background time does not count
+    device.ResumeAll();
+    EXPECT_TRUE(device.IsPlaying(music));
+    EXPECT_FALSE(device.IsPlaying(held));
+    Advance(0.78);
+    EXPECT_TRUE(device.IsPlaying(music));
+    Advance(0.04);
+    EXPECT_FALSE(device.IsPlaying(music));
+
+    // A voice stopped while held is not brought back.
+    device.Play(music);
+    device.PauseAll();
+    device.Stop(music);
+    device.ResumeAll();
+    EXPECT_FALSE(device.IsPlaying(music));
+}
+
 TEST_F(NullDeviceTest, PitchChangedMidwayChangesTheRemainingTime) {
     const AudioSourceId s = device.CreateSource();
     device.SetClip(s, second);

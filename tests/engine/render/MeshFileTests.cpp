@@ -119,7 +119,7 @@ TEST_F(MeshFileTest, AssetsLoadAGoodFileOnceAndLogBrokenOrMissingOnes) {
     EXPECT_TRUE(log.Contains("\"meshes/broken.obj\" is broken: line 2: position index \"9\" is out of range",
                              LogLevel::Error));
     EXPECT_EQ(Assets::Load<Mesh>("meshes/none.obj"), nullptr);
-    EXPECT_TRUE(log.Contains("cannot open \"meshes/none.obj\"", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("no asset \"meshes/none.obj\"", LogLevel::Error));
     EXPECT_EQ(Assets::Load<Mesh>("meshes/square.txt"), nullptr);
     EXPECT_TRUE(log.Contains("only Wavefront .obj files", LogLevel::Error));
     Assets::ClearCache();

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -69,14 +70,15 @@ protected:
     }
 
     // Draws the scene and reads the PNG taken at `at` seconds; null (test failed) when it did not work.
+    // `more` is added to the command line.
     std::shared_ptr<Texture> Shoot(const std::string& sceneJson, double at = 0.2,
-                                   const std::string& extra = "") {
+                                   const std::string& more = "") {
         assets.Write("scenes/Shot.json", sceneJson);
         const auto png = output.path() / "shot.png";
         const RunResult run = RunChainshot(
             output,
             "--headless --assets '" + assets.path().string() + "' --data-dir '" + output.path().string() +
-                "' --scene Shot --screenshot '" + png.string() + "' --at " + std::to_string(at) + " " + extra,
+                "' --scene Shot --screenshot '" + png.string() + "' --at " + std::to_string(at) + " " + more,
             true);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         if (run.exitCode != 0) return nullptr;
@@ -127,17 +129,23 @@ TEST_F(OffscreenRenderTest, ACameraDrawsIntoARenderTextureThatAQuadShows) {
     assets.Write("textures/Screen.json", R"({"renderTexture": {"width": 64, "height": 64}})");
     assets.Write("materials/Screen.json", R"({"shader": "Unlit", "colors": {"_Color": [1, 1, 1, 1]},
         "textures": {"_MainTex": {"asset": "textures/Screen.json"}}})");
-    auto shot = Shoot(R"({"objects": [
+    const std::string scene = R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera",
         "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1, 1]}}]},
       {"name": "Screen Camera", "position": [0, 100, 0], "components": [{"type": "Camera",
         "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 1, 0, 1], "depth": 10,
                    "targetTexture": {"asset": "textures/Screen.json"}}}]},
       {"name": "Screen", "scale": [2, 2, 1], "components": [{"type": "MeshRenderer",
-        "fields": {"mesh": "Quad", "material": {"asset": "materials/Screen.json"}}}]}]})");
-    ASSERT_NE(shot, nullptr);
-    ExpectNear(shot->GetPixel(360, 640), {0, 1, 0, 1}, 0.02f, "the quad shows the texture camera's green");
-    ExpectNear(shot->GetPixel(20, 20), {0, 0, 1, 1}, 0.02f, "around it the main camera's blue");
+        "fields": {"mesh": "Quad", "material": {"asset": "materials/Screen.json"}}}]}]})";
+    // The second time the GL context is lost midway: the render target is made again on the new one.
+    for (const char* more : {"", "--context-loss-at 0.1"}) {
+        SCOPED_TRACE(more);
+        auto shot = Shoot(scene, 0.2, more);
+        ASSERT_NE(shot, nullptr);
+        ExpectNear(shot->GetPixel(360, 640), {0, 1, 0, 1}, 0.02f,
+                   "the quad shows the texture camera's green");
+        ExpectNear(shot->GetPixel(20, 20), {0, 0, 1, 1}, 0.02f, "around it the main camera's blue");
+    }
 }
 
 TEST_F(OffscreenRenderTest, TheWipeCoversEverything) {
@@ -238,6 +246,45 @@ TEST_F(OffscreenRenderTest, TheTestLevelShowsTheAimLineAndTheDominoes) {
     EXPECT_TRUE(anyIn(115, 150, 600, 645, [](Color c) {
         return c.r > 0.7f && c.g > 0.3f && c.g < 0.7f && c.b < 0.35f;
     })) << "an orange domino stands where the line ends";
+}
+
+// A phone destroys the GL context when the app pauses. The game's home screen (meshes, sky, pictures, text
+// from the glyph atlas, the camera wipe's covers) drawn after its context was destroyed and made again
+// matches, pixel for pixel, the same moment drawn without the loss.
+TEST_F(OffscreenRenderTest, ALostContextIsRebuiltAndTheFrameIsTheSame) {
+    std::shared_ptr<Texture> shots[2];
+    for (int lose = 0; lose < 2; ++lose) {
+        const ScratchFolder data;
+        const auto png = output.path() / (lose ? "lost.png" : "kept.png");
+        const RunResult run = RunChainshot(output,
+                                           "--headless --seed 5 --data-dir '" + data.path().string() +
+                                               "' --scene Start --screenshot '" + png.string() +
+                                               "' --at 1.5" + (lose ? " --context-loss-at 0.75" : ""),
+                                           true);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("GL context lost and made again") != std::string::npos, lose == 1)
+            << run.output;
+        LogCapture log;
+        shots[lose] = Texture::Load(png);
+        ASSERT_NE(shots[lose], nullptr) << run.output;
+    }
+    ASSERT_EQ(shots[0]->width(), shots[1]->width());
+    ASSERT_EQ(shots[0]->height(), shots[1]->height());
+    const auto& kept = shots[0]->pixels();
+    const auto& lost = shots[1]->pixels();
+    size_t differing = 0;
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < kept.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(kept[i + c]) - int(lost[i + c])) > 2) {
+                ++differing;
+                break;
+            }
+        }
+        colours.insert(uint32_t(kept[i]) << 16 | uint32_t(kept[i + 1]) << 8 | kept[i + 2]);
+    }
+    EXPECT_EQ(differing, 0u) << "pixels that differ after the context was made again";
+    EXPECT_GT(colours.size(), 50u) << "the frame shows the game, not one flat colour";
 }
 
 TEST_F(OffscreenRenderTest, InterfacePicturesDoNotBleedAcrossTheirEdges) {

@@ -457,7 +457,7 @@ TEST_F(MenuTest, BackClosesAPopupLeavesAResultForHomeAndQuitsFromTheHomeScreen) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Application::ClearQuitRequest();
+        engine::Application::ClearQuit();
         session->settings().DeleteAll();
         CameraController& controller = Enter();
         ASSERT_TRUE(Shown(controller.mainScreen.get()));
@@ -473,11 +473,11 @@ TEST_F(MenuTest, BackClosesAPopupLeavesAResultForHomeAndQuitsFromTheHomeScreen) 
         ReleaseBack();
         Run(0.6f);
         c.check(controller);
-        EXPECT_EQ(engine::Application::quitRequested(),
+        EXPECT_EQ(engine::Application::QuitRequested(),
                   std::string(c.name).find("quit") != std::string::npos);
         world().UnloadSceneObjects();
     }
-    engine::Application::ClearQuitRequest();
+    engine::Application::ClearQuit();
 }
 
 TEST_F(MenuTest, BackIsIgnoredWhileTheViewChanges) {
@@ -491,7 +491,7 @@ TEST_F(MenuTest, BackIsIgnoredWhileTheViewChanges) {
     Frames(1);
     ReleaseBack();
     EXPECT_FALSE(controller.paused());
-    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_FALSE(engine::Application::QuitRequested());
     EXPECT_EQ(Stored("FIRST_ENTRY"), 1) << "no detour home";
 }
 

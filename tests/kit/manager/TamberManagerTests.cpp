@@ -192,12 +192,12 @@ TEST(TamberSettingsAsset, TheShippedFileLoadsWithTheDefaultsOfANewAsset) {
 }
 
 TEST(TamberSettingsAsset, AFileThatIsNotARecordLoadsAsNothingAndIsLogged) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "chainshot-badsettings.json";
-    std::ofstream(file) << "[1, 2";
+    const std::string text = "[1, 2";
     engine::LogCapture capture;
-    EXPECT_EQ(engine::AssetLoader<TamberSettings>::Load(file, "config/bad.json"), nullptr);
+    EXPECT_EQ(engine::AssetLoader<TamberSettings>::Load(std::vector<uint8_t>(text.begin(), text.end()),
+                                                        "config/bad.json"),
+              nullptr);
     EXPECT_TRUE(capture.Contains("config/bad.json", engine::LogLevel::Error));
-    std::filesystem::remove(file);
 }
 
 TEST(TamberManagerLog, DebugLinesOnlyWhileEnabledAndErrorsAlways) {

@@ -1,0 +1,37 @@
+# Zips the asset folder (with the fonts copied in at build time), runs a scenario from the archive and from
+# the folder, and compares the two traces.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/stage)
+file(COPY ${ASSETS}/ DESTINATION ${WORK}/stage)
+file(COPY ${EXTRA_ASSETS}/ DESTINATION ${WORK}/stage)
+file(GLOB entries RELATIVE ${WORK}/stage ${WORK}/stage/*)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${WORK}/game.zip --format=zip ${entries}
+  WORKING_DIRECTORY ${WORK}/stage RESULT_VARIABLE zipped)
+if(NOT zipped EQUAL 0)
+  message(FATAL_ERROR "cannot zip the assets")
+endif()
+# The staged folder goes, so nothing but the archive can serve the assets.
+file(REMOVE_RECURSE ${WORK}/stage)
+
+foreach(source folder archive)
+  set(arguments --headless --scenario ${SCENARIO})
+  if(source STREQUAL archive)
+    list(APPEND arguments --assets ${WORK}/game.zip)
+  endif()
+  execute_process(COMMAND ${CHAINSHOT} ${arguments} OUTPUT_VARIABLE trace ERROR_VARIABLE errors
+    RESULT_VARIABLE result)
+  file(WRITE ${WORK}/${source}.trace "${trace}")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "chainshot exited with ${result} reading the ${source}\n${errors}\n${trace}")
+  endif()
+endforeach()
+file(READ ${WORK}/folder.trace folder)
+file(READ ${WORK}/archive.trace archive)
+if(NOT folder STREQUAL archive)
+  execute_process(COMMAND diff -u ${WORK}/folder.trace ${WORK}/archive.trace OUTPUT_VARIABLE difference)
+  message(FATAL_ERROR "the trace from the archive differs from the folder's:\n${difference}")
+endif()
+string(FIND "${archive}" "scene Game" played)
+if(played EQUAL -1)
+  message(FATAL_ERROR "the scenario did not reach the game scene:\n${archive}")
+endif()
