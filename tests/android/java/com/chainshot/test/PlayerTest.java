@@ -79,9 +79,11 @@ public final class PlayerTest {
         runTo(3.8);
         touch(ChainshotPlayer.TOUCH_DOWN, 360, 704);  // a straight shot wins the first level
         runTo(3.9);
+        int shot = lines.size();
         touch(ChainshotPlayer.TOUCH_UP, 360, 704);
         check(runUntil("event GameEvent.GameWin", 5), "the straight shot wins the level");
-        check(runUntil("setting level = int 1", 4), "the win stores the next level");
+        // The progress is stored in the frame the win is decided.
+        check(runUntil(shot, "setting level = int 1", 4), "the win stores the next level");
 
         // ---- pause: settings written, sounds held, game time stopped ----
         int before = lines.size();
@@ -121,10 +123,16 @@ public final class PlayerTest {
         check(runUntil(skipped, "setting level = int 2", 1), "the earned reward skips the level");
         check(runUntil(skipped, "scene Game", 3), "the skipped level's successor is built");
 
-        // ---- Back in a level: the game goes on and the app stays ----
+        // ---- Back in a level pauses it, Back in the pause popup closes it; the app stays ----
         runTo(clock + 2.5);
+        int beforeBack = lines.size();
         player.back();
         for (int i = 0; i < 30; ++i) check(player.frame(FRAME), "Back in a level does not leave the app");
+        check(find(beforeBack, "event GameEvent.GamePaused") != null, "Back in a level pauses it");
+        beforeBack = lines.size();
+        player.back();
+        for (int i = 0; i < 30; ++i) check(player.frame(FRAME), "Back in the popup does not leave the app");
+        check(find(beforeBack, "event GameEvent.GameResumed") != null, "Back in the pause popup closes it");
         check(!finishAsked, "Back in a level does not finish the activity");
 
         // ---- destroy ----
