@@ -140,13 +140,16 @@ PhysicsBody* PhysicsWorld::Impl::Live(BodyId id) {
 }
 
 PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) {
+    quiet = false;  // every change goes through here
     PhysicsBody* body = Live(id);
     if (!body) Fail(what, "no body " + IdText(id));
     return body;
 }
 
 const PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) const {
-    return const_cast<Impl*>(this)->Find(id, what);
+    const PhysicsBody* body = const_cast<Impl*>(this)->Live(id);
+    if (!body) Fail(what, "no body " + IdText(id));
+    return body;
 }
 
 void PhysicsWorld::Impl::ApplyMotionType(PhysicsBody& body) {
@@ -268,6 +271,7 @@ const PhysicsSettings& PhysicsWorld::Settings() const {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    impl_->quiet = false;
     impl_->settings.gravity = gravity;
     impl_->world->setGravity(ToBt(gravity));  // skips bodies that do not use gravity
     for (PhysicsBody& body : impl_->bodies)
@@ -280,6 +284,7 @@ void PhysicsWorld::SetFixedStep(float seconds) {
         return;
     }
     impl_->settings.fixedStep = seconds;
+    impl_->quiet = false;
     for (PhysicsBody& body : impl_->bodies)
         if (body.alive) impl_->ApplyDamping(body);
 }
@@ -290,6 +295,7 @@ void PhysicsWorld::SetMaxSubSteps(int steps) {
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->settings.solverIterations = std::max(1, iterations);
+    impl_->quiet = false;
     impl_->world->getSolverInfo().m_numIterations = impl_->settings.solverIterations;
 }
 
@@ -316,11 +322,20 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
     w.simulating = true;
     for (int i = 0; i < steps; ++i) {
         w.stepsLeftInCall = steps - i;
-        w.AdvanceKinematicMoves();
         const size_t first = w.events.size();
-        w.world->stepSimulation(btScalar(step), 0, btScalar(step));
+        w.moved.clear();
+        if (w.quiet) {
+            // Everything rests and nothing changed: a Bullet step would only keep its broadphase up to
+            // date, and no contact can begin or end.
+            w.world->updateAabbs();
+            w.world->computeOverlappingPairs();
+        } else {
+            w.AdvanceKinematicMoves();
+            w.world->stepSimulation(btScalar(step), 0, btScalar(step));
+            w.CollectPairs();
+            w.quiet = w.moved.empty() && w.kinematicCount == 0 && w.movingSlots.empty();
+        }
         ++w.stepCount;
-        w.CollectPairs();
         if (onStep) onStep(std::span<const PhysicsEvent>(w.events.data() + first, w.events.size() - first));
     }
     w.stepsLeftInCall = 0;
@@ -336,6 +351,10 @@ uint64_t PhysicsWorld::StepCount() const {
     return impl_->stepCount;
 }
 
+std::span<const BodyId> PhysicsWorld::MovedBodies() const {
+    return impl_->moved;
+}
+
 // --- Layers ---
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -345,6 +364,7 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     }
     Impl& w = *impl_;
     if (w.LayersCollide(layerA, layerB) == collide) return;
+    w.quiet = false;
     auto set = [&](int row, int column) {
         if (collide)
             w.layerRows[row] |= LayerBit(column);
@@ -372,6 +392,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         return {};
     }
     Impl& w = *impl_;
+    w.quiet = false;
     uint32_t slot;
     if (!w.freeSlots.empty()) {
         slot = w.freeSlots.back();
@@ -429,13 +450,18 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.moveStepsLeft = 0;
     body.preLinear = body.preAngular = btVector3(0, 0, 0);
 
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.shape.get());
-    info.m_startWorldTransform = w.BodyTransform(body, desc.position, desc.rotation);
+    body.motion = std::make_unique<BodyMotion>();
+    body.motion->moved = &w.moved;
+    body.motion->id = w.IdOf(slot);
+    body.motion->start = w.BodyTransform(body, desc.position, desc.rotation);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.shape.get());
+    info.m_startWorldTransform = body.motion->start;
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
     info.m_linearSleepingThreshold = w.settings.sleepLinearThreshold;
     info.m_angularSleepingThreshold = w.settings.sleepAngularThreshold;
     body.rigid = std::make_unique<btRigidBody>(info);
+    body.motion->body = body.rigid.get();
     btRigidBody& rb = *body.rigid;
     rb.setUserIndex(int(slot));
     rb.setUserIndex2(desc.layer);
@@ -450,6 +476,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.alive = true;
     w.AddToWorld(body);
     ++w.bodyCount;
+    w.kinematicCount += int(body.kinematic);
     return w.IdOf(slot);
 }
 
@@ -459,7 +486,9 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
     if (!body) return false;
     w.WakePartners(id);
     w.world->removeRigidBody(body->rigid.get());
+    w.kinematicCount -= int(body->kinematic);
     body->rigid.reset();
+    body->motion.reset();
     body->shape.reset();
     body->mesh.reset();
     body->alive = false;
@@ -693,6 +722,7 @@ bool PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     const btVector3 linear = body->rigid->getLinearVelocity();
     const btVector3 angular = body->rigid->getAngularVelocity();
     body->kinematic = kinematic;
+    w.kinematicCount += kinematic ? 1 : -1;
     body->moving = false;
     w.ApplyMotionType(*body);
     if (body->IsDynamic()) {

@@ -14,10 +14,24 @@
 
 namespace engine {
 
+// Tells the world which bodies Bullet moved: Bullet hands the new pose of every awake dynamic body to its
+// motion state after each step. Kinematic bodies read their pose back from it unchanged.
+struct BodyMotion final : btMotionState {
+    std::vector<BodyId>* moved = nullptr;
+    BodyId id;
+    const btRigidBody* body = nullptr;  // null while the body is being made
+    btTransform start = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override {
+        out = body ? body->getWorldTransform() : start;
+    }
+    void setWorldTransform(const btTransform&) override { moved->push_back(id); }
+};
+
 // One slot of the world's body table; a slot is reused with a new generation after DestroyBody.
 struct PhysicsBody {
     std::unique_ptr<btTriangleMesh> mesh;  // triangle data of a mesh shape
     std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<BodyMotion> motion;
     std::unique_ptr<btRigidBody> rigid;
     uint32_t generation = 1;
     bool alive = false;
@@ -118,6 +132,12 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsPair> pairs;      // after the last step, sorted
     std::vector<PhysicsPair> nextPairs;  // being built
     std::vector<PhysicsEvent> events;
+    std::vector<BodyId> moved;  // by the last step
+
+    // True after a step that moved nothing, with no kinematic body and no change made since: the next step
+    // would only run the broadphase's upkeep, so only that runs.
+    bool quiet = false;
+    int kinematicCount = 0;
 
     double accumulator = 0.0;
     uint64_t stepCount = 0;
