@@ -30,6 +30,8 @@ constexpr float FrameSeconds = 1.0f / 60.0f;  // the game's frame; two fixed ste
 constexpr float SettleSeconds = 3.0f;         // until the standing line sleeps
 constexpr float WindowSeconds = 20.0f;        // simulated after the push in the side-by-side runs
 constexpr float PushImpulse = 0.5f;           // at the top of the first domino, along the line
+// As the engine's world has it.
+constexpr bool ForceUpdateAllAabbs = true;
 
 float TiltDegrees(const Quaternion& rotation) {
     const Vector3 up = rotation * Vector3(0, 1, 0);
@@ -62,7 +64,7 @@ public:
         world_.setGravity({settings_.gravity.x, settings_.gravity.y, settings_.gravity.z});
         world_.getSolverInfo().m_numIterations = settings_.solverIterations;
         world_.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-        world_.setForceUpdateAllAabbs(false);
+        world_.setForceUpdateAllAabbs(ForceUpdateAllAabbs);
         const float length = count * Spacing;
         Add(btVector3(length / 2 + 2, 0.5f, 5), btVector3(length / 2, -0.5f, 0), 0.0f);
         for (int i = 0; i < count; ++i)

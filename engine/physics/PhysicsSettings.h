@@ -18,7 +18,7 @@ struct PhysicsSettings {
     float sleepAngularThreshold = 0.1f;
     // A dynamic body slower than those thresholds for this long sleeps on its own, even while bodies it
     // touches still move (the fallen dominoes behind a chain's front); 0 leaves sleep to whole islands.
-    float stillSeconds = 0.0f;
+    float stillSeconds = 0.25f;
 };
 
 }  // namespace engine

@@ -58,6 +58,9 @@ struct PhysicsBody {
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
 
+    // Resting in the wake of moving bodies: held in place as a static body until something wakes it.
+    bool frozen = false;
+
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
 };
@@ -81,10 +84,35 @@ struct PhysicsPair {
     bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
 };
 
+// Hears of new broadphase pairs, so a resting body wakes before anything moving can reach it.
+struct PhysicsPairWatch : btOverlappingPairCallback {
+    PhysicsWorld::Impl* world = nullptr;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 // Broadphase filter: the layer matrix, and no pairs between two non-moving bodies unless one is a trigger.
 struct PhysicsLayerFilter : btOverlapFilterCallback {
     const std::array<uint32_t, PhysicsLayerCount>* rows = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Bullet's world with one hook: before islands are built, resting bodies touched by moving ones wake.
+class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
+                         btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                         btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+
+protected:
+    void calculateSimulationIslands() override;
+
+private:
+    PhysicsWorld::Impl& impl_;
 };
 
 struct PhysicsWorld::Impl {
@@ -105,6 +133,15 @@ struct PhysicsWorld::Impl {
     // Takes the body out and puts it back so the broadphase re-filters its pairs; wakes its partners.
     void Readd(PhysicsBody& body, BodyId id);
     void WakePartners(BodyId id);
+    // Wakes a dynamic body (and lets a resting one move again first).
+    void Wake(PhysicsBody& body);
+    // Rest in the wake: a still body whose island still moves is held as a static body; Thaw undoes it,
+    // leaving the body asleep as Bullet would.
+    void RestStillBodies();
+    void Freeze(PhysicsBody& body);
+    // Before the solver runs: a resting body in contact with a body that moves wakes.
+    void WakeTouchedBodies();
+    void Thaw(PhysicsBody& body);
     btTransform BodyTransform(const PhysicsBody& body, const Vector3& position,
                               const Quaternion& rotation) const;
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
@@ -118,6 +155,7 @@ struct PhysicsWorld::Impl {
     PhysicsSettings settings;
     std::array<uint32_t, PhysicsLayerCount> layerRows{};
     PhysicsLayerFilter filter;
+    PhysicsPairWatch pairWatch;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -138,6 +176,8 @@ struct PhysicsWorld::Impl {
     // would only run the broadphase's upkeep, so only that runs.
     bool quiet = false;
     int kinematicCount = 0;
+    int frozenCount = 0;
+    std::vector<uint8_t> islandMoves;  // scratch of RestStillBodies, by island tag
 
     double accumulator = 0.0;
     uint64_t stepCount = 0;
