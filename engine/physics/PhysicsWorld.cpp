@@ -263,7 +263,13 @@ void PhysicsWorld::Impl::WakeTouchedBodies() {
         PhysicsBody& still = b0.frozen ? b0 : b1;
         const PhysicsBody& other = b0.frozen ? b1 : b0;
         if (other.IsStatic() || !other.rigid->isActive()) continue;
-        if (other.kinematic || other.rigid->getDeactivationTime() <= settings.stillSeconds) Wake(still);
+        // Moving, not merely woken: a body just woken has no speed yet and wakes nothing.
+        const btRigidBody& rb = *other.rigid;
+        const float linear = settings.sleepLinearThreshold;
+        const float angular = settings.sleepAngularThreshold;
+        if (other.kinematic || rb.getLinearVelocity().length2() > linear * linear ||
+            rb.getAngularVelocity().length2() > angular * angular)
+            Wake(still);
     }
 }
 
