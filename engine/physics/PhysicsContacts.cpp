@@ -29,6 +29,20 @@ bool PhysicsLayerFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBr
     return true;
 }
 
+btBroadphasePair* PhysicsPairWatch::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    // A resting body is woken as soon as an awake non-static body comes near it.
+    auto* a = static_cast<btCollisionObject*>(proxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(proxy1->m_clientObject);
+    PhysicsBody& bodyA = world->bodies[uint32_t(a->getUserIndex())];
+    PhysicsBody& bodyB = world->bodies[uint32_t(b->getUserIndex())];
+    auto stirs = [](const PhysicsBody& body) {
+        return !body.frozen && !body.IsStatic() && body.rigid->isActive();
+    };
+    if (bodyA.frozen && stirs(bodyB)) world->Wake(bodyA);
+    if (bodyB.frozen && stirs(bodyA)) world->Wake(bodyB);
+    return nullptr;
+}
+
 void PhysicsWorld::Impl::EmitEvent(PhysicsEventType type, const PhysicsPair& pair) {
     PhysicsEvent& e = events.emplace_back();
     e.type = type;
@@ -58,6 +72,13 @@ void PhysicsWorld::Impl::CollectPairs() {
 
         const uint32_t s0 = uint32_t(o0->getUserIndex());
         const uint32_t s1 = uint32_t(o1->getUserIndex());
+        if (bodies[s0].frozen != bodies[s1].frozen) {
+            // A resting body pushed harder than it takes to hold a body leaning on it moves again.
+            PhysicsBody& still = bodies[s0].frozen ? bodies[s0] : bodies[s1];
+            btScalar impulse = 0;
+            for (int i = 0; i < pointCount; ++i) impulse += manifold->getContactPoint(i).getAppliedImpulse();
+            if (impulse > still.mass * settings.sleepLinearThreshold) Wake(still);
+        }
         const PhysicsBody& b0 = bodies[s0];
         const PhysicsBody& b1 = bodies[s1];
         const BodyId id0 = IdOf(s0);

@@ -159,7 +159,8 @@ void PhysicsModule::Free(Entry& entry) {
     entry.collider.Reset();
     entry.owner = nullptr;
     entry.body = {};
-    entry.role = Role::None;
+    SetRole(entry, Role::None);
+    entry.rigidbody.Reset();
     entry.moving = false;
     if (++entry.generation == 0) entry.generation = 1;
     freeSlots_.push_back(uint32_t(&entry - entries_.data()));
@@ -206,6 +207,35 @@ PhysicsModule::Role PhysicsModule::RoleOf(const Collider& collider) const {
     return collider.isTrigger() ? Role::Follower : Role::None;
 }
 
+bool PhysicsModule::ShapeChanged(const Collider& collider, const Entry& entry) const {
+    const ShapeKey& key = entry.shape;
+    if (const Rigidbody* rigidbody = DrivingRigidbody(entry)) {
+        if (rigidbody->continuousCollision != key.continuous) return true;
+    } else if (key.continuous) {
+        return true;
+    }
+    if (entry.isMesh) {
+        const auto& mesh = static_cast<const MeshCollider&>(collider);
+        return key.type != ShapeType::TriangleMesh || mesh.center != key.center ||
+               mesh.vertices.size() != key.vertexCount || mesh.indices.size() != key.indexCount ||
+               mesh.mesh != key.mesh;
+    }
+    const ShapeDesc shape = collider.Shape();
+    return shape.type != key.type || shape.halfExtents != key.halfExtents || shape.radius != key.radius ||
+           shape.height != key.height || shape.center != key.center;
+}
+
+Rigidbody* PhysicsModule::DrivingRigidbody(const Entry& entry) {
+    if (entry.role != Role::Dynamic && entry.role != Role::Kinematic) return nullptr;
+    Rigidbody* rigidbody = entry.rigidbody.get();
+    return rigidbody && rigidbody->enabled() && !rigidbody->destroyPending() ? rigidbody : nullptr;
+}
+
+void PhysicsModule::SetRole(Entry& entry, Role role) {
+    followerCount_ += int(role == Role::Follower) - int(entry.role == Role::Follower);
+    entry.role = role;
+}
+
 PhysicsModule::ShapeKey PhysicsModule::KeyOf(const Collider& collider, const Entry& entry) const {
     ShapeKey key;
     if (entry.isMesh) {
@@ -233,9 +263,11 @@ PhysicsModule::ShapeKey PhysicsModule::KeyOf(const Collider& collider, const Ent
 void PhysicsModule::Build(Entry& entry, uint64_t key, Collider& collider) {
     GameObject& object = collider.gameObject();
     const Transform& transform = collider.transform();
-    const Rigidbody* rigidbody = LiveRigidbody(object);
-    entry.role = RoleOf(collider);
+    Rigidbody* rigidbody = LiveRigidbody(object);
+    SetRole(entry, RoleOf(collider));
+    entry.rigidbody = entry.role == Role::Dynamic || entry.role == Role::Kinematic ? rigidbody : nullptr;
     entry.shape = KeyOf(collider, entry);
+    entry.placementVersion = transform.placementVersion();
     entry.scale = transform.lossyScale();
     entry.position = transform.position();
     entry.rotation = transform.rotation();
@@ -250,7 +282,6 @@ void PhysicsModule::Build(Entry& entry, uint64_t key, Collider& collider) {
         entry.freezeRotation = rigidbody->freezeRotation;
     }
     entry.moving = false;
-    entry.asleep = false;
     entry.body = {};
     collider.body_ = {};
 
@@ -306,7 +337,7 @@ void PhysicsModule::ChangeRole(Entry& entry, uint64_t key, Collider& collider, R
     auto moving = [](Role r) { return r == Role::Dynamic || r == Role::Kinematic; };
     if (moving(entry.role) && moving(role) && entry.body.IsValid() && !entry.isMesh) {
         physics_.SetKinematic(entry.body, role == Role::Kinematic);
-        entry.role = role;
+        SetRole(entry, role);
         entry.moving = false;
         return;
     }
@@ -329,6 +360,8 @@ void PhysicsModule::SyncTransforms() {
 }
 
 void PhysicsModule::PushChanges() {
+    // Fields are compared every frame (game code may simply change them); poses only when the Transform
+    // says it moved.
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& entry = entries_[slot];
         if (!entry.used) continue;
@@ -340,7 +373,8 @@ void PhysicsModule::PushChanges() {
         }
         const uint64_t key = KeyOf(slot, entry.generation);
         const Transform& transform = collider->transform();
-        if (KeyOf(*collider, entry) != entry.shape || transform.lossyScale() != entry.scale) {
+        const bool moved = transform.placementVersion() != entry.placementVersion;
+        if (ShapeChanged(*collider, entry) || (moved && transform.lossyScale() != entry.scale)) {
             RebuildEntry(entry, key, *collider);
             continue;
         }
@@ -358,10 +392,7 @@ void PhysicsModule::PushChanges() {
             physics_.SetMaterial(body, entry.friction, entry.bounciness);
         }
 
-        Rigidbody* rigidbody = nullptr;
-        if (entry.role == Role::Dynamic || entry.role == Role::Kinematic) {
-            rigidbody = LiveRigidbody(collider->gameObject());
-        }
+        Rigidbody* rigidbody = DrivingRigidbody(entry);
         if (rigidbody) {
             if (rigidbody->drag != entry.drag || rigidbody->angularDrag != entry.angularDrag) {
                 entry.drag = rigidbody->drag;
@@ -378,22 +409,26 @@ void PhysicsModule::PushChanges() {
                 entry.freezeRotation = rigidbody->freezeRotation;
                 physics_.SetAxisLocks(body, entry.freezePosition, entry.freezeRotation);
             }
+            if (entry.role == Role::Kinematic && (rigidbody->movePosition_ || rigidbody->moveRotation_)) {
+                const Vector3 position = transform.position();
+                const Quaternion rotation = transform.rotation();
+                entry.moveTarget = rigidbody->movePosition_.value_or(position);
+                entry.moveRotation = rigidbody->moveRotation_.value_or(rotation);
+                rigidbody->movePosition_.reset();
+                rigidbody->moveRotation_.reset();
+                entry.moving = true;
+                physics_.MoveKinematic(body, entry.moveTarget, entry.moveRotation);
+                entry.position = position;
+                entry.rotation = rotation;
+                entry.placementVersion = transform.placementVersion();
+                continue;
+            }
         }
 
+        if (!moved) continue;
+        entry.placementVersion = transform.placementVersion();
         const Vector3 position = transform.position();
         const Quaternion rotation = transform.rotation();
-        if (rigidbody && entry.role == Role::Kinematic &&
-            (rigidbody->movePosition_ || rigidbody->moveRotation_)) {
-            entry.moveTarget = rigidbody->movePosition_.value_or(position);
-            entry.moveRotation = rigidbody->moveRotation_.value_or(rotation);
-            rigidbody->movePosition_.reset();
-            rigidbody->moveRotation_.reset();
-            entry.moving = true;
-            physics_.MoveKinematic(body, entry.moveTarget, entry.moveRotation);
-            entry.position = position;
-            entry.rotation = rotation;
-            continue;
-        }
         if (position == entry.position && rotation == entry.rotation) continue;
         entry.position = position;
         entry.rotation = rotation;
@@ -422,31 +457,51 @@ void PhysicsModule::AfterStep(std::span<const PhysicsEvent> events) {
 }
 
 void PhysicsModule::WriteBack() {
-    for (Entry& entry : entries_) {
-        if (!entry.used || entry.role != Role::Dynamic || !entry.body.IsValid()) continue;
+    // Only the bodies Bullet moved in this step, in entry order as game code would see them change.
+    movedSlots_.clear();
+    for (const BodyId id : physics_.MovedBodies()) {
+        const uint64_t key = physics_.GetUserValue(id);
+        const uint32_t slot = uint32_t(key);
+        if (slot >= entries_.size()) continue;
+        const Entry& entry = entries_[slot];
+        if (entry.used && entry.generation == uint32_t(key >> 32) && entry.role == Role::Dynamic &&
+            entry.body == id)
+            movedSlots_.push_back(slot);
+    }
+    std::sort(movedSlots_.begin(), movedSlots_.end());
+    for (const uint32_t slot : movedSlots_) {
+        Entry& entry = entries_[slot];
         Collider* collider = entry.collider.get();
         if (!collider) continue;
-        // A body that fell asleep this step still moved in it; after that it rests.
-        const bool asleep = physics_.IsSleeping(entry.body);
-        if (asleep && entry.asleep) continue;
-        entry.asleep = asleep;
-        Transform& transform = collider->transform();
-        transform.SetPosition(physics_.GetPosition(entry.body));
-        transform.SetRotation(physics_.GetRotation(entry.body));
-        entry.position = transform.position();
-        entry.rotation = transform.rotation();
+        PlaceTransform(entry, collider->transform(), physics_.GetPosition(entry.body),
+                       physics_.GetRotation(entry.body));
     }
+    if (followerCount_ == 0) return;
     for (Entry& entry : entries_) {
         if (!entry.used || entry.role != Role::Follower || !entry.body.IsValid()) continue;
         Collider* collider = entry.collider.get();
         if (!collider) continue;
-        const Vector3 position = collider->transform().position();
-        const Quaternion rotation = collider->transform().rotation();
+        const Transform& transform = collider->transform();
+        if (transform.placementVersion() == entry.placementVersion) continue;
+        entry.placementVersion = transform.placementVersion();
+        const Vector3 position = transform.position();
+        const Quaternion rotation = transform.rotation();
         if (position == entry.position && rotation == entry.rotation) continue;
         entry.position = position;
         entry.rotation = rotation;
         physics_.SetPose(entry.body, position, rotation);
     }
+}
+
+void PhysicsModule::PlaceTransform(Entry& entry, Transform& transform, const Vector3& position,
+                                   const Quaternion& rotation) {
+    // A Transform already moved by the scene keeps that mark; other entries on it still see the change.
+    const bool movedBefore = transform.placementVersion() != entry.placementVersion;
+    transform.SetPosition(position);
+    transform.SetRotation(rotation);
+    entry.position = transform.position();
+    entry.rotation = transform.rotation();
+    if (!movedBefore) entry.placementVersion = transform.placementVersion();
 }
 
 void PhysicsModule::FinishMoves() {
@@ -455,11 +510,7 @@ void PhysicsModule::FinishMoves() {
         entry.moving = false;
         Collider* collider = entry.collider.get();
         if (!collider) continue;
-        Transform& transform = collider->transform();
-        transform.SetPosition(entry.moveTarget);
-        transform.SetRotation(entry.moveRotation);
-        entry.position = transform.position();
-        entry.rotation = transform.rotation();
+        PlaceTransform(entry, collider->transform(), entry.moveTarget, entry.moveRotation);
     }
 }
 

@@ -95,8 +95,11 @@ private:
         bool useGravity = true;
         AxisLock freezePosition;
         AxisLock freezeRotation;
+        // The object's Rigidbody while the role is Dynamic or Kinematic.
+        Ref<Rigidbody> rigidbody;
+        // The Transform's placement version the body was last given or written back at.
+        uint32_t placementVersion = 0;
         // A MovePosition / MoveRotation handed to the body, placed on the Transform once a step ran.
-        bool asleep = false;  // as last written back
         bool moving = false;
         Vector3 moveTarget{0.0f};
         Quaternion moveRotation{1, 0, 0, 0};
@@ -122,6 +125,11 @@ private:
     Entry* EntryOf(const Collider& collider);
     Role RoleOf(const Collider& collider) const;
     ShapeKey KeyOf(const Collider& collider, const Entry& entry) const;
+    // Whether the collider's shape differs from the one its body was made from (cheaper than KeyOf).
+    bool ShapeChanged(const Collider& collider, const Entry& entry) const;
+    // The entry's Rigidbody when it drives the body and still takes part, else nullptr.
+    static Rigidbody* DrivingRigidbody(const Entry& entry);
+    void SetRole(Entry& entry, Role role);
     void Build(Entry& entry, uint64_t key, Collider& collider);
     void RebuildEntry(Entry& entry, uint64_t key, Collider& collider);
     void ChangeRole(Entry& entry, uint64_t key, Collider& collider, Role role);
@@ -132,6 +140,9 @@ private:
     void PushChanges();
     void AfterStep(std::span<const PhysicsEvent> events);
     void WriteBack();
+    // Copies a body's pose onto its Transform without the Transform counting as moved by the scene.
+    void PlaceTransform(Entry& entry, Transform& transform, const Vector3& position,
+                        const Quaternion& rotation);
     void FinishMoves();
     void Begin(const PhysicsEvent& event);
     void End(const PhysicsEvent& event);
@@ -142,6 +153,8 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> freeSlots_;
     int colliderCount_ = 0;
+    int followerCount_ = 0;
+    std::vector<uint32_t> movedSlots_;  // entries whose body Bullet moved in the last step
     std::map<PairKey, PairState> pairs_;
     std::vector<PhysicsEvent> stepEvents_;
     Collision forA_;

@@ -16,6 +16,9 @@ struct PhysicsSettings {
     // Bodies slower than these (m/s, rad/s) for about two seconds fall asleep.
     float sleepLinearThreshold = 0.1f;
     float sleepAngularThreshold = 0.1f;
+    // A dynamic body slower than those thresholds for this long sleeps on its own, even while bodies it
+    // touches still move (the fallen dominoes behind a chain's front); 0 leaves sleep to whole islands.
+    float stillSeconds = 0.25f;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -113,9 +114,11 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    pairWatch.world = this;
+    broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(&pairWatch);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get());
+    world = std::make_unique<PhysicsDynamicsWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+                                                   configuration.get());
     world->setGravity(ToBt(settings.gravity));
     world->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Push overlapping bodies apart without giving them velocity, so nothing bounces that should not.
@@ -140,13 +143,20 @@ PhysicsBody* PhysicsWorld::Impl::Live(BodyId id) {
 }
 
 PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) {
+    quiet = false;  // every change goes through here
     PhysicsBody* body = Live(id);
-    if (!body) Fail(what, "no body " + IdText(id));
+    if (!body) {
+        Fail(what, "no body " + IdText(id));
+    } else if (body->frozen) {
+        Thaw(*body);  // what is done to it acts on the real body
+    }
     return body;
 }
 
 const PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) const {
-    return const_cast<Impl*>(this)->Find(id, what);
+    const PhysicsBody* body = const_cast<Impl*>(this)->Live(id);
+    if (!body) Fail(what, "no body " + IdText(id));
+    return body;
 }
 
 void PhysicsWorld::Impl::ApplyMotionType(PhysicsBody& body) {
@@ -202,8 +212,89 @@ void PhysicsWorld::Impl::WakePartners(BodyId id) {
     for (const PhysicsPair& pair : pairs) {
         if (pair.a != id && pair.b != id) continue;
         if (PhysicsBody* other = Live(pair.a == id ? pair.b : pair.a))
-            if (other->IsDynamic()) other->rigid->activate(true);
+            if (other->IsDynamic()) Wake(*other);
     }
+}
+
+void PhysicsWorld::Impl::Wake(PhysicsBody& body) {
+    if (body.frozen) Thaw(body);
+    body.rigid->activate(true);
+}
+
+void PhysicsWorld::Impl::RestStillBodies() {
+    // The bodies moved this step are the awake ones, and an awake island has only awake bodies: an island
+    // moves while one of them moved within the last stillSeconds.
+    const float still = settings.stillSeconds;
+    if (!(still > 0.0f) || moved.empty()) return;
+    auto movingNow = [still](const btRigidBody& rb) { return rb.getDeactivationTime() <= still; };
+    for (const BodyId id : moved) {
+        const int tag = bodies[id.index].rigid->getIslandTag();
+        if (tag < 0) continue;
+        if (size_t(tag) >= islandMoves.size()) islandMoves.resize(size_t(tag) + 1, 0);
+        if (movingNow(*bodies[id.index].rigid)) islandMoves[size_t(tag)] = 1;
+    }
+    for (const BodyId id : moved) {
+        PhysicsBody& body = bodies[id.index];
+        const int tag = body.rigid->getIslandTag();
+        if (tag >= 0 && islandMoves[size_t(tag)] && !movingNow(*body.rigid) && body.IsDynamic() &&
+            !body.frozen)
+            Freeze(body);
+    }
+    for (const BodyId id : moved) {
+        const int tag = bodies[id.index].rigid->getIslandTag();
+        if (tag >= 0 && size_t(tag) < islandMoves.size()) islandMoves[size_t(tag)] = 0;
+    }
+}
+
+void PhysicsDynamicsWorld::calculateSimulationIslands() {
+    impl_.WakeTouchedBodies();
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void PhysicsWorld::Impl::WakeTouchedBodies() {
+    if (frozenCount == 0) return;
+    const int manifoldCount = dispatcher->getNumManifolds();
+    for (int m = 0; m < manifoldCount; ++m) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0) continue;
+        PhysicsBody& b0 = bodies[uint32_t(manifold->getBody0()->getUserIndex())];
+        PhysicsBody& b1 = bodies[uint32_t(manifold->getBody1()->getUserIndex())];
+        if (b0.frozen == b1.frozen) continue;
+        PhysicsBody& still = b0.frozen ? b0 : b1;
+        const PhysicsBody& other = b0.frozen ? b1 : b0;
+        if (other.IsStatic() || !other.rigid->isActive()) continue;
+        // Moving, not merely woken: a body just woken has no speed yet and wakes nothing.
+        const btRigidBody& rb = *other.rigid;
+        const float linear = settings.sleepLinearThreshold;
+        const float angular = settings.sleepAngularThreshold;
+        if (other.kinematic || rb.getLinearVelocity().length2() > linear * linear ||
+            rb.getAngularVelocity().length2() > angular * angular)
+            Wake(still);
+    }
+}
+
+void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
+    btRigidBody& rb = *body.rigid;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setMassProps(0.0f, btVector3(0, 0, 0));  // marks it static too
+    rb.updateInertiaTensor();
+    rb.forceActivationState(ISLAND_SLEEPING);
+    body.frozen = true;
+    ++frozenCount;
+}
+
+void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
+    body.frozen = false;
+    --frozenCount;
+    btRigidBody& rb = *body.rigid;
+    btVector3 inertia(0, 0, 0);
+    body.shape->calculateLocalInertia(body.mass, inertia);
+    rb.setMassProps(body.mass, inertia);  // no longer static
+    rb.updateInertiaTensor();
+    ApplyGravity(body);
+    rb.forceActivationState(ISLAND_SLEEPING);
+    rb.setDeactivationTime(0);
 }
 
 void PhysicsWorld::Impl::Readd(PhysicsBody& body, BodyId id) {
@@ -268,10 +359,11 @@ const PhysicsSettings& PhysicsWorld::Settings() const {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    impl_->quiet = false;
     impl_->settings.gravity = gravity;
     impl_->world->setGravity(ToBt(gravity));  // skips bodies that do not use gravity
     for (PhysicsBody& body : impl_->bodies)
-        if (body.alive && body.IsDynamic()) body.rigid->activate(true);
+        if (body.alive && body.IsDynamic()) impl_->Wake(body);
 }
 
 void PhysicsWorld::SetFixedStep(float seconds) {
@@ -280,6 +372,7 @@ void PhysicsWorld::SetFixedStep(float seconds) {
         return;
     }
     impl_->settings.fixedStep = seconds;
+    impl_->quiet = false;
     for (PhysicsBody& body : impl_->bodies)
         if (body.alive) impl_->ApplyDamping(body);
 }
@@ -290,6 +383,7 @@ void PhysicsWorld::SetMaxSubSteps(int steps) {
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->settings.solverIterations = std::max(1, iterations);
+    impl_->quiet = false;
     impl_->world->getSolverInfo().m_numIterations = impl_->settings.solverIterations;
 }
 
@@ -316,11 +410,21 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
     w.simulating = true;
     for (int i = 0; i < steps; ++i) {
         w.stepsLeftInCall = steps - i;
-        w.AdvanceKinematicMoves();
         const size_t first = w.events.size();
-        w.world->stepSimulation(btScalar(step), 0, btScalar(step));
+        w.moved.clear();
+        if (w.quiet) {
+            // Everything rests and nothing changed: a Bullet step would only keep its broadphase up to
+            // date, and no contact can begin or end.
+            w.world->updateAabbs();
+            w.world->computeOverlappingPairs();
+        } else {
+            w.AdvanceKinematicMoves();
+            w.world->stepSimulation(btScalar(step), 0, btScalar(step));
+            w.CollectPairs();
+            w.RestStillBodies();
+            w.quiet = w.moved.empty() && w.kinematicCount == 0 && w.movingSlots.empty();
+        }
         ++w.stepCount;
-        w.CollectPairs();
         if (onStep) onStep(std::span<const PhysicsEvent>(w.events.data() + first, w.events.size() - first));
     }
     w.stepsLeftInCall = 0;
@@ -336,6 +440,10 @@ uint64_t PhysicsWorld::StepCount() const {
     return impl_->stepCount;
 }
 
+std::span<const BodyId> PhysicsWorld::MovedBodies() const {
+    return impl_->moved;
+}
+
 // --- Layers ---
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
@@ -345,6 +453,7 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
     }
     Impl& w = *impl_;
     if (w.LayersCollide(layerA, layerB) == collide) return;
+    w.quiet = false;
     auto set = [&](int row, int column) {
         if (collide)
             w.layerRows[row] |= LayerBit(column);
@@ -372,6 +481,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         return {};
     }
     Impl& w = *impl_;
+    w.quiet = false;
     uint32_t slot;
     if (!w.freeSlots.empty()) {
         slot = w.freeSlots.back();
@@ -429,13 +539,18 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.moveStepsLeft = 0;
     body.preLinear = body.preAngular = btVector3(0, 0, 0);
 
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.shape.get());
-    info.m_startWorldTransform = w.BodyTransform(body, desc.position, desc.rotation);
+    body.motion = std::make_unique<BodyMotion>();
+    body.motion->moved = &w.moved;
+    body.motion->id = w.IdOf(slot);
+    body.motion->start = w.BodyTransform(body, desc.position, desc.rotation);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.shape.get());
+    info.m_startWorldTransform = body.motion->start;
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
     info.m_linearSleepingThreshold = w.settings.sleepLinearThreshold;
     info.m_angularSleepingThreshold = w.settings.sleepAngularThreshold;
     body.rigid = std::make_unique<btRigidBody>(info);
+    body.motion->body = body.rigid.get();
     btRigidBody& rb = *body.rigid;
     rb.setUserIndex(int(slot));
     rb.setUserIndex2(desc.layer);
@@ -450,6 +565,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.alive = true;
     w.AddToWorld(body);
     ++w.bodyCount;
+    w.kinematicCount += int(body.kinematic);
     return w.IdOf(slot);
 }
 
@@ -459,7 +575,9 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
     if (!body) return false;
     w.WakePartners(id);
     w.world->removeRigidBody(body->rigid.get());
+    w.kinematicCount -= int(body->kinematic);
     body->rigid.reset();
+    body->motion.reset();
     body->shape.reset();
     body->mesh.reset();
     body->alive = false;
@@ -479,14 +597,14 @@ int PhysicsWorld::BodyCount() const {
 }
 
 Vector3 PhysicsWorld::GetPosition(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetPosition");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetPosition");
     if (!body) return Vector3(0.0f);
     const btTransform& t = body->rigid->getWorldTransform();
     return FromBt(t.getOrigin()) - FromBt(t.getRotation()) * body->center;
 }
 
 Quaternion PhysicsWorld::GetRotation(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetRotation");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetRotation");
     if (!body) return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
     return FromBt(body->rigid->getWorldTransform().getRotation());
 }
@@ -541,12 +659,12 @@ bool PhysicsWorld::MoveKinematic(BodyId id, const Vector3& position, const Quate
 }
 
 Vector3 PhysicsWorld::GetLinearVelocity(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetLinearVelocity");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetLinearVelocity");
     return body ? FromBt(body->rigid->getLinearVelocity()) : Vector3(0.0f);
 }
 
 Vector3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetAngularVelocity");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetAngularVelocity");
     return body ? FromBt(body->rigid->getAngularVelocity()) : Vector3(0.0f);
 }
 
@@ -652,7 +770,7 @@ bool PhysicsWorld::AddTorque(BodyId id, const Vector3& torque, ForceMode mode) {
 }
 
 float PhysicsWorld::GetMass(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetMass");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetMass");
     return body ? body->mass : 0.0f;
 }
 
@@ -676,7 +794,7 @@ bool PhysicsWorld::SetMass(BodyId id, float mass) {
 }
 
 bool PhysicsWorld::IsKinematic(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "IsKinematic");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "IsKinematic");
     return body && body->kinematic;
 }
 
@@ -693,6 +811,7 @@ bool PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     const btVector3 linear = body->rigid->getLinearVelocity();
     const btVector3 angular = body->rigid->getAngularVelocity();
     body->kinematic = kinematic;
+    w.kinematicCount += kinematic ? 1 : -1;
     body->moving = false;
     w.ApplyMotionType(*body);
     if (body->IsDynamic()) {
@@ -704,7 +823,7 @@ bool PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
 }
 
 bool PhysicsWorld::IsTrigger(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "IsTrigger");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "IsTrigger");
     return body && body->trigger;
 }
 
@@ -724,7 +843,7 @@ bool PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
 }
 
 int PhysicsWorld::GetLayer(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetLayer");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetLayer");
     return body ? body->layer : 0;
 }
 
@@ -744,7 +863,7 @@ bool PhysicsWorld::SetLayer(BodyId id, int layer) {
 }
 
 uint64_t PhysicsWorld::GetUserValue(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "GetUserValue");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "GetUserValue");
     return body ? body->userValue : 0;
 }
 
@@ -799,7 +918,7 @@ bool PhysicsWorld::WakeUp(BodyId id) {
     return true;
 }
 
-bool PhysicsWorld::Sleep(BodyId id) {
+bool PhysicsWorld::Sleep(BodyId id) {  // a resting body is thawed by the lookup and sent to sleep
     PhysicsBody* body = FindDynamic(*impl_, id, "Sleep");
     if (!body) return false;
     btRigidBody& rb = *body->rigid;
@@ -810,7 +929,7 @@ bool PhysicsWorld::Sleep(BodyId id) {
 }
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
-    const PhysicsBody* body = impl_->Find(id, "IsSleeping");
+    const PhysicsBody* body = std::as_const(*impl_).Find(id, "IsSleeping");
     return body && body->IsDynamic() && body->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 

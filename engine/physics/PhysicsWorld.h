@@ -45,6 +45,9 @@ public:
     const std::vector<PhysicsEvent>& Events() const;
     // Fixed steps run since the world was made.
     uint64_t StepCount() const;
+    // Dynamic bodies the last fixed step moved (the awake ones), in no particular order; valid until the
+    // next step. Resting bodies are not listed.
+    std::span<const BodyId> MovedBodies() const;
 
     // --- Layers ---
     // Whether bodies on the two layers collide (and overlap triggers); all pairs do at first.

@@ -14,10 +14,24 @@
 
 namespace engine {
 
+// Tells the world which bodies Bullet moved: Bullet hands the new pose of every awake dynamic body to its
+// motion state after each step. Kinematic bodies read their pose back from it unchanged.
+struct BodyMotion final : btMotionState {
+    std::vector<BodyId>* moved = nullptr;
+    BodyId id;
+    const btRigidBody* body = nullptr;  // null while the body is being made
+    btTransform start = btTransform::getIdentity();
+    void getWorldTransform(btTransform& out) const override {
+        out = body ? body->getWorldTransform() : start;
+    }
+    void setWorldTransform(const btTransform&) override { moved->push_back(id); }
+};
+
 // One slot of the world's body table; a slot is reused with a new generation after DestroyBody.
 struct PhysicsBody {
     std::unique_ptr<btTriangleMesh> mesh;  // triangle data of a mesh shape
     std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<BodyMotion> motion;
     std::unique_ptr<btRigidBody> rigid;
     uint32_t generation = 1;
     bool alive = false;
@@ -44,6 +58,9 @@ struct PhysicsBody {
     btVector3 preLinear{0, 0, 0};
     btVector3 preAngular{0, 0, 0};
 
+    // Resting in the wake of moving bodies: held in place as a static body until something wakes it.
+    bool frozen = false;
+
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
 };
@@ -67,10 +84,35 @@ struct PhysicsPair {
     bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
 };
 
+// Hears of new broadphase pairs, so a resting body wakes before anything moving can reach it.
+struct PhysicsPairWatch : btOverlappingPairCallback {
+    PhysicsWorld::Impl* world = nullptr;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override {
+        return nullptr;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 // Broadphase filter: the layer matrix, and no pairs between two non-moving bodies unless one is a trigger.
 struct PhysicsLayerFilter : btOverlapFilterCallback {
     const std::array<uint32_t, PhysicsLayerCount>* rows = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Bullet's world with one hook: before islands are built, resting bodies touched by moving ones wake.
+class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
+                         btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                         btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+
+protected:
+    void calculateSimulationIslands() override;
+
+private:
+    PhysicsWorld::Impl& impl_;
 };
 
 struct PhysicsWorld::Impl {
@@ -91,6 +133,15 @@ struct PhysicsWorld::Impl {
     // Takes the body out and puts it back so the broadphase re-filters its pairs; wakes its partners.
     void Readd(PhysicsBody& body, BodyId id);
     void WakePartners(BodyId id);
+    // Wakes a dynamic body (and lets a resting one move again first).
+    void Wake(PhysicsBody& body);
+    // Rest in the wake: a still body whose island still moves is held as a static body; Thaw undoes it,
+    // leaving the body asleep as Bullet would.
+    void RestStillBodies();
+    void Freeze(PhysicsBody& body);
+    // Before the solver runs: a resting body in contact with a body that moves wakes.
+    void WakeTouchedBodies();
+    void Thaw(PhysicsBody& body);
     btTransform BodyTransform(const PhysicsBody& body, const Vector3& position,
                               const Quaternion& rotation) const;
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
@@ -104,6 +155,7 @@ struct PhysicsWorld::Impl {
     PhysicsSettings settings;
     std::array<uint32_t, PhysicsLayerCount> layerRows{};
     PhysicsLayerFilter filter;
+    PhysicsPairWatch pairWatch;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -118,6 +170,14 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsPair> pairs;      // after the last step, sorted
     std::vector<PhysicsPair> nextPairs;  // being built
     std::vector<PhysicsEvent> events;
+    std::vector<BodyId> moved;  // by the last step
+
+    // True after a step that moved nothing, with no kinematic body and no change made since: the next step
+    // would only run the broadphase's upkeep, so only that runs.
+    bool quiet = false;
+    int kinematicCount = 0;
+    int frozenCount = 0;
+    std::vector<uint8_t> islandMoves;  // scratch of RestStillBodies, by island tag
 
     double accumulator = 0.0;
     uint64_t stepCount = 0;

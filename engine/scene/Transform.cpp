@@ -30,6 +30,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -39,6 +40,12 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
     const Quaternion world = glm::normalize(rotation);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    Moved();
+}
+
+void Transform::Moved() {
+    ++placementVersion_;
+    for (Transform* child : children_) child->Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -103,6 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                               parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
     }
+    Moved();
     gameObject().world().ParentChanged(gameObject(), oldParent);
 }
 
@@ -171,6 +179,7 @@ void Transform::CopyPlacementFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    Moved();
 }
 
 }  // namespace engine

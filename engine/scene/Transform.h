@@ -1,6 +1,7 @@
 // Placement of an object: local position, rotation and scale, its parent and ordered children.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +16,28 @@ class Transform : public Component {
 public:
     // Local placement, relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) {
+        localPosition_ = position;
+        Moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Moved();
+    }
     Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = math::FromEuler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRotation_ = math::FromEuler(degrees);
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        localScale_ = scale;
+        Moved();
+    }
+    // Goes up whenever the world placement may have changed (its own or an ancestor's), so what mirrors the
+    // placement elsewhere (a physics body) copies it again only then.
+    uint32_t placementVersion() const { return placementVersion_; }
 
     // World placement.
     Vector3 position() const;
@@ -68,6 +84,9 @@ public:
 
 private:
     friend class World;
+    // Marks this Transform and everything below it as moved.
+    void Moved();
+
     friend class GameObject;
     friend class SceneReader;
     Vector3 localPosition_{0, 0, 0};
@@ -75,6 +94,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint32_t placementVersion_ = 0;
 };
 
 }  // namespace engine

@@ -88,6 +88,38 @@ TEST(PhysicsDominoChain, HundredDominoesFallCompletely) {
     }
 }
 
+// Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
+// still, not stay awake as one island with the front, while the front goes on falling to the end.
+TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
+    PhysicsWorld world;
+    world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
+    std::vector<BodyId> dominoes;
+    for (int i = 0; i < DominoCount; ++i)
+        dominoes.push_back(
+            world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
+    RunFor(world, 3.0f);
+    const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
+    world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+
+    auto fallen = [&] {
+        int count = 0;
+        for (BodyId d : dominoes) count += TiltDegrees(world.GetRotation(d)) > 45.0f;
+        return count;
+    };
+    bool checkedWake = false;
+    for (int frame = 0; frame < 25 * 60 && fallen() < DominoCount; ++frame) {
+        world.Simulate(1.0f / 60.0f);
+        if (checkedWake || fallen() < 70) continue;
+        checkedWake = true;
+        int asleep = 0;
+        for (int i = 0; i < 40; ++i) asleep += world.IsSleeping(dominoes[size_t(i)]);
+        EXPECT_GE(asleep, 35) << "the wake should rest while the front is at " << fallen();
+        EXPECT_FALSE(world.IsSleeping(dominoes[size_t(fallen())])) << "the front must not stop";
+    }
+    EXPECT_TRUE(checkedWake);
+    EXPECT_EQ(fallen(), DominoCount);
+}
+
 TEST(PhysicsDominoChain, SameLineSameOutcome) {
     const ChainRun a = RunChain(Start::Ball, 7, 1.0f, 6.0f);
     const ChainRun b = RunChain(Start::Ball, 7, 1.0f, 6.0f);

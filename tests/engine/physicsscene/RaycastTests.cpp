@@ -1,4 +1,6 @@
 // Physics::Raycast against scene colliders: what it hits, which layers and triggers it sees.
+#include <functional>
+
 #include "tests/engine/physicsscene/PhysicsSceneSupport.h"
 
 namespace physicsscene {
@@ -19,6 +21,46 @@ TEST_F(PhysicsSceneTest, RaycastHitsColliderWithPointNormalAndDistance) {
     box.transform().SetPosition({0, 1, 8});
     ASSERT_TRUE(engine::Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
+
+// A collider moves with whatever moves it: its own Transform, its parent's, or a change of parent.
+TEST_F(PhysicsSceneTest, RaycastSeesCollidersMovedThroughTheirParents) {
+    GameObject& holder = world.CreateObject("Holder");
+    GameObject& box = Box("Target", {0, 1, 5}, {1, 1, 1});
+    box.transform().SetParent(&holder.transform());
+    engine::RaycastHitInfo hit;
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+        float distance;
+    };
+    const Move moves[] = {
+        {"parent moved",
+         [&] {
+             holder.transform().SetPosition({0, 0, 2});
+         },
+         6.5f},
+        {"parent squashed",
+         [&] {
+             holder.transform().SetLocalScale({1, 1, 0.5f});
+         },
+         4.25f},
+        {"parent's parent moved",
+         [&] {
+             GameObject& outer = world.CreateObject("Outer");
+             holder.transform().SetParent(&outer.transform());
+             outer.transform().SetLocalPosition({0, 0, 3});
+         },
+         7.25f},
+        {"taken out, local place kept", [&] { box.transform().SetParent(nullptr, false); }, 4.5f},
+    };
+    for (const Move& move : moves) {
+        move.apply();
+        world.Frame(1 / 60.0f);
+        ASSERT_TRUE(engine::Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit)) << move.what;
+        EXPECT_EQ(hit.collider, box.GetComponent<engine::Collider>()) << move.what;
+        EXPECT_NEAR(hit.distance, move.distance, 1e-3f) << move.what;
+    }
 }
 
 TEST_F(PhysicsSceneTest, RaycastSkipsIgnoreRaycastLayerAndTriggersWhenAsked) {
