@@ -18,7 +18,8 @@ struct PhysicsSettings {
     float sleepAngularThreshold = 0.1f;
     // A dynamic body slower than those thresholds for this long sleeps on its own, even while bodies it
     // touches still move (the fallen dominoes behind a chain's front); 0 leaves sleep to whole islands.
-    float stillSeconds = 0.25f;
+    // Off by default: in the shipped levels it can stop the last domino of a chain short of falling.
+    float stillSeconds = 0.0f;
 };
 
 }  // namespace engine

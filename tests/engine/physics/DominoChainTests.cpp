@@ -91,7 +91,9 @@ TEST(PhysicsDominoChain, HundredDominoesFallCompletely) {
 // Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
 // still, not stay awake as one island with the front, while the front goes on falling to the end.
 TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
-    PhysicsWorld world;
+    PhysicsSettings resting;
+    resting.stillSeconds = 0.25f;
+    PhysicsWorld world(resting);
     world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
     std::vector<BodyId> dominoes;
     for (int i = 0; i < DominoCount; ++i)
