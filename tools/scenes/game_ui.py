@@ -201,7 +201,7 @@ def in_game_screen():
         stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
         rounded_button(base + "/Pause Button", rect((40, -40), (104, 104), [0, 1], [0, 1], [0, 1]), NAVY_LIGHT,
                        [camera_call("PauseGame")], icon="pause", icon_size=(60, 60)),
-        image("Hint Back", rect((0, -150), (600, 70), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
+        image("Hint Back", rect((0, -200), (600, 70), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
               sliced=True, ppu=1.5, children=[hint]),
     ], active=False)
 
