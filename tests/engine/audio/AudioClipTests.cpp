@@ -161,7 +161,7 @@ TEST_F(OggDecoding, DecodesMonoAndStereo) {
         const auto samples = audiotest::Sine(440.0, 0.5, 0.5, c.rate, c.channels, true);
         const auto path =
             WriteOgg("theme" + std::to_string(c.channels) + ".ogg", samples, c.channels, c.rate);
-        if (!path) GTEST_SKIP() << "cannot make an Ogg file: " << whyNot;
+        ASSERT_TRUE(path) << whyNot;
 
         LogCapture log;
         const auto clip = AudioClip::Load(*path);
@@ -183,7 +183,7 @@ TEST_F(OggDecoding, DecodesMonoAndStereo) {
 
 TEST_F(OggDecoding, RefusesTruncatedAndSurroundFiles) {
     const auto path = WriteOgg("full.ogg", audiotest::Sine(440.0, 0.5, 0.5, 22050), 1, 22050);
-    if (!path) GTEST_SKIP() << "cannot make an Ogg file: " << whyNot;
+    ASSERT_TRUE(path) << whyNot;
     auto bytes = audiotest::ReadFile(*path);
     ASSERT_GT(bytes.size(), 200u);
     bytes.resize(200);  // inside the headers

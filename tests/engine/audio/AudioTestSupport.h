@@ -45,8 +45,11 @@ private:
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
 
-// Encodes Ogg Vorbis with the system's libsndfile (a dependency of OpenAL Soft's PulseAudio backend),
-// loaded at run time. False with a reason when the library or its Vorbis encoder is missing.
+// Encodes Ogg Vorbis with libvorbisenc at a quality from -0.1 to 1; empty when the encoder refuses the
+// layout.
+std::vector<uint8_t> OggVorbisBytes(std::span<const int16_t> samples, int channels, int sampleRate,
+                                    float quality = 0.4f);
+// The same, written to a file; false with a reason when the encoder refuses.
 bool WriteOggVorbis(const std::string& path, std::span<const int16_t> samples, int channels, int sampleRate,
                     std::string& whyNot);
 

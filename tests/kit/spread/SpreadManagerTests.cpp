@@ -283,7 +283,7 @@ TEST_F(SpreadManagerTest, AFailedDownloadLeavesNoFileAndIsAskedForAgainAtTheNext
     const Case cases[] = {
         {"network failure", HttpTestServer::kDrop, "", "could not be downloaded"},
         {"HTTP error page", 404, "<h1>Not Found</h1>", "answered HTTP 404"},
-        {"not a picture", 200, "<html>captive portal</html>", "is not a picture"},
+        {"not a picture", 200, "<html>captive portal</html>", "is refused (it is not a PNG or JPEG picture)"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(DataFolder());
