@@ -51,7 +51,6 @@ bool HasTag(std::span<const uint8_t> b, size_t at, std::string_view tag) {
 // Limits that keep any file, however built, to a bounded decode.
 constexpr long kMaxSampleRate = 192000;
 constexpr int kMaxClipSeconds = 600;
-constexpr int kMaxOggGaps = 64;
 
 constexpr uint16_t kWavePcm = 1;
 constexpr uint16_t kWaveExtensible = 0xFFFE;
@@ -151,8 +150,8 @@ size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
     return items;
 }
 
-// Ogg Vorbis through libvorbisfile, decoded whole to 16-bit. Every stream ends: the decoded length is
-// bounded, and so are the gaps the decoder may skip over in damaged data.
+// Ogg Vorbis through libvorbisfile, decoded whole to 16-bit. Every stream ends: each read either gives
+// samples, whose total is bounded, or uses up input.
 Decoded DecodeOgg(std::span<const uint8_t> bytes) {
     OggSource source{bytes, 0};
     OggVorbis_File file;
@@ -181,17 +180,15 @@ Decoded DecodeOgg(std::span<const uint8_t> bytes) {
     out.channels = channels;
     out.sampleRate = static_cast<int>(rate);
     std::vector<int16_t> chunk(4096);
-    int gaps = 0;
     for (;;) {
         int link = 0;
         const long got = ov_read(&file, reinterpret_cast<char*>(chunk.data()),
                                  static_cast<int>(chunk.size() * sizeof(int16_t)),
                                  std::endian::native == std::endian::big ? 1 : 0, 2, 1, &link);
         if (got == 0) break;
-        if (got == OV_HOLE) {
-            if (++gaps > kMaxOggGaps) return Failure("the stream is damaged: too many gaps in its data");
-            continue;
-        }
+        // A gap (lost or damaged pages, or the seam between chained links) has used up input, so the
+        // loop still ends with the data.
+        if (got == OV_HOLE) continue;
         if (got < 0) return Failure("cannot decode Ogg Vorbis: " + VorbisErrorText(static_cast<int>(got)));
         // A chained stream may switch to another layout; a clip keeps one.
         const vorbis_info* now = ov_info(&file, -1);

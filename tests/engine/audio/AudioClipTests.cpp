@@ -202,5 +202,29 @@ TEST_F(OggDecoding, RefusesTruncatedAndSurroundFiles) {
     EXPECT_TRUE(log.Contains("surround.ogg': unsupported channel count 3", LogLevel::Error));
 }
 
+TEST(OggLimits, ChainedStreamsPlayOnUntilTheyChangeLayoutOrRunTooLong) {
+    // One second of near-silence at 8 kHz, mono and stereo.
+    const auto mono = audiotest::OggVorbisBytes(audiotest::Sine(440.0, 1.0, 0.01, 8000, 1), 1, 8000, 0.0f);
+    const auto stereo = audiotest::OggVorbisBytes(audiotest::Sine(440.0, 1.0, 0.01, 8000, 2), 2, 8000, 0.0f);
+    ASSERT_FALSE(mono.empty());
+    ASSERT_FALSE(stereo.empty());
+    LogCapture log;
+
+    const auto three = audiotest::ChainOgg({mono, mono, mono});
+    const auto clip = AudioClip::LoadFromMemory("three", three);
+    ASSERT_NE(clip, nullptr) << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_NEAR(clip->Length(), 3.0, 0.01) << "the links play one after another";
+
+    EXPECT_EQ(AudioClip::LoadFromMemory("switch", audiotest::ChainOgg({mono, stereo})), nullptr);
+    EXPECT_TRUE(log.Contains("'switch': the stream changes its channel count or sample rate part-way",
+                             LogLevel::Error));
+
+    // Vorbis packs silence into a few bytes a second: the decoded length is bounded, not the file size.
+    const std::vector<std::vector<uint8_t>> links(601, mono);
+    const auto long_ = audiotest::ChainOgg(links);
+    EXPECT_EQ(AudioClip::LoadFromMemory("endless", long_), nullptr);
+    EXPECT_TRUE(log.Contains("'endless': the sound is longer than 600 s", LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace engine

@@ -183,6 +183,33 @@ std::vector<uint8_t> OggVorbisBytes(std::span<const int16_t> samples, int channe
     return out;
 }
 
+std::vector<uint8_t> ChainOgg(const std::vector<std::vector<uint8_t>>& links) {
+    std::vector<uint8_t> out;
+    for (size_t link = 0; link < links.size(); ++link) {
+        const std::vector<uint8_t>& bytes = links[link];
+        size_t at = 0;
+        while (at + 27 <= bytes.size()) {
+            const size_t segments = bytes[at + 26];
+            size_t body = 0;
+            for (size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+            std::vector<uint8_t> header(bytes.begin() + static_cast<ptrdiff_t>(at),
+                                        bytes.begin() + static_cast<ptrdiff_t>(at + 27 + segments));
+            std::vector<uint8_t> data(bytes.begin() + static_cast<ptrdiff_t>(at + 27 + segments),
+                                      bytes.begin() + static_cast<ptrdiff_t>(at + 27 + segments + body));
+            // Each link its own serial number, and the page's check sum made again.
+            const auto serial = static_cast<uint32_t>(link + 1);
+            for (int i = 0; i < 4; ++i) header[14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+            ogg_page page{header.data(), static_cast<long>(header.size()), data.data(),
+                          static_cast<long>(data.size())};
+            ogg_page_checksum_set(&page);
+            out.insert(out.end(), header.begin(), header.end());
+            out.insert(out.end(), data.begin(), data.end());
+            at += 27 + segments + body;
+        }
+    }
+    return out;
+}
+
 bool WriteOggVorbis(const std::string& path, std::span<const int16_t> samples, int channels, int sampleRate,
                     std::string& whyNot) {
     const std::vector<uint8_t> bytes = OggVorbisBytes(samples, channels, sampleRate);

@@ -49,6 +49,8 @@ std::vector<uint8_t> ReadFile(const std::string& path);
 // layout.
 std::vector<uint8_t> OggVorbisBytes(std::span<const int16_t> samples, int channels, int sampleRate,
                                     float quality = 0.4f);
+// Ogg files played one after another as one chained stream: each link gets its own serial number.
+std::vector<uint8_t> ChainOgg(const std::vector<std::vector<uint8_t>>& links);
 // The same, written to a file; false with a reason when the encoder refuses.
 bool WriteOggVorbis(const std::string& path, std::span<const int16_t> samples, int channels, int sampleRate,
                     std::string& whyNot);
