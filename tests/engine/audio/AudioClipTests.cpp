@@ -136,7 +136,7 @@ TEST(AudioClipFromSamples, ChecksChannelsRateAndFrames) {
     EXPECT_TRUE(log.Contains("'halfframe'"));
 }
 
-// Ogg files are made at test time with the system's libsndfile; without it these tests skip.
+// Ogg files are made at test time with libvorbisenc.
 class OggDecoding : public ::testing::Test {
 protected:
     // The file's path, or nullopt with the reason in whyNot.

@@ -1,4 +1,5 @@
-// Helpers for the audio tests: generated signals, WAV bytes, a temporary folder, Ogg files via libsndfile.
+// Helpers for the audio tests: generated signals, WAV bytes, a temporary folder, Ogg files through
+// libvorbisenc.
 #pragma once
 
 #include <cstdint>
