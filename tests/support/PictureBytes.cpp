@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <stdexcept>
 
 #include <png.h>
 #include <zlib.h>
@@ -123,7 +122,7 @@ std::vector<uint8_t> PngBytes(std::span<const uint8_t> rgba, int width, int heig
                     const std::vector<uint8_t> entry(p, p + 4);
                     auto found = std::find(palette.begin(), palette.end(), entry);
                     if (found == palette.end()) {
-                        if (palette.size() == 16) throw std::invalid_argument("more than 16 colours");
+                        if (palette.size() == 16) return {};  // more than 16 colours
                         found = palette.insert(palette.end(), entry);
                     }
                     row.push_back(static_cast<uint16_t>(found - palette.begin()));

@@ -11,7 +11,8 @@ namespace testsupport {
 enum class PngLayout { Rgba8, Rgb8, Grey8, Grey1, GreyAlpha16, Palette4, Rgb16Interlaced };
 
 // The PNG of width x height RGBA pixels (rows from the top) in the given layout. Grey layouts take the
-// red channel; Rgb layouts drop alpha; Palette4 keeps up to 16 distinct colours, with their alpha.
+// red channel; Rgb layouts drop alpha; Palette4 keeps up to 16 distinct colours, with their alpha (empty
+// bytes for more).
 std::vector<uint8_t> PngBytes(std::span<const uint8_t> rgba, int width, int height, PngLayout layout);
 
 // The JPEG of width x height RGBA pixels (alpha is dropped), grey or colour, baseline or progressive.
