@@ -199,6 +199,15 @@ void JpegProgress(j_common_ptr cinfo) {
     std::longjmp(reader.jump, 1);
 }
 
+// CMYK as JPEG files store it (inverted, the Adobe way): each colour is its channel scaled by black.
+void CmykToRgba(uint8_t* row, uint32_t width) {
+    for (uint32_t x = 0; x < width; ++x, row += 4) {
+        const unsigned k = row[3];
+        for (int c = 0; c < 3; ++c) row[c] = static_cast<uint8_t>((row[c] * k + 127) / 255);
+        row[3] = 255;
+    }
+}
+
 // Every libjpeg call that may fail happens in here; a failure comes back through setjmp with the reason
 // in reader.message. The caller destroys the decompressor on every path.
 bool ReadJpeg(JpegReader& reader, std::span<const uint8_t> bytes) {
@@ -215,7 +224,9 @@ bool ReadJpeg(JpegReader& reader, std::span<const uint8_t> bytes) {
         std::snprintf(reader.message, sizeof reader.message, "%s", refusal.c_str());
         return false;
     }
-    reader.cinfo.out_color_space = JCS_EXT_RGBA;
+    // Colour and grey pictures come out as RGBA; CMYK (and YCCK) ones as CMYK, made RGBA row by row.
+    const bool cmyk = reader.cinfo.jpeg_color_space == JCS_CMYK || reader.cinfo.jpeg_color_space == JCS_YCCK;
+    reader.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&reader.cinfo);
     if (reader.cinfo.output_width != reader.cinfo.image_width ||
         reader.cinfo.output_height != reader.cinfo.image_height || reader.cinfo.output_components != 4) {
@@ -233,6 +244,7 @@ bool ReadJpeg(JpegReader& reader, std::span<const uint8_t> bytes) {
             std::snprintf(reader.message, sizeof reader.message, "the decoder stopped early");
             return false;
         }
+        if (cmyk) CmykToRgba(row, reader.cinfo.output_width);
     }
     jpeg_finish_decompress(&reader.cinfo);
     return true;

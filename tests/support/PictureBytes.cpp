@@ -156,7 +156,7 @@ std::vector<uint8_t> PngBytes(std::span<const uint8_t> rgba, int width, int heig
     return bytes;
 }
 
-std::vector<uint8_t> JpegBytes(std::span<const uint8_t> rgba, int width, int height, bool grey,
+std::vector<uint8_t> JpegBytes(std::span<const uint8_t> pixels, int width, int height, JpegKind kind,
                                bool progressive, int quality) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -168,14 +168,15 @@ std::vector<uint8_t> JpegBytes(std::span<const uint8_t> rgba, int width, int hei
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_EXT_RGBA;
+    cinfo.in_color_space = kind == JpegKind::Cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_set_defaults(&cinfo);
-    if (grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+    if (kind == JpegKind::Grey) jpeg_set_colorspace(&cinfo, JCS_GRAYSCALE);
+    if (kind == JpegKind::Cmyk) jpeg_set_colorspace(&cinfo, JCS_YCCK);
     jpeg_set_quality(&cinfo, quality, TRUE);
     if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(&rgba[static_cast<size_t>(cinfo.next_scanline) * width * 4]);
+        JSAMPROW row = const_cast<uint8_t*>(&pixels[static_cast<size_t>(cinfo.next_scanline) * width * 4]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

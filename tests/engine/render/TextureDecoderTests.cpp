@@ -71,29 +71,40 @@ TEST(TextureDecoderTest, JpegsDecodeCloseToTheirSourceAndOpaque) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             rgba.insert(rgba.end(), {static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 128, 77});
+    // The same bytes as inverted CMYK with two thirds of black stand for the colours scaled by 2/3.
+    std::vector<uint8_t> cmyk = rgba;
+    std::vector<uint8_t> cmykSeen = rgba;
+    for (size_t i = 0; i < cmyk.size(); i += 4) {
+        cmyk[i + 3] = 170;
+        for (int k = 0; k < 3; ++k) cmykSeen[i + k] = static_cast<uint8_t>(rgba[i + k] * 170 / 255);
+    }
     struct Case {
         const char* name;
-        bool grey;
+        testsupport::JpegKind kind;
         bool progressive;
     };
-    for (const Case c :
-         {Case{"baseline", false, false}, Case{"grey", true, false}, Case{"progressive", false, true}}) {
+    using testsupport::JpegKind;
+    for (const Case c : {Case{"baseline", JpegKind::Colour, false}, Case{"grey", JpegKind::Grey, false},
+                         Case{"progressive", JpegKind::Colour, true}, Case{"CMYK", JpegKind::Cmyk, false}}) {
         SCOPED_TRACE(c.name);
-        const DecodedPicture picture =
-            DecodePicture(testsupport::JpegBytes(rgba, 16, 16, c.grey, c.progressive));
+        const bool grey = c.kind == JpegKind::Grey;
+        const DecodedPicture picture = DecodePicture(
+            testsupport::JpegBytes(c.kind == JpegKind::Cmyk ? cmyk : rgba, 16, 16, c.kind, c.progressive));
         ASSERT_TRUE(picture) << picture.error;
         ASSERT_EQ(picture.width, 16);
         ASSERT_EQ(picture.height, 16);
         ASSERT_EQ(picture.rgba.size(), 16u * 16 * 4);
+        const std::vector<uint8_t>& expected = c.kind == JpegKind::Cmyk ? cmykSeen : rgba;
         int worst = 0;
         for (size_t i = 0; i < picture.rgba.size(); i += 4) {
             EXPECT_EQ(picture.rgba[i + 3], 255) << "JPEG has no alpha";
-            if (c.grey) {
+            if (grey) {
                 EXPECT_EQ(picture.rgba[i], picture.rgba[i + 1]);
                 EXPECT_EQ(picture.rgba[i], picture.rgba[i + 2]);
                 continue;
             }
-            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(picture.rgba[i + k] - rgba[i + k]));
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(picture.rgba[i + k] - expected[i + k]));
         }
         EXPECT_LE(worst, 12);
     }
