@@ -58,6 +58,11 @@ void Fail(DecodedPicture& out, std::string why) {
 
 // ---- PNG ----
 
+uint32_t ReadBe32(std::span<const uint8_t> bytes, size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           uint32_t{bytes[at + 3]};
+}
+
 // What libpng's callbacks share with the reader. The C++ objects it fills live outside the function that
 // libpng may leave by longjmp, so none of them is left half-built.
 struct PngReader {
@@ -91,6 +96,9 @@ bool ReadPng(png_structp png, png_infop info, PngReader& reader) {
     png_set_user_limits(png, PictureBudget::kMaxSide, PictureBudget::kMaxSide);
     png_set_chunk_malloc_max(png, kPngChunkMemory);
     png_set_chunk_cache_max(png, kPngChunkCache);
+    // Only the pixels matter: every ancillary chunk but transparency (text, colour profiles, gamma) is
+    // skipped unread, so none of them can ask for memory.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -134,12 +142,18 @@ void DecodePng(std::span<const uint8_t> bytes, DecodedPicture& out) {
     // before libpng sees it.
     static constexpr uint8_t kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     if (bytes.size() >= 24 && std::memcmp(bytes.data() + 8, kIhdr, sizeof kIhdr) == 0) {
-        auto be32 = [&](size_t at) {
-            return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
-                   (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
-        };
-        if (std::string refusal = CheckBudget(be32(16), be32(20)); !refusal.empty())
+        if (std::string refusal = CheckBudget(ReadBe32(bytes, 16), ReadBe32(bytes, 20)); !refusal.empty())
             return Fail(out, std::move(refusal));
+    }
+
+    // Every chunk must fit in the file: libpng only warns about a length it cannot allow, and then
+    // allocates it.
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const uint32_t length = ReadBe32(bytes, at);
+        if (length > bytes.size() - at - 12)
+            return Fail(out, "a damaged or unsupported PNG: a chunk runs past the end of the file");
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) break;
+        at += 12 + static_cast<size_t>(length);
     }
 
     PngReader reader;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureDecoder.h"
@@ -41,6 +43,19 @@ std::vector<uint8_t> Kept(std::vector<uint8_t> rgba, PngLayout layout) {
     return rgba;
 }
 
+// The PNG with one more chunk after its header: `length` as the chunk claims it, then `data`.
+std::vector<uint8_t> WithChunk(const std::vector<uint8_t>& png, const char* kind, std::vector<uint8_t> length,
+                               const std::string& data) {
+    std::vector<uint8_t> chunk = std::move(length);
+    chunk.insert(chunk.end(), kind, kind + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    std::vector<uint8_t> out = png;
+    out.insert(out.begin() + 33, chunk.begin(), chunk.end());  // after the signature and the header
+    return out;
+}
+
 TEST(TextureDecoderTest, EveryPngLayoutDecodesToEightBitRgba) {
     struct Case {
         const char* name;
@@ -63,6 +78,14 @@ TEST(TextureDecoderTest, EveryPngLayoutDecodesToEightBitRgba) {
         EXPECT_EQ(picture.height, 3);
         EXPECT_EQ(picture.rgba, Kept(Sample(), c.layout)) << "rows from the top, 8 bits a channel";
     }
+
+    // Text and other extra chunks are skipped.
+    const std::string text = "Comment";
+    const auto png = testsupport::PngBytes(Sample(), 4, 3, PngLayout::Rgba8);
+    const DecodedPicture picture = DecodePicture(
+        WithChunk(png, "tEXt", {0, 0, 0, static_cast<uint8_t>(text.size() + 3)}, text + '\0' + "hi"));
+    ASSERT_TRUE(picture) << picture.error;
+    EXPECT_EQ(picture.rgba, Sample());
 }
 
 TEST(TextureDecoderTest, JpegsDecodeCloseToTheirSourceAndOpaque) {
@@ -192,6 +215,8 @@ TEST(TextureDecoderTest, DamagedPicturesAreRefusedWithTheReason) {
         {"PNG cut in its pixels", cut(png, png.size() - 20), "a damaged or unsupported PNG"},
         {"PNG with a broken check sum", flipped(png, idatCrc), "a damaged or unsupported PNG"},
         {"PNG without its end", cut(png, png.size() - 12), "a damaged or unsupported PNG"},
+        {"PNG with a chunk longer than the file", WithChunk(png, "zTXt", {0x73, 0x42, 0x49, 0x54}, "x"),
+         "a chunk runs past the end of the file"},
         {"JPEG start only", cut(jpeg, 3), "a damaged or unsupported JPEG"},
         {"JPEG cut in its tables", cut(jpeg, jpeg.size() / 2), "a damaged or unsupported JPEG"},
         {"JPEG cut in its scan", cut(jpeg, jpeg.size() - 20), "a damaged JPEG: "},
