@@ -6,11 +6,16 @@
 
 namespace {
 long allocations = 0;
+std::size_t largest = 0;
+std::size_t smallestCounted = 0;
 bool counting = false;
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (counting) ++allocations;
+    if (counting) {
+        if (size >= smallestCounted) ++allocations;
+        if (size > largest) largest = size;
+    }
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
@@ -32,8 +37,10 @@ void operator delete[](void* block, std::size_t) noexcept {
 
 namespace alloctest {
 
-AllocationCounter::AllocationCounter() {
+AllocationCounter::AllocationCounter(std::size_t smallest) {
+    smallestCounted = smallest;
     allocations = 0;
+    largest = 0;
     counting = true;
 }
 AllocationCounter::~AllocationCounter() {
@@ -41,6 +48,9 @@ AllocationCounter::~AllocationCounter() {
 }
 long AllocationCounter::Count() const {
     return allocations;
+}
+std::size_t AllocationCounter::Largest() const {
+    return largest;
 }
 
 }  // namespace alloctest
