@@ -53,6 +53,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     session->world_.AddModule(session->audioModule_);
     session->world_.AddModule(session->renderModule_);
     if (options.display != Display::None && !session->OpenDisplay(options)) return nullptr;
+    if (options.showFps && options.display != Display::None)
+        session->frameStats_ = std::make_unique<FrameStatsOverlay>(session->world_);
     session->screenshot_ = options.screenshot;
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
@@ -82,6 +84,7 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
     gl->SetOverlay([this](int width, int height) {
         uiList_.Build(world_);
         uiPainter_->Draw(uiList_, width, height);
+        return uiPainter_->drawCalls();
     });
     renderModule_.SetBackend(std::move(backend));
     presenting_ = !windowOptions.hidden;
@@ -99,7 +102,10 @@ void GameSession::Frame(float seconds) {
         // Frames before the picture's moment need not be drawn.
         renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
     }
+    const auto began = FrameStatsOverlay::Clock::now();
     world_.Frame(seconds);
+    if (frameStats_)
+        frameStats_->Frame(began, FrameStatsOverlay::Clock::now(), renderModule_.backend().lastStats());
     if (presenting_) window_->Present();
     if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {
         const bool written = renderModule_.Capture(screenshot_->file);

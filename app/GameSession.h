@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FrameStatsOverlay.h"
 #include "app/fakeads/FakeAds.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/input/Input.h"
@@ -45,6 +46,7 @@ struct SessionOptions {
     bool fullScreen = false;                      // with Display::Window
     std::optional<ScreenshotRequest> screenshot;  // the session finishes once it is written
     std::optional<FakeAdsAnswers> fakeAds;        // the desktop ad simulator stands in for Android
+    bool showFps = false;  // with a display: frames per second, frame time and draw calls over the game
 };
 
 class GameSession {
@@ -97,6 +99,7 @@ private:
     std::optional<ScreenshotRequest> screenshot_;
     std::optional<int> finished_;
     std::shared_ptr<FakeAds> fakeAds_;  // uninstalled when the session ends
+    std::unique_ptr<FrameStatsOverlay> frameStats_;
 
     bool OpenDisplay(const SessionOptions& options);
 };
