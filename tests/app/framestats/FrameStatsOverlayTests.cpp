@@ -40,7 +40,7 @@ TEST(FrameStatsOverlay, AveragesEachHalfSecondAndShowsTheLastDrawCalls) {
     run(2, microseconds(16667), microseconds(4000), 12);
     EXPECT_EQ(overlay.line(), "60 fps  4.0 ms  12 draw calls");
     EXPECT_EQ(text->text, overlay.line());
-    run(21, microseconds(50000), microseconds(30000), 20);  // the second window mixes both; the third not
+    run(22, microseconds(50000), microseconds(30000), 20);  // the second window mixes both; the third not
     EXPECT_EQ(overlay.line(), "20 fps  30.0 ms  20 draw calls");
 
     // A scene load keeps the overlay.
