@@ -2,46 +2,19 @@
 
 #include <cstdio>
 
+#include "engine/scene/GameObject.h"
+#include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace app {
 
 FrameStatsOverlay::FrameStatsOverlay(engine::World& world) {
-    engine::GameObject& root = world.CreateObject("Frame Stats");
-    root.AddComponent<engine::RectTransform>();
-    root.AddComponent<engine::Canvas>().sortingOrder = 32767;  // over every other canvas
-    root.AddComponent<engine::CanvasScaler>();
-    world.DontDestroyOnLoad(root);
-
-    // A dark band across the top keeps the line readable over any picture.
-    engine::GameObject& band = world.CreateObject("Band", &root.transform());
-    auto& bandRect = band.AddComponent<engine::RectTransform>();
-    bandRect.anchorMin = {0, 1};
-    bandRect.anchorMax = {1, 1};
-    bandRect.pivot = {0, 1};
-    bandRect.anchoredPosition = {0, 0};
-    bandRect.sizeDelta = {0, 44};
-    auto& shade = band.AddComponent<engine::Image>();
-    shade.color = {0, 0, 0, 0.55f};
-    shade.raycastTarget = false;
-
-    engine::GameObject& object = world.CreateObject("Line", &band.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.anchoredPosition = {0, 0};
-    rect.sizeDelta = {-24, -8};
-    auto& text = object.AddComponent<engine::Text>();
-    text.alignment = engine::TextAnchor::MiddleLeft;
-    text.fontSize = 26;
-    text.color = {1, 1, 0.3f, 1};
-    text.raycastTarget = false;
-    label_ = text;
+    engine::GameObject* prefab = world.prefabs().Get("ui/FrameStats");
+    if (!prefab) return;  // logged by the library
+    engine::GameObject& copy = world.Instantiate(*prefab, nullptr);
+    world.DontDestroyOnLoad(copy);
+    label_ = copy.GetComponentInChildren<engine::Text>();
 }
 
 void FrameStatsOverlay::Frame(Clock::time_point began, Clock::time_point ended,

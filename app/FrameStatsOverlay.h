@@ -21,7 +21,7 @@ public:
     // Seconds the figures are averaged over before the line changes.
     static constexpr double kWindow = 0.5;
 
-    // Makes its canvas in `world`, kept across scene loads.
+    // Copies its canvas (prefabs/ui/FrameStats.json) into `world`, kept across scene loads.
     explicit FrameStatsOverlay(engine::World& world);
 
     // A frame ran from `began` to `ended` (its update and its drawing) and drew with `stats`. A frame's

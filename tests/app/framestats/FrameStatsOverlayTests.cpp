@@ -22,11 +22,11 @@ TEST(FrameStatsOverlay, AveragesEachHalfSecondAndShowsTheLastDrawCalls) {
     engine::World world;
     world.MakeCurrent();
     app::FrameStatsOverlay overlay(world);
-    engine::GameObject* line = world.Find("Frame Stats/Band/Line");
-    ASSERT_NE(line, nullptr);
-    engine::Text* text = line->GetComponent<engine::Text>();
+    engine::GameObject* canvas = world.Find("Frame Stats");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_GT(canvas->GetComponent<engine::Canvas>()->sortingOrder, 1000) << "over every other canvas";
+    engine::Text* text = canvas->GetComponentInChildren<engine::Text>();
     ASSERT_NE(text, nullptr);
-    EXPECT_GT(world.Find("Frame Stats")->GetComponent<engine::Canvas>()->sortingOrder, 1000);
 
     // 60 frames a second, each 4 ms of work, then a slow stretch at 20 a second with 30 ms frames.
     Clock::time_point at{};
@@ -48,7 +48,7 @@ TEST(FrameStatsOverlay, AveragesEachHalfSecondAndShowsTheLastDrawCalls) {
     const auto scene = std::filesystem::path(folder.path()) / "Empty.json";
     std::ofstream(scene) << R"({"objects": [{"name": "Thing"}]})";
     ASSERT_TRUE(world.scenes().LoadFileNow(scene, "Empty"));
-    EXPECT_NE(world.Find("Frame Stats/Band/Line"), nullptr);
+    EXPECT_NE(world.Find("Frame Stats"), nullptr);
     EXPECT_NE(world.Find("Thing"), nullptr);
 }
 
