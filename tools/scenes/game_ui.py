@@ -135,7 +135,7 @@ def list_screen():
     pages = base + "/Pages"
     listing = screen(
         "List Screen",
-        image("Background", stretch(), (0.06, 0.07, 0.16, 0.94), raycast=True),
+        image("Background", stretch(), (0.06, 0.07, 0.16, 0.985), raycast=True),
         text("Title", rect((0, -110), (680, 110), [0.5, 1], [0.5, 1]), "levels", "Levels", 84),
         obj("Level List", rect((0, 105), (680, 590)),
             comp("GridLayoutGroup", cellSize=[118, 118], spacing=[18, 18], constraint="FixedColumnCount",
