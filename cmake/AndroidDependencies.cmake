@@ -14,7 +14,9 @@ set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
 FetchContent_Declare(nlohmann_json GIT_REPOSITORY https://github.com/nlohmann/json.git GIT_TAG v3.11.2
   GIT_SHALLOW TRUE)
 FetchContent_Declare(glm GIT_REPOSITORY https://github.com/g-truc/glm.git GIT_TAG 0.9.9.8 GIT_SHALLOW TRUE)
-FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git GIT_TAG master GIT_SHALLOW TRUE)
+# stb has no releases: the commit Debian 12 packages (libstb-dev 0.0~git20220908.8b5f1f3), never a moving branch.
+FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git
+  GIT_TAG 8b5f1f37b5b75829fc72d38e7b5d4bcbf8a26d55)
 FetchContent_MakeAvailable(nlohmann_json glm stb)
 set(STB_INCLUDE_DIR ${stb_SOURCE_DIR})
 
