@@ -9,8 +9,12 @@
 #include "app/GameSession.h"
 #include "app/PlayLoop.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScenarioSteps.h"
 #include "app/Solver.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#include "game/GameTypes.h"
+#include "kit/KitTypes.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Chainshot: turn the ball, bounce the aim line off the mirrors, topple every domino."};
@@ -73,6 +77,12 @@ int main(int argc, char** argv) {
     // The launcher's own options (--data-dir, --seed, ...) work after the subcommand too.
     solve->fallthrough();
     CLI11_PARSE(cli, argc, argv);
+
+    // Every component type, layer by layer, and the scenario steps.
+    engine::RegisterEngineTypes();
+    Tamber::RegisterKitTypes();
+    RegisterGameTypes();
+    app::RegisterScenarioSteps();
 
     if (*seedOption) options.seed = seed;
     if (!windowSize.empty()) options.windowSize = app::ParseWindowSize(windowSize);

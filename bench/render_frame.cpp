@@ -87,5 +87,3 @@ void DrawTestLevelOffscreen(benchmark::State& state) {
 BENCHMARK(DrawTestLevelOffscreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -8,15 +8,16 @@
 #include "game/flow/CameraController.h"
 #include "kit/audio/AudioPlayer.h"
 
-namespace {
-const bool registered = engine::Register<LevelController>("LevelController")
-                            .Field("button", &LevelController::button)
-                            .Field("lockIcon", &LevelController::lockIcon)
-                            .Field("levelIndex", &LevelController::levelIndex)
-                            .Field("cameraController", &LevelController::cameraController)
-                            .Field("index", &LevelController::index)
-                            .Method("OnClick", &LevelController::OnClick);
-}  // namespace
+// Registers "LevelController" (name, fields, methods); called by RegisterGameTypes().
+void RegisterLevelController() {
+    engine::Register<LevelController>("LevelController")
+        .Field("button", &LevelController::button)
+        .Field("lockIcon", &LevelController::lockIcon)
+        .Field("levelIndex", &LevelController::levelIndex)
+        .Field("cameraController", &LevelController::cameraController)
+        .Field("index", &LevelController::index)
+        .Method("OnClick", &LevelController::OnClick);
+}
 
 void LevelController::Setup(CameraController* controller, int levelIndexFromZero, int progress) {
     cameraController = controller;

@@ -10,14 +10,15 @@
 #include "kit/spread/SpreadManager.h"
 
 namespace Tamber::Spread {
-namespace {
-const bool registered = engine::Register<SpreadController>("Tamber.Spread.SpreadController")
-                            .Field("spreadIcon", &SpreadController::spreadIcon)
-                            .Field("coverRoot", &SpreadController::coverRoot)
-                            .Field("spreadCover", &SpreadController::spreadCover)
-                            .Method("DoView", &SpreadController::DoView)
-                            .Method("DoSpread", &SpreadController::DoSpread);
-}  // namespace
+// Registers "Tamber.Spread.SpreadController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterSpreadController() {
+    engine::Register<SpreadController>("Tamber.Spread.SpreadController")
+        .Field("spreadIcon", &SpreadController::spreadIcon)
+        .Field("coverRoot", &SpreadController::coverRoot)
+        .Field("spreadCover", &SpreadController::spreadCover)
+        .Method("DoView", &SpreadController::DoView)
+        .Method("DoSpread", &SpreadController::DoSpread);
+}
 
 void SpreadController::Start() {
     UpdateSpreadAppIcon();
