@@ -11,6 +11,7 @@
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Assets.h"
 #include "engine/settings/StoredSettings.h"
@@ -38,6 +39,7 @@ void ResetEngineState() {
     WebModule::SetMaxBodyBytes(WebModule::kDefaultMaxBodyBytes);
     Physics::queriesHitTriggers = true;
     ScreenCapture::SetCapturer(nullptr);
+    RenderSettings::skybox() = nullptr;
 }
 
 }  // namespace engine

@@ -44,7 +44,6 @@ protected:
         WriteWav(temp.Path() / "sounds/hit.wav", 0.5);
         WriteWav(temp.Path() / "sounds/clang.wav", 0.25);
         Assets::SetRoot(temp.Path());
-        Time::Reset();
         world.MakeCurrent();
         world.AddModule(module);
         Trace::SetSink([this](std::string_view kind, std::string_view text) {
@@ -54,7 +53,6 @@ protected:
     ~AudioSourceTest() override {
         Trace::SetSink(nullptr);
         Assets::SetRoot(previousRoot);
-        Time::Reset();
     }
 
     // Frames of 10 ms for the given time.

@@ -50,15 +50,8 @@ protected:
     RenderWorldTest() : previousRoot_(engine::Assets::Root()) {
         engine::Assets::SetRoot(assets.path());
         world.MakeCurrent();
-        engine::Time::Reset();
-        engine::RenderSettings::skybox() = nullptr;
     }
-    ~RenderWorldTest() override {
-        engine::Time::Reset();
-        engine::Time::SetTimeScale(1);
-        engine::RenderSettings::skybox() = nullptr;
-        engine::Assets::SetRoot(previousRoot_);
-    }
+    ~RenderWorldTest() override { engine::Assets::SetRoot(previousRoot_); }
 
     bool LoadScene(const std::string& json) {
         const auto file = assets.Write("scenes/Test.json", json);

@@ -15,6 +15,8 @@
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Assets.h"
 #include "engine/settings/StoredSettings.h"
@@ -62,6 +64,7 @@ TEST(EngineState, ResetPutsBackEveryGlobalAsAtStart) {
     engine::WebModule::SetMaxBodyBytes(10);
     engine::Physics::queriesHitTriggers = false;
     engine::ScreenCapture::SetCapturer([](const std::string&) { return true; });
+    engine::RenderSettings::skybox() = std::make_shared<engine::Material>();
 
     engine::ResetEngineState();
     sinkLines = traceLines = 0;  // only what comes after the reset counts
@@ -90,6 +93,7 @@ TEST(EngineState, ResetPutsBackEveryGlobalAsAtStart) {
     EXPECT_EQ(engine::WebModule::timeoutSeconds(), engine::WebModule::kDefaultTimeoutSeconds);
     EXPECT_EQ(engine::WebModule::maxBodyBytes(), engine::WebModule::kDefaultMaxBodyBytes);
     EXPECT_TRUE(engine::Physics::queriesHitTriggers);
+    EXPECT_EQ(engine::RenderSettings::skybox(), nullptr);
     {
         engine::LogCapture log;
         EXPECT_FALSE(engine::ScreenCapture::CaptureScreenshot("shot.png"));  // no capturer left

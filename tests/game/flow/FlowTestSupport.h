@@ -132,8 +132,6 @@ protected:
         previousRoot = engine::Assets::Root();
         WriteAssets();
         engine::Assets::SetRoot(assets.path());
-        // Materials are shared through the asset cache; each test starts from the files.
-        engine::Assets::ClearCache();
         GameTest::SetUp();
         android = kittest::ActivityRecorder::Install();
         using Args = std::vector<engine::JavaArgument>;
@@ -148,9 +146,7 @@ protected:
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameWin.empty());
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameLose.empty());
         engine::AndroidActivity::Uninstall();
-        engine::AndroidMessages::Clear();
         GameTest::TearDown();
-        engine::Assets::ClearCache();
         engine::Assets::SetRoot(previousRoot);
     }
 

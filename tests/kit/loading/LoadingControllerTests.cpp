@@ -49,12 +49,8 @@ protected:
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
-        engine::Time::Reset();
     }
     ~LoadingTest() override {
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
-        engine::Application::SetPersistentDataPath("");
         engine::Assets::SetRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

@@ -50,7 +50,6 @@ protected:
     CanvasTest() : previousRoot_(engine::Assets::Root()) {
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/ui/data/assets");
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(audio);
         audio.device().SetPlayObserver([this](std::string_view clip, float pitch, float) {
             played.push_back({std::string(clip), pitch});
@@ -59,8 +58,6 @@ protected:
     }
     ~CanvasTest() override {
         ClearGameEvents();
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
         engine::Assets::SetRoot(previousRoot_);
     }
 
