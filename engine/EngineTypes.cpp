@@ -5,6 +5,7 @@ namespace engine {
 // To register a new component: write `void RegisterX()` next to the component in X.cpp (one function per
 // source file, registering every type that file defines), declare it below and call it from this
 // function. A type whose fields are private befriends its function.
+
 void RegisterDebugLog();         // engine/scene/DebugLog.cpp
 void RegisterDelayedEvent();     // engine/scene/DelayedEvent.cpp
 void RegisterTransform();        // engine/scene/Transform.cpp

@@ -3,6 +3,7 @@
 // To register a new component: write `void RegisterX()` next to the component in X.cpp (one function per
 // source file, registering every type that file defines), declare it below and call it from this
 // function. A type whose fields are private befriends its function.
+
 void RegisterAdsTester();          // game/adstest/AdsTester.cpp
 void RegisterInputControls();      // game/ball/InputControls.cpp
 void RegisterPlayerControl();      // game/ball/PlayerControl.cpp
