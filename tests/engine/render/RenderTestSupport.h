@@ -47,11 +47,10 @@ private:
 // A running world on a fresh clock, reading assets from a scratch folder; scenes load from JSON text.
 class RenderWorldTest : public ::testing::Test {
 protected:
-    RenderWorldTest() : previousRoot_(engine::Assets::Root()) {
+    RenderWorldTest() {
         engine::Assets::SetRoot(assets.path());
         world.MakeCurrent();
     }
-    ~RenderWorldTest() override { engine::Assets::SetRoot(previousRoot_); }
 
     bool LoadScene(const std::string& json) {
         const auto file = assets.Write("scenes/Test.json", json);
@@ -63,9 +62,6 @@ protected:
 
     ScratchFolder assets;
     engine::World world;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace rendertest

@@ -129,7 +129,6 @@ inline std::string LevelScene(bool mirror) {
 class FlowTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        previousRoot = engine::Assets::Root();
         WriteAssets();
         engine::Assets::SetRoot(assets.path());
         GameTest::SetUp();
@@ -147,7 +146,6 @@ protected:
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameLose.empty());
         engine::AndroidActivity::Uninstall();
         GameTest::TearDown();
-        engine::Assets::SetRoot(previousRoot);
     }
 
     void Write(const std::string& path, const std::string& text) {
@@ -235,7 +233,6 @@ protected:
     }
 
     TempFolder assets;
-    std::filesystem::path previousRoot;
     std::shared_ptr<kittest::ActivityLog> android;
     bool adsReady = true;
 };

@@ -43,7 +43,7 @@ constexpr const char* kScene = R"({"objects": [
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() : previousRoot_(engine::Assets::Root()) {
+    LoadingTest() {
         std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-loading-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
@@ -51,7 +51,6 @@ protected:
         world.MakeCurrent();
     }
     ~LoadingTest() override {
-        engine::Assets::SetRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -95,9 +94,6 @@ protected:
     engine::Slider* slider = nullptr;
     engine::RectTransform* top = nullptr;
     engine::RectTransform* bar = nullptr;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(LoadingTest, TheBarFillsOverMaxDurationAndSceneZeroLoadsStrictlyAfterIt) {

@@ -47,7 +47,7 @@ struct CanvasParts {
 
 class CanvasTest : public ::testing::Test {
 protected:
-    CanvasTest() : previousRoot_(engine::Assets::Root()) {
+    CanvasTest() {
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/ui/data/assets");
         world.MakeCurrent();
         world.AddModule(audio);
@@ -56,10 +56,7 @@ protected:
         });
         ClearGameEvents();
     }
-    ~CanvasTest() override {
-        ClearGameEvents();
-        engine::Assets::SetRoot(previousRoot_);
-    }
+    ~CanvasTest() override { ClearGameEvents(); }
 
     static void ClearGameEvents() {
         using Tamber::Manager::GameEvent;
@@ -113,9 +110,6 @@ protected:
     engine::AudioModule audio{engine::AudioBackendKind::Null};  // outlives the world's sources
     engine::World world;
     std::vector<Played> played;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace canvastest
