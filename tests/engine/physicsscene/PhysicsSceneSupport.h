@@ -66,7 +66,6 @@ class PhysicsSceneTest : public ::testing::Test {
 protected:
     PhysicsSceneTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(module);
         ground = &Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
     }
