@@ -195,5 +195,3 @@ void BM_FrameLoadedScene(benchmark::State& state) {
 BENCHMARK(BM_FrameLoadedScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -60,6 +60,11 @@ void Assets::SetSource(std::unique_ptr<AssetSource> source) {
     ClearCache();
 }
 
+void Assets::Reset() {
+    State() = AssetState{};
+    ClearCache();
+}
+
 void Assets::AddSearchRoot(std::filesystem::path root) {
     auto& roots = State().searchRoots;
     const bool known =

@@ -42,7 +42,6 @@ class AdsTest : public ::testing::Test {
 protected:
     AdsTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(web);
         world.AddModule(bridge);
         std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-adsdata-XXXXXX").string();
@@ -52,12 +51,8 @@ protected:
     }
     ~AdsTest() override {
         engine::AndroidActivity::Uninstall();
-        engine::AndroidMessages::Clear();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
-        engine::WebModule::SetTimeoutSeconds(engine::WebModule::kDefaultTimeoutSeconds);
-        engine::WebModule::SetMaxBodyBytes(engine::WebModule::kDefaultMaxBodyBytes);
-        engine::Time::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

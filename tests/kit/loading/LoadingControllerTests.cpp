@@ -48,22 +48,17 @@ constexpr const char* kScene = R"({"objects": [
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() : previousRoot_(engine::Assets::Root()) {
+    LoadingTest() {
         std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-loading-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
         world.AddModule(web);
-        engine::Time::Reset();
         Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
     }
     ~LoadingTest() override {
         Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
-        engine::Application::SetPersistentDataPath("");
-        engine::Assets::SetRoot(previousRoot_);
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -114,9 +109,6 @@ protected:
     engine::Slider* slider = nullptr;
     engine::RectTransform* top = nullptr;
     engine::RectTransform* bar = nullptr;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(LoadingTest, TheBarFillsOverMaxDurationAndSceneZeroLoadsStrictlyAfterIt) {

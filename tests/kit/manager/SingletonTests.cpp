@@ -26,7 +26,6 @@ protected:
                  ("chainshot-kit-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(folder);
         world.MakeCurrent();
-        engine::Time::Reset();
     }
     ~SingletonTest() override {
         std::error_code ec;

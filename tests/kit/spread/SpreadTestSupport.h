@@ -75,10 +75,6 @@ protected:
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
         engine::Application::SetUrlOpener(nullptr);
-        engine::Application::SetDeviceLanguageOverride(std::nullopt);
-        engine::Application::SetPersistentDataPath("");
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

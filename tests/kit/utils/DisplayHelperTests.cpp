@@ -40,7 +40,6 @@ class DisplayHelperTest : public ::testing::Test {
 protected:
     DisplayHelperTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         file = std::filesystem::temp_directory_path() /
                ("chainshot-display-" + std::to_string(getpid()) + ".json");
         std::ofstream(file) << kScene;
