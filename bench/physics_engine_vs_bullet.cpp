@@ -213,11 +213,11 @@ Run Fall(Chain& chain, float seconds, bool untilDone, int count) {
 }
 
 // The same window of the fall on both, alternating, keeping each side's best of three. The engine runs
-// with its defaults (the bookkeeping alone) and with the wake's early sleep turned on.
+// with its defaults (resting in the wake) and with sleep left to whole islands, as bare Bullet has it.
 void BM_EngineVsBareBullet(benchmark::State& state) {
     const int count = int(state.range(0));
     PhysicsSettings islandsOnly;
-    islandsOnly.stillSeconds = 0.25f;
+    islandsOnly.stillSeconds = 0.0f;
     Run bare, engine, engineIslands;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
@@ -244,8 +244,8 @@ void BM_EngineVsBareBullet(benchmark::State& state) {
     state.counters["bare_sim_per_wall"] = bare.speed;
     state.counters["engine_sim_per_wall"] = engine.speed;
     state.counters["ratio"] = engine.speed / bare.speed;
-    state.counters["wake_rest_sim_per_wall"] = engineIslands.speed;
-    state.counters["wake_rest_ratio"] = engineIslands.speed / bare.speed;
+    state.counters["islands_sim_per_wall"] = engineIslands.speed;
+    state.counters["islands_ratio"] = engineIslands.speed / bare.speed;
     state.counters["bare_fallen"] = bare.fallen;
     state.counters["engine_fallen"] = engine.fallen;
 }
@@ -270,15 +270,13 @@ void BM_SleepingBareStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SleepingBareStep)->Unit(benchmark::kMicrosecond);
 
-// The whole fall of a 1,000-domino chain as a scene, until every domino is down and asleep, with the wake's
-// early sleep on (with the defaults it takes minutes).
+// The whole fall of a 1,000-domino chain as a scene with the defaults, until every domino is down and
+// asleep (with sleep left to whole islands it takes minutes).
 void BM_WholeFall(benchmark::State& state) {
     const int count = int(state.range(0));
-    PhysicsSettings wakeRest;
-    wakeRest.stillSeconds = 0.25f;
     Run run;
     for (auto _ : state) {
-        SceneChain chain(count, wakeRest);
+        SceneChain chain(count);
         Settle(chain);
         run = Fall(chain, 400.0f, true, count);
     }

@@ -60,6 +60,12 @@ struct PhysicsBody {
 
     // Resting in the wake of moving bodies: held in place as a static body until something wakes it.
     bool frozen = false;
+    // Seconds the body has been nearly motionless (kept while frozen or asleep); the step at which it last
+    // touched a body that stirs.
+    float stillTime = 0.0f;
+    btTransform stillFrom = btTransform::getIdentity();  // pose when the clock started
+    float radius = 0.0f;                                 // of a sphere around the shape
+    uint64_t stirredAt = ~uint64_t{0};
 
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
@@ -141,6 +147,8 @@ struct PhysicsWorld::Impl {
     void Freeze(PhysicsBody& body);
     // Before the solver runs: a resting body in contact with a body that moves wakes.
     void WakeTouchedBodies();
+    // Moves or moved within stillSeconds: a kinematic body, or an awake dynamic one whose clock is short.
+    bool Stirring(const PhysicsBody& body) const;
     void Thaw(PhysicsBody& body);
     btTransform BodyTransform(const PhysicsBody& body, const Vector3& position,
                               const Quaternion& rotation) const;
