@@ -120,9 +120,8 @@ TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
     EXPECT_EQ(fallen(), DominoCount);
 }
 
-// Slow motion is not rest: a body sliding slower than the sleep thresholds, and the body it slides on,
-// keep moving as bare Bullet has them until their island sleeps (after two seconds), and a body creeping
-// slower still does not rest while it drifts.
+// Slow motion is not rest: a body sliding slower than the sleep thresholds, or creeping slower still, keeps
+// moving while its island moves, as in bare Bullet, and so does the body it slides on.
 TEST(PhysicsDominoChain, SlowMotionIsNotRest) {
     struct Case {
         const char* name;
@@ -138,7 +137,12 @@ TEST(PhysicsDominoChain, SlowMotionIsNotRest) {
         BodyDesc slider = BoxDesc({-0.8f, 1.1f, 0}, Vector3(0.1f), 1.0f);
         slider.friction = 0.0f;
         const BodyId block = world.CreateBody(slider);
+        // A top spinning on the base keeps the island moving, as a chain's front does.
+        BodyDesc topDesc = SphereDesc({0.6f, 1.1f, 0.6f}, 0.1f);
+        topDesc.friction = 0.0f;
+        const BodyId top = world.CreateBody(topDesc);
         RunFor(world, 0.5f);
+        world.SetAngularVelocity(top, {0, 5, 0});
         const float start = world.GetPosition(block).x;
         world.SetLinearVelocity(block, {c.speed, 0, 0});
         RunFor(world, 1.8f);
