@@ -357,6 +357,16 @@ btTransform PhysicsWorld::Impl::BodyTransform(const PhysicsBody& body, const Vec
     return btTransform(ToBt(q), ToBt(position + q * body.center));
 }
 
+void PhysicsWorld::Impl::RefreshAabbs() {
+    // What updateAabbs hands the broadphase when nothing moved, without working the boxes out again.
+    btBroadphaseInterface& phase = *world->getBroadphase();
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (proxy) phase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+    }
+}
+
 void PhysicsWorld::Impl::SnapshotVelocities() {
     btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
@@ -461,8 +471,8 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
         w.moved.clear();
         if (w.quiet) {
             // Everything rests and nothing changed: a Bullet step would only keep its broadphase up to
-            // date, and no contact can begin or end.
-            w.world->updateAabbs();
+            // date, and no contact can begin or end. No shape moved, so each keeps the box it has.
+            w.RefreshAabbs();
             w.world->computeOverlappingPairs();
         } else {
             w.AdvanceKinematicMoves();

@@ -155,6 +155,7 @@ struct PhysicsWorld::Impl {
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
 
     // Stepping.
+    void RefreshAabbs();
     void SnapshotVelocities();
     void AdvanceKinematicMoves();
     void CollectPairs();
