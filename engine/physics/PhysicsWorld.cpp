@@ -133,6 +133,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     bodies.reserve(64);
     pairs.reserve(256);
     nextPairs.reserve(256);
+    touches.reserve(64);
     events.reserve(64);
 }
 

@@ -78,9 +78,6 @@ struct PhysicsPair {
     bool trigger = false;
     uint64_t userA = 0;
     uint64_t userB = 0;
-    std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
-    int contactCount = 0;
-    Vector3 relativeVelocity{0.0f};
 
     bool operator<(const PhysicsPair& o) const {
         if (a != o.a) return a < o.a;
@@ -88,6 +85,16 @@ struct PhysicsPair {
         return trigger < o.trigger;
     }
     bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+// A pair found touching in this step through an awake body, with what its beginning reports.
+struct PhysicsTouch {
+    PhysicsPair pair;
+    std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
+    int contactCount = 0;
+    Vector3 relativeVelocity{0.0f};
+
+    bool operator<(const PhysicsTouch& o) const { return pair < o.pair; }
 };
 
 // Hears of new broadphase pairs, so a resting body wakes before anything moving can reach it.
@@ -159,7 +166,7 @@ struct PhysicsWorld::Impl {
     void SnapshotVelocities();
     void AdvanceKinematicMoves();
     void CollectPairs();
-    void EmitEvent(PhysicsEventType type, const PhysicsPair& pair);
+    void EmitEvent(PhysicsEventType type, const PhysicsPair& pair, const PhysicsTouch* touch = nullptr);
 
     PhysicsSettings settings;
     std::array<uint32_t, PhysicsLayerCount> layerRows{};
@@ -178,6 +185,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<PhysicsPair> pairs;      // after the last step, sorted
     std::vector<PhysicsPair> nextPairs;  // being built
+    std::vector<PhysicsTouch> touches;   // this step's, through awake bodies
     std::vector<PhysicsEvent> events;
     std::vector<BodyId> moved;  // by the last step
 
