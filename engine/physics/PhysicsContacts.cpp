@@ -62,6 +62,7 @@ void PhysicsWorld::Impl::CollectPairs() {
     // Only manifolds with an awake body changed in this step, and of those only the touching ones matter;
     // every other pair keeps its state from the last step.
     touches.clear();
+    const bool resting = settings.stillSeconds > 0.0f;
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int m = 0; m < manifoldCount; ++m) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
@@ -80,8 +81,12 @@ void PhysicsWorld::Impl::CollectPairs() {
             for (int i = 0; i < pointCount; ++i) impulse += manifold->getContactPoint(i).getAppliedImpulse();
             if (impulse > still.mass * settings.sleepLinearThreshold) Wake(still);
         }
-        const PhysicsBody& b0 = bodies[s0];
-        const PhysicsBody& b1 = bodies[s1];
+        PhysicsBody& b0 = bodies[s0];
+        PhysicsBody& b1 = bodies[s1];
+        if (resting && !b0.trigger && !b1.trigger) {  // what keeps a still body from resting
+            if (Stirring(b0)) b1.stirredAt = stepCount;
+            if (Stirring(b1)) b0.stirredAt = stepCount;
+        }
         const BodyId id0 = IdOf(s0);
         const BodyId id1 = IdOf(s1);
         const bool trigger = b0.trigger || b1.trigger;

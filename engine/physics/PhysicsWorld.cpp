@@ -235,9 +235,9 @@ bool PhysicsWorld::Impl::Stirring(const PhysicsBody& body) const {
            body.stillTime < settings.stillSeconds;
 }
 
-void PhysicsWorld::Impl::RestStillBodies() {
+void PhysicsWorld::Impl::UpdateStillClocks() {
     const float still = settings.stillSeconds;
-    if (!(still > 0.0f) || moved.empty()) return;
+    if (!(still > 0.0f)) return;
     // Each awake body's clock: how long it has been slower than a share of the sleep thresholds.
     const float linear = RestSpeedShare * settings.sleepLinearThreshold;
     const float angular = RestSpeedShare * settings.sleepAngularThreshold;
@@ -260,6 +260,11 @@ void PhysicsWorld::Impl::RestStillBodies() {
             (pose.getOrigin() - body.stillFrom.getOrigin()).length() + turned * body.radius;
         if (drift > RestDrift) body.stillTime = 0.0f;
     }
+}
+
+void PhysicsWorld::Impl::RestStillBodies() {
+    const float still = settings.stillSeconds;
+    if (!(still > 0.0f) || moved.empty()) return;
     // An island moves while one of its bodies stirs: the bodies moved this step are the awake ones, and an
     // awake island has only awake bodies.
     bool candidates = false;
@@ -280,18 +285,8 @@ void PhysicsWorld::Impl::RestStillBodies() {
         }
     };
     if (!candidates) return clearIslands();
-    // A still body touching one that stirs stays: it may be leaning on it, or carrying it.
-    const int manifoldCount = dispatcher->getNumManifolds();
-    for (int m = 0; m < manifoldCount; ++m) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        if (manifold->getNumContacts() == 0) continue;
-        if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) continue;
-        PhysicsBody& b0 = bodies[uint32_t(manifold->getBody0()->getUserIndex())];
-        PhysicsBody& b1 = bodies[uint32_t(manifold->getBody1()->getUserIndex())];
-        if (b0.trigger || b1.trigger) continue;
-        if (Stirring(b0)) b1.stirredAt = stepCount;
-        if (Stirring(b1)) b0.stirredAt = stepCount;
-    }
+    // A still body touching one that stirs stays (CollectPairs marked it): it may be leaning on it, or
+    // carrying it.
     for (const BodyId id : moved) {
         PhysicsBody& body = bodies[id.index];
         const int tag = body.rigid->getIslandTag();
@@ -478,6 +473,7 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
         } else {
             w.AdvanceKinematicMoves();
             w.world->stepSimulation(btScalar(step), 0, btScalar(step));
+            w.UpdateStillClocks();
             w.CollectPairs();
             w.RestStillBodies();
             w.quiet = w.moved.empty() && w.kinematicCount == 0 && w.movingSlots.empty();

@@ -151,6 +151,8 @@ struct PhysicsWorld::Impl {
     // Rest in the wake: a still body whose island still moves is held as a static body; Thaw undoes it,
     // leaving the body asleep as Bullet would.
     void RestStillBodies();
+    // Each awake body's clock of lying still, after a step.
+    void UpdateStillClocks();
     void Freeze(PhysicsBody& body);
     // Before the solver runs: a resting body in contact with a body that moves wakes.
     void WakeTouchedBodies();
