@@ -213,11 +213,13 @@ Run Fall(Chain& chain, float seconds, bool untilDone, int count) {
 }
 
 // The same window of the fall on both, alternating, keeping each side's best of three. The engine runs
-// with its defaults (the bookkeeping alone) and with the wake's early sleep turned on.
+// with the wake's rest on and with sleep left to whole islands (the default), as bare Bullet has it.
 void BM_EngineVsBareBullet(benchmark::State& state) {
     const int count = int(state.range(0));
     PhysicsSettings islandsOnly;
-    islandsOnly.stillSeconds = 0.25f;
+    islandsOnly.stillSeconds = 0.0f;
+    PhysicsSettings wakeRest;
+    wakeRest.stillSeconds = 1.0f;
     Run bare, engine, engineIslands;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
@@ -234,7 +236,7 @@ void BM_EngineVsBareBullet(benchmark::State& state) {
                 if (run.speed > engineIslands.speed) engineIslands = run;
             }
             {
-                SceneChain chain(count);
+                SceneChain chain(count, wakeRest);
                 Settle(chain);
                 const Run run = Fall(chain, WindowSeconds, false, count);
                 if (run.speed > engine.speed) engine = run;
@@ -244,8 +246,8 @@ void BM_EngineVsBareBullet(benchmark::State& state) {
     state.counters["bare_sim_per_wall"] = bare.speed;
     state.counters["engine_sim_per_wall"] = engine.speed;
     state.counters["ratio"] = engine.speed / bare.speed;
-    state.counters["wake_rest_sim_per_wall"] = engineIslands.speed;
-    state.counters["wake_rest_ratio"] = engineIslands.speed / bare.speed;
+    state.counters["islands_sim_per_wall"] = engineIslands.speed;
+    state.counters["islands_ratio"] = engineIslands.speed / bare.speed;
     state.counters["bare_fallen"] = bare.fallen;
     state.counters["engine_fallen"] = engine.fallen;
 }
@@ -270,12 +272,12 @@ void BM_SleepingBareStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SleepingBareStep)->Unit(benchmark::kMicrosecond);
 
-// The whole fall of a 1,000-domino chain as a scene, until every domino is down and asleep, with the wake's
-// early sleep on (with the defaults it takes minutes).
+// The whole fall of a 1,000-domino chain as a scene with the wake's rest on, until every domino is down
+// and asleep (with sleep left to whole islands it takes minutes).
 void BM_WholeFall(benchmark::State& state) {
     const int count = int(state.range(0));
     PhysicsSettings wakeRest;
-    wakeRest.stillSeconds = 0.25f;
+    wakeRest.stillSeconds = 1.0f;
     Run run;
     for (auto _ : state) {
         SceneChain chain(count, wakeRest);

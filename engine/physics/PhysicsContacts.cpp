@@ -43,29 +43,31 @@ btBroadphasePair* PhysicsPairWatch::addOverlappingPair(btBroadphaseProxy* proxy0
     return nullptr;
 }
 
-void PhysicsWorld::Impl::EmitEvent(PhysicsEventType type, const PhysicsPair& pair) {
+void PhysicsWorld::Impl::EmitEvent(PhysicsEventType type, const PhysicsPair& pair,
+                                   const PhysicsTouch* touch) {
     PhysicsEvent& e = events.emplace_back();
     e.type = type;
     e.bodyA = pair.a;
     e.bodyB = pair.b;
     e.userA = pair.userA;
     e.userB = pair.userB;
-    if (type == PhysicsEventType::CollisionBegin) {
-        e.contacts = pair.contacts;
-        e.contactCount = pair.contactCount;
-        e.relativeVelocity = pair.relativeVelocity;
+    if (type == PhysicsEventType::CollisionBegin && touch) {
+        e.contacts = touch->contacts;
+        e.contactCount = touch->contactCount;
+        e.relativeVelocity = touch->relativeVelocity;
     }
 }
 
 void PhysicsWorld::Impl::CollectPairs() {
-    nextPairs.clear();
-
+    // Only manifolds with an awake body changed in this step, and of those only the touching ones matter;
+    // every other pair keeps its state from the last step.
+    touches.clear();
+    const bool resting = settings.stillSeconds > 0.0f;
     const int manifoldCount = dispatcher->getNumManifolds();
     for (int m = 0; m < manifoldCount; ++m) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        // Pairs of two resting bodies were not updated this step; they are carried over below.
         if (!o0->isActive() && !o1->isActive()) continue;
         const int pointCount = manifold->getNumContacts();
         if (pointCount == 0) continue;
@@ -79,8 +81,12 @@ void PhysicsWorld::Impl::CollectPairs() {
             for (int i = 0; i < pointCount; ++i) impulse += manifold->getContactPoint(i).getAppliedImpulse();
             if (impulse > still.mass * settings.sleepLinearThreshold) Wake(still);
         }
-        const PhysicsBody& b0 = bodies[s0];
-        const PhysicsBody& b1 = bodies[s1];
+        PhysicsBody& b0 = bodies[s0];
+        PhysicsBody& b1 = bodies[s1];
+        if (resting && !b0.trigger && !b1.trigger) {  // what keeps a still body from resting
+            if (Stirring(b0)) b1.stirredAt = stepCount;
+            if (Stirring(b1)) b0.stirredAt = stepCount;
+        }
         const BodyId id0 = IdOf(s0);
         const BodyId id1 = IdOf(s1);
         const bool trigger = b0.trigger || b1.trigger;
@@ -99,65 +105,69 @@ void PhysicsWorld::Impl::CollectPairs() {
             nearest = std::min(nearest, manifold->getContactPoint(i).getDistance());
         if (trigger) {
             if (nearest > 0.0f) continue;
-        } else {
-            const bool wasTouching = std::binary_search(pairs.begin(), pairs.end(), pair);
-            if (!wasTouching && nearest > TouchDistance) continue;
-
-            // Contacts seen from A: Bullet's normal points from its body 1 towards its body 0.
-            btVector3 centre(0, 0, 0);
-            for (int i = 0; i < pointCount && i < PhysicsEvent::MaxContacts; ++i) {
-                const btManifoldPoint& p = manifold->getContactPoint(i);
-                ContactPoint& c = pair.contacts[size_t(i)];
-                const btVector3 point = swap ? p.getPositionWorldOnA() : p.getPositionWorldOnB();
-                c.point = FromBt(point);
-                c.normal = FromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
-                c.separation = p.getDistance();
-                centre += point;
-                ++pair.contactCount;
-            }
-            centre /= btScalar(pair.contactCount);
-            const PhysicsBody& a = swap ? b1 : b0;
-            const PhysicsBody& b = swap ? b0 : b1;
-            auto pointVelocity = [&](const PhysicsBody& body) {
-                if (body.IsStatic()) return btVector3(0, 0, 0);
-                const btVector3 arm = centre - body.rigid->getCenterOfMassPosition();
-                return body.preLinear + body.preAngular.cross(arm);
-            };
-            pair.relativeVelocity = FromBt(pointVelocity(a) - pointVelocity(b));
+            touches.push_back({pair});
+            continue;
         }
-        nextPairs.push_back(pair);
-    }
+        const bool wasTouching = std::binary_search(pairs.begin(), pairs.end(), pair);
+        if (!wasTouching && nearest > TouchDistance) continue;
+        PhysicsTouch& touch = touches.emplace_back();
+        touch.pair = pair;
+        if (wasTouching) continue;  // the contacts are reported only when a touch begins
 
-    // Pairs whose bodies both rest keep their last state: nothing moved them.
-    for (const PhysicsPair& pair : pairs) {
+        // Contacts seen from A: Bullet's normal points from its body 1 towards its body 0.
+        btVector3 centre(0, 0, 0);
+        for (int i = 0; i < pointCount && i < PhysicsEvent::MaxContacts; ++i) {
+            const btManifoldPoint& p = manifold->getContactPoint(i);
+            ContactPoint& c = touch.contacts[size_t(i)];
+            const btVector3 point = swap ? p.getPositionWorldOnA() : p.getPositionWorldOnB();
+            c.point = FromBt(point);
+            c.normal = FromBt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
+            c.separation = p.getDistance();
+            centre += point;
+            ++touch.contactCount;
+        }
+        centre /= btScalar(touch.contactCount);
+        const PhysicsBody& a = swap ? b1 : b0;
+        const PhysicsBody& b = swap ? b0 : b1;
+        auto pointVelocity = [&](const PhysicsBody& body) {
+            if (body.IsStatic()) return btVector3(0, 0, 0);
+            const btVector3 arm = centre - body.rigid->getCenterOfMassPosition();
+            return body.preLinear + body.preAngular.cross(arm);
+        };
+        touch.relativeVelocity = FromBt(pointVelocity(a) - pointVelocity(b));
+    }
+    std::sort(touches.begin(), touches.end());
+    touches.erase(
+        std::unique(touches.begin(), touches.end(),
+                    [](const PhysicsTouch& x, const PhysicsTouch& y) { return x.pair.SameKey(y.pair); }),
+        touches.end());
+
+    // One pass over the last step's pairs and this step's touches, both sorted, gives the new pairs and
+    // the events in key order. A pair not touched through an awake body lasts while both its bodies rest.
+    auto rests = [this](const PhysicsPair& pair) {
         const PhysicsBody* a = Live(pair.a);
         const PhysicsBody* b = Live(pair.b);
-        if (!a || !b || a->rigid->isActive() || b->rigid->isActive()) continue;
-        if ((a->trigger || b->trigger) != pair.trigger || !LayersCollide(a->layer, b->layer)) continue;
-        nextPairs.push_back(pair);
-    }
-
-    std::sort(nextPairs.begin(), nextPairs.end());
-    nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end(),
-                                [](const PhysicsPair& x, const PhysicsPair& y) { return x.SameKey(y); }),
-                    nextPairs.end());
-
-    // Events from the difference between the last step's pairs and this step's.
-    auto endType = [](const PhysicsPair& p) {
-        return p.trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionEnd;
+        return a && b && !a->rigid->isActive() && !b->rigid->isActive() &&
+               (a->trigger || b->trigger) == pair.trigger && LayersCollide(a->layer, b->layer);
     };
-    auto beginType = [](const PhysicsPair& p) {
-        return p.trigger ? PhysicsEventType::TriggerEnter : PhysicsEventType::CollisionBegin;
-    };
+    nextPairs.clear();
     size_t i = 0, j = 0;
-    while (i < pairs.size() || j < nextPairs.size()) {
-        if (j == nextPairs.size() || (i < pairs.size() && pairs[i] < nextPairs[j])) {
-            EmitEvent(endType(pairs[i]), pairs[i]);
+    while (i < pairs.size() || j < touches.size()) {
+        if (j == touches.size() || (i < pairs.size() && pairs[i] < touches[j].pair)) {
+            if (rests(pairs[i]))
+                nextPairs.push_back(pairs[i]);
+            else
+                EmitEvent(pairs[i].trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionEnd,
+                          pairs[i]);
             ++i;
-        } else if (i == pairs.size() || nextPairs[j] < pairs[i]) {
-            EmitEvent(beginType(nextPairs[j]), nextPairs[j]);
+        } else if (i == pairs.size() || touches[j].pair < pairs[i]) {
+            const PhysicsTouch& touch = touches[j];
+            EmitEvent(touch.pair.trigger ? PhysicsEventType::TriggerEnter : PhysicsEventType::CollisionBegin,
+                      touch.pair, &touch);
+            nextPairs.push_back(touch.pair);
             ++j;
         } else {
+            nextPairs.push_back(touches[j].pair);
             ++i;
             ++j;
         }

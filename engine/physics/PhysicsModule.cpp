@@ -112,6 +112,7 @@ void PhysicsModule::Attach(Collider& collider) {
     entry.collider = &collider;
     entry.owner = &collider;
     entry.isMesh = dynamic_cast<const MeshCollider*>(&collider) != nullptr;
+    entry.isBox = dynamic_cast<const BoxCollider*>(&collider) != nullptr;
     const uint64_t key = KeyOf(slot, entry.generation);
     collider.key_ = key;
     ++colliderCount_;
@@ -219,6 +220,11 @@ bool PhysicsModule::ShapeChanged(const Collider& collider, const Entry& entry) c
         return key.type != ShapeType::TriangleMesh || mesh.center != key.center ||
                mesh.vertices.size() != key.vertexCount || mesh.indices.size() != key.indexCount ||
                mesh.mesh != key.mesh;
+    }
+    if (entry.isBox) {  // the common case, without making a whole shape description
+        const auto& box = static_cast<const BoxCollider&>(collider);
+        return key.type != ShapeType::Box || glm::abs(box.size) * 0.5f != key.halfExtents ||
+               box.center != key.center;
     }
     const ShapeDesc shape = collider.Shape();
     return shape.type != key.type || shape.halfExtents != key.halfExtents || shape.radius != key.radius ||

@@ -82,6 +82,7 @@ private:
         BodyId body;
         Role role = Role::None;
         bool isMesh = false;
+        bool isBox = false;
         // Last state given to the body or read from it.
         ShapeKey shape;
         Vector3 scale{1.0f};

@@ -16,9 +16,11 @@ struct PhysicsSettings {
     // Bodies slower than these (m/s, rad/s) for about two seconds fall asleep.
     float sleepLinearThreshold = 0.1f;
     float sleepAngularThreshold = 0.1f;
-    // A dynamic body slower than those thresholds for this long sleeps on its own, even while bodies it
-    // touches still move (the fallen dominoes behind a chain's front); 0 leaves sleep to whole islands.
-    // Off by default: in the shipped levels it can stop the last domino of a chain short of falling.
+    // A dynamic body lying still for this long rests on its own (held in place until touched by something
+    // that moves), even while its island still moves: the fallen dominoes behind a chain's front. Still
+    // means far slower than the sleep thresholds, not creeping, and touching nothing that moved within
+    // this time. 0 leaves sleep to whole islands. Off by default until the level ramp is retuned with it
+    // on: it moves some levels' winning windows by half a degree (the benchmarks and tests turn it on).
     float stillSeconds = 0.0f;
 };
 

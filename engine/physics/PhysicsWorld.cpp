@@ -20,6 +20,12 @@ namespace {
 // Largest convex margin; thin boxes (dominoes) get less so their edges stay sharp.
 constexpr float MaxBoxMargin = 0.04f;
 
+// Resting in the wake: a body lies still while slower than this share of the sleep thresholds, and only
+// while no point of it drifts further than RestDrift (metres) over stillSeconds, so a leaning body that
+// slowly settles still counts as moving.
+constexpr float RestSpeedShare = 0.25f;
+constexpr float RestDrift = 0.002f;
+
 // Materials combine by averaging the two bodies' values, as level designers expect, not by Bullet's
 // product (which makes two 0.4 surfaces as slippery as ice). Bullet keeps these hooks process-wide; only
 // this module uses Bullet, and the functions hold no state.
@@ -127,6 +133,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     bodies.reserve(64);
     pairs.reserve(256);
     nextPairs.reserve(256);
+    touches.reserve(64);
     events.reserve(64);
 }
 
@@ -147,9 +154,10 @@ PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) {
     PhysicsBody* body = Live(id);
     if (!body) {
         Fail(what, "no body " + IdText(id));
-    } else if (body->frozen) {
-        Thaw(*body);  // what is done to it acts on the real body
+        return nullptr;
     }
+    if (body->frozen) Thaw(*body);  // what is done to it acts on the real body
+    body->stillTime = 0.0f;         // and counts as moving it
     return body;
 }
 
@@ -221,29 +229,72 @@ void PhysicsWorld::Impl::Wake(PhysicsBody& body) {
     body.rigid->activate(true);
 }
 
+bool PhysicsWorld::Impl::Stirring(const PhysicsBody& body) const {
+    if (body.kinematic) return true;
+    return body.IsDynamic() && !body.frozen && body.rigid->isActive() &&
+           body.stillTime < settings.stillSeconds;
+}
+
+void PhysicsWorld::Impl::UpdateStillClocks() {
+    const float still = settings.stillSeconds;
+    if (!(still > 0.0f)) return;
+    // Each awake body's clock: how long it has been slower than a share of the sleep thresholds.
+    const float linear = RestSpeedShare * settings.sleepLinearThreshold;
+    const float angular = RestSpeedShare * settings.sleepAngularThreshold;
+    for (const BodyId id : moved) {
+        PhysicsBody& body = bodies[id.index];
+        const btRigidBody& rb = *body.rigid;
+        const btTransform& pose = rb.getWorldTransform();
+        if (rb.getLinearVelocity().length2() >= linear * linear ||
+            rb.getAngularVelocity().length2() >= angular * angular) {
+            body.stillTime = 0.0f;
+            continue;
+        }
+        if (body.stillTime == 0.0f) body.stillFrom = pose;
+        body.stillTime += settings.fixedStep;
+        if (body.stillTime < still) continue;
+        // Slow but steady creep (a leaning body settling) is not rest: how far has any point of it gone
+        // since the clock started?
+        const btScalar turned = pose.getRotation().angleShortestPath(body.stillFrom.getRotation());
+        const btScalar drift =
+            (pose.getOrigin() - body.stillFrom.getOrigin()).length() + turned * body.radius;
+        if (drift > RestDrift) body.stillTime = 0.0f;
+    }
+}
+
 void PhysicsWorld::Impl::RestStillBodies() {
-    // The bodies moved this step are the awake ones, and an awake island has only awake bodies: an island
-    // moves while one of them moved within the last stillSeconds.
     const float still = settings.stillSeconds;
     if (!(still > 0.0f) || moved.empty()) return;
-    auto movingNow = [still](const btRigidBody& rb) { return rb.getDeactivationTime() <= still; };
+    // An island moves while one of its bodies stirs: the bodies moved this step are the awake ones, and an
+    // awake island has only awake bodies.
+    bool candidates = false;
     for (const BodyId id : moved) {
-        const int tag = bodies[id.index].rigid->getIslandTag();
+        const PhysicsBody& body = bodies[id.index];
+        const int tag = body.rigid->getIslandTag();
         if (tag < 0) continue;
         if (size_t(tag) >= islandMoves.size()) islandMoves.resize(size_t(tag) + 1, 0);
-        if (movingNow(*bodies[id.index].rigid)) islandMoves[size_t(tag)] = 1;
+        if (Stirring(body))
+            islandMoves[size_t(tag)] = 1;
+        else
+            candidates = true;
     }
+    auto clearIslands = [this] {
+        for (const BodyId id : moved) {
+            const int tag = bodies[id.index].rigid->getIslandTag();
+            if (tag >= 0 && size_t(tag) < islandMoves.size()) islandMoves[size_t(tag)] = 0;
+        }
+    };
+    if (!candidates) return clearIslands();
+    // A still body touching one that stirs stays (CollectPairs marked it): it may be leaning on it, or
+    // carrying it.
     for (const BodyId id : moved) {
         PhysicsBody& body = bodies[id.index];
         const int tag = body.rigid->getIslandTag();
-        if (tag >= 0 && islandMoves[size_t(tag)] && !movingNow(*body.rigid) && body.IsDynamic() &&
-            !body.frozen)
+        if (tag >= 0 && islandMoves[size_t(tag)] && body.stillTime >= still && body.stirredAt != stepCount &&
+            body.IsDynamic() && !body.frozen)
             Freeze(body);
     }
-    for (const BodyId id : moved) {
-        const int tag = bodies[id.index].rigid->getIslandTag();
-        if (tag >= 0 && size_t(tag) < islandMoves.size()) islandMoves[size_t(tag)] = 0;
-    }
+    clearIslands();
 }
 
 void PhysicsDynamicsWorld::calculateSimulationIslands() {
@@ -260,16 +311,8 @@ void PhysicsWorld::Impl::WakeTouchedBodies() {
         PhysicsBody& b0 = bodies[uint32_t(manifold->getBody0()->getUserIndex())];
         PhysicsBody& b1 = bodies[uint32_t(manifold->getBody1()->getUserIndex())];
         if (b0.frozen == b1.frozen) continue;
-        PhysicsBody& still = b0.frozen ? b0 : b1;
-        const PhysicsBody& other = b0.frozen ? b1 : b0;
-        if (other.IsStatic() || !other.rigid->isActive()) continue;
-        // Moving, not merely woken: a body just woken has no speed yet and wakes nothing.
-        const btRigidBody& rb = *other.rigid;
-        const float linear = settings.sleepLinearThreshold;
-        const float angular = settings.sleepAngularThreshold;
-        if (other.kinematic || rb.getLinearVelocity().length2() > linear * linear ||
-            rb.getAngularVelocity().length2() > angular * angular)
-            Wake(still);
+        // Exactly what keeps a body from resting: touching a body that moved within stillSeconds.
+        if (b0.frozen ? Stirring(b1) : Stirring(b0)) Wake(b0.frozen ? b0 : b1);
     }
 }
 
@@ -308,6 +351,16 @@ btTransform PhysicsWorld::Impl::BodyTransform(const PhysicsBody& body, const Vec
                                               const Quaternion& rotation) const {
     const Quaternion q = glm::normalize(rotation);
     return btTransform(ToBt(q), ToBt(position + q * body.center));
+}
+
+void PhysicsWorld::Impl::RefreshAabbs() {
+    // What updateAabbs hands the broadphase when nothing moved, without working the boxes out again.
+    btBroadphaseInterface& phase = *world->getBroadphase();
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (proxy) phase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+    }
 }
 
 void PhysicsWorld::Impl::SnapshotVelocities() {
@@ -414,12 +467,13 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
         w.moved.clear();
         if (w.quiet) {
             // Everything rests and nothing changed: a Bullet step would only keep its broadphase up to
-            // date, and no contact can begin or end.
-            w.world->updateAabbs();
+            // date, and no contact can begin or end. No shape moved, so each keeps the box it has.
+            w.RefreshAabbs();
             w.world->computeOverlappingPairs();
         } else {
             w.AdvanceKinematicMoves();
             w.world->stepSimulation(btScalar(step), 0, btScalar(step));
+            w.UpdateStillClocks();
             w.CollectPairs();
             w.RestStillBodies();
             w.quiet = w.moved.empty() && w.kinematicCount == 0 && w.movingSlots.empty();
@@ -538,6 +592,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.moving = false;
     body.moveStepsLeft = 0;
     body.preLinear = body.preAngular = btVector3(0, 0, 0);
+    body.stillTime = 0.0f;
+    body.stirredAt = ~uint64_t{0};
 
     body.motion = std::make_unique<BodyMotion>();
     body.motion->moved = &w.moved;
@@ -560,6 +616,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
         rb.setCcdMotionThreshold(body.innerRadius * 0.5f);
         rb.setCcdSweptSphereRadius(body.innerRadius * 0.9f);
     }
+    btVector3 sphereCentre;
+    btScalar sphereRadius;
+    body.shape->getBoundingSphere(sphereCentre, sphereRadius);
+    body.radius = sphereRadius;
     w.ApplyMotionType(body);
     w.ApplyDamping(body);
     body.alive = true;

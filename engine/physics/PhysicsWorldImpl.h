@@ -60,6 +60,12 @@ struct PhysicsBody {
 
     // Resting in the wake of moving bodies: held in place as a static body until something wakes it.
     bool frozen = false;
+    // Seconds the body has been nearly motionless (kept while frozen or asleep); the step at which it last
+    // touched a body that stirs.
+    float stillTime = 0.0f;
+    btTransform stillFrom = btTransform::getIdentity();  // pose when the clock started
+    float radius = 0.0f;                                 // of a sphere around the shape
+    uint64_t stirredAt = ~uint64_t{0};
 
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
@@ -72,9 +78,6 @@ struct PhysicsPair {
     bool trigger = false;
     uint64_t userA = 0;
     uint64_t userB = 0;
-    std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
-    int contactCount = 0;
-    Vector3 relativeVelocity{0.0f};
 
     bool operator<(const PhysicsPair& o) const {
         if (a != o.a) return a < o.a;
@@ -82,6 +85,16 @@ struct PhysicsPair {
         return trigger < o.trigger;
     }
     bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+// A pair found touching in this step through an awake body, with what its beginning reports.
+struct PhysicsTouch {
+    PhysicsPair pair;
+    std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
+    int contactCount = 0;
+    Vector3 relativeVelocity{0.0f};
+
+    bool operator<(const PhysicsTouch& o) const { return pair < o.pair; }
 };
 
 // Hears of new broadphase pairs, so a resting body wakes before anything moving can reach it.
@@ -138,19 +151,24 @@ struct PhysicsWorld::Impl {
     // Rest in the wake: a still body whose island still moves is held as a static body; Thaw undoes it,
     // leaving the body asleep as Bullet would.
     void RestStillBodies();
+    // Each awake body's clock of lying still, after a step.
+    void UpdateStillClocks();
     void Freeze(PhysicsBody& body);
     // Before the solver runs: a resting body in contact with a body that moves wakes.
     void WakeTouchedBodies();
+    // Moves or moved within stillSeconds: a kinematic body, or an awake dynamic one whose clock is short.
+    bool Stirring(const PhysicsBody& body) const;
     void Thaw(PhysicsBody& body);
     btTransform BodyTransform(const PhysicsBody& body, const Vector3& position,
                               const Quaternion& rotation) const;
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
 
     // Stepping.
+    void RefreshAabbs();
     void SnapshotVelocities();
     void AdvanceKinematicMoves();
     void CollectPairs();
-    void EmitEvent(PhysicsEventType type, const PhysicsPair& pair);
+    void EmitEvent(PhysicsEventType type, const PhysicsPair& pair, const PhysicsTouch* touch = nullptr);
 
     PhysicsSettings settings;
     std::array<uint32_t, PhysicsLayerCount> layerRows{};
@@ -169,6 +187,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<PhysicsPair> pairs;      // after the last step, sorted
     std::vector<PhysicsPair> nextPairs;  // being built
+    std::vector<PhysicsTouch> touches;   // this step's, through awake bodies
     std::vector<PhysicsEvent> events;
     std::vector<BodyId> moved;  // by the last step
 

@@ -90,10 +90,15 @@ TEST(PhysicsDominoChain, HundredDominoesFallCompletely) {
 
 // Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
 // still, not stay awake as one island with the front, while the front goes on falling to the end.
+// The wake's rest is off by default; these tests turn it on with its tuned length.
+PhysicsSettings WakeRest() {
+    PhysicsSettings settings;
+    settings.stillSeconds = 1.0f;
+    return settings;
+}
+
 TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
-    PhysicsSettings resting;
-    resting.stillSeconds = 0.25f;
-    PhysicsWorld world(resting);
+    PhysicsWorld world(WakeRest());
     world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
     std::vector<BodyId> dominoes;
     for (int i = 0; i < DominoCount; ++i)
@@ -120,6 +125,38 @@ TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
     }
     EXPECT_TRUE(checkedWake);
     EXPECT_EQ(fallen(), DominoCount);
+}
+
+// Slow motion is not rest: a body sliding slower than the sleep thresholds, or creeping slower still, keeps
+// moving while its island moves, as in bare Bullet, and so does the body it slides on.
+TEST(PhysicsDominoChain, SlowMotionIsNotRest) {
+    struct Case {
+        const char* name;
+        float speed;  // m/s along the top of the base, below the 0.1 sleep threshold
+    };
+    const Case cases[] = {{"sliding", 0.08f}, {"creeping", 0.02f}};
+    for (const Case& c : cases) {
+        PhysicsWorld world(WakeRest());
+        world.CreateBody(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5}));
+        BodyDesc baseDesc = BoxDesc({0, 0.5f, 0}, {1, 0.5f, 1}, 5.0f);
+        baseDesc.friction = 0.0f;
+        const BodyId base = world.CreateBody(baseDesc);
+        BodyDesc slider = BoxDesc({-0.8f, 1.1f, 0}, Vector3(0.1f), 1.0f);
+        slider.friction = 0.0f;
+        const BodyId block = world.CreateBody(slider);
+        // A top spinning on the base keeps the island moving, as a chain's front does.
+        BodyDesc topDesc = SphereDesc({0.6f, 1.1f, 0.6f}, 0.1f);
+        topDesc.friction = 0.0f;
+        const BodyId top = world.CreateBody(topDesc);
+        RunFor(world, 0.5f);
+        world.SetAngularVelocity(top, {0, 5, 0});
+        const float start = world.GetPosition(block).x;
+        world.SetLinearVelocity(block, {c.speed, 0, 0});
+        RunFor(world, 1.8f);
+        EXPECT_NEAR(world.GetPosition(block).x - start, c.speed * 1.8f, 0.01f) << c.name;
+        EXPECT_FALSE(world.IsSleeping(block)) << c.name;
+        EXPECT_FALSE(world.IsSleeping(base)) << c.name << ": it carries a moving body";
+    }
 }
 
 TEST(PhysicsDominoChain, SameLineSameOutcome) {
