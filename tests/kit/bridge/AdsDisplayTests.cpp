@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/json/JsonRecord.h"
 #include "kit/analytics/AnalyticsManager.h"
@@ -34,6 +35,16 @@ TEST(AdsWeight, TheDrawFallsIntoTheEntriesRunningTotals) {
     }
     EXPECT_GT(a, 20);
     EXPECT_LT(a, 110);
+}
+
+TEST(AdsWeight, WeightsNearTheIntegerLimitStillChooseAnEntry) {
+    // Made in code, past the configuration's checks: the sum is taken wide and never overflows.
+    const std::vector<AdsIds> list = {Kind(2000000000), Kind(2000000000), Kind(2000000000)};
+    for (uint32_t seed = 0; seed < 50; ++seed) {
+        engine::Random::Seed(seed);
+        const int chosen = AdsManager::GetAdsByWeight(list);
+        EXPECT_TRUE(chosen == 0 || chosen == 1) << "seed " << seed << ": " << chosen;
+    }
 }
 
 TEST(AdsWeight, EntriesWithoutIdsOrWeightAreNeverChosen) {
@@ -142,6 +153,18 @@ TEST_F(AdsDisplayTest, ACombinedDismissalAnswersItsRewardAndKeepsTheCallback) {
     world.Frame(1 / 60.0f);
     ads.OnAdsDismissed(R"({"clicked":true,"rewarded":false})");
     ads.OnAdsDismissed("not json");
+    {
+        // Messages of the wrong shape are refused with the field named, and answer nothing.
+        engine::LogCapture log;
+        engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed",
+                                      R"({"clicked":false,"rewarded":"yes"})");
+        engine::AndroidMessages::Send(
+            "AdsManager", "OnAdsDismissed",
+            "{\"clicked\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
+        world.Frame(1 / 60.0f);
+        EXPECT_TRUE(log.Contains("\"rewarded\": expected true or false", engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains("nested deeper than", engine::LogLevel::Error));
+    }
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(
         android->Named("customEvent"),
