@@ -147,10 +147,12 @@ namespace {
 
 void ApplySettings(const nlohmann::json& settings, engine::StoredSettings& store) {
     for (const auto& [key, value] : settings.items()) {
-        if (value.is_number_integer()) {
-            store.SetInt(key, value.get<int>());
-        } else if (value.is_number()) {
-            store.SetFloat(key, value.get<float>());
+        int whole = 0;
+        float number = 0;
+        if (value.is_number_integer() && !engine::ReadJson(value, whole)) {
+            store.SetInt(key, whole);
+        } else if (value.is_number() && !engine::ReadJson(value, number)) {
+            store.SetFloat(key, number);
         } else if (value.is_string()) {
             store.SetString(key, value.get<std::string>());
         } else {

@@ -10,6 +10,7 @@ packages=(
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libgles2
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -419,7 +419,9 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::OpenForWriting() {
                 nullptr, nullptr, nullptr);
         RunStatement(rollback_.get());
     }
-    if (!writes || code != SQLITE_OK) {
+    // Another connection holding the write lock says nothing about the file: its writes wait for the lock.
+    const bool locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    if ((!writes || code != SQLITE_OK) && !locked) {
         const std::string error = SqliteError(raw, code);
         begin_.reset(), commit_.reset(), rollback_.reset(), upsert_.reset(), erase_.reset(),
             eraseAll_.reset();

@@ -16,8 +16,12 @@ namespace {
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "chainshot-settings-fuzz-XXXXXX").string();
+        // In memory where there is such a folder: every input is written and flushed several times.
+        std::error_code ec;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "chainshot-settings-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) fuzz::Fail("no temporary folder");
         return std::filesystem::path(pattern);
     }();
