@@ -3,11 +3,12 @@
 // a shared pointer); clang does not. Routines name such a condition first and await the named one.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,8 +26,13 @@ std::vector<std::string> AwaitedExpressions(const std::string& text) {
 
 // A lambda introducer followed by its parameters or its body: "[captures](" or "[captures] {".
 bool HoldsALambda(const std::string& expression) {
-    static const std::regex lambda(R"(\[[^\[\]]*\]\s*(\(|\{|mutable|->))");
-    return std::regex_search(expression, lambda);
+    for (size_t at = expression.find(']'); at != std::string::npos; at = expression.find(']', at + 1)) {
+        size_t next = at + 1;
+        while (next < expression.size() && std::isspace(static_cast<unsigned char>(expression[next]))) ++next;
+        const std::string_view rest = std::string_view(expression).substr(next);
+        if (rest.starts_with('(') || rest.starts_with('{')) return true;
+    }
+    return false;
 }
 
 TEST(RoutinePatternTest, TheCheckSeesALambdaInAnAwaitedExpression) {

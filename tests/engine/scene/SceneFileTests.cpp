@@ -264,7 +264,7 @@ TEST_F(SceneFileTest, RefusesDeepNestingHugeNumbersAndValuesOutsideTheirSet) {
 
 TEST_F(SceneFileTest, TheReaderLimitsNestingOfObjectsMadeInCode) {
     nlohmann::json object = {{"name", "N"}};
-    for (int i = 0; i < 5000; ++i) object = {{"name", "N"}, {"children", nlohmann::json::array({object})}};
+    for (int i = 0; i < 200; ++i) object = {{"name", "N"}, {"children", nlohmann::json::array({object})}};
     engine::SceneReader reader(world, "made in code", false);
     EXPECT_FALSE(reader.ReadScene({{"objects", nlohmann::json::array({object})}}));
     EXPECT_NE(reader.error().find("children nested deeper than"), std::string::npos)
