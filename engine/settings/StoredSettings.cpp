@@ -170,6 +170,8 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
         return nullptr;
     }
+    if (failure && !failure->reason.starts_with("is "))
+        failure->reason = "cannot be read (" + failure->reason + ")";
     if (!failure) {
         if (fs::exists(file, ec) && !WritableBySystem(file)) {
             // A copied or restored file the system will not let us write: used as it is, never set aside.
@@ -233,8 +235,13 @@ bool StoredSettings::CarryIntoNewStore(const std::string& reason) {
     }
     if (failure.empty()) {
         for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-            MoveAside(fs::path(file_.string() + suffix), fs::path(aside.string() + suffix), false);
+            if (!MoveAside(fs::path(file_.string() + suffix), fs::path(aside.string() + suffix), false)) {
+                failure = std::string("cannot move its ") + (suffix + 1) + " file aside";
+                break;
+            }
         }
+    }
+    if (failure.empty()) {
         fs::rename(fresh, file_, ec);
         if (ec) failure = "cannot put the new store in place: " + ec.message();
     }
