@@ -10,9 +10,10 @@
 
 namespace fuzz {
 
-// The fuzzer runs millions of inputs: log lines are not echoed (a LogCapture still sees them).
+// The fuzzer runs millions of inputs: log lines are not echoed (a LogCapture still sees them), unless
+// CHAINSHOT_FUZZ_LOG is set, to see what a kept input does.
 inline void Quiet() {
-    engine::Log::SetEchoToStderr(false);
+    if (!std::getenv("CHAINSHOT_FUZZ_LOG")) engine::Log::SetEchoToStderr(false);
 }
 
 // A sound-behaviour check that failed: the input shows a fault even though nothing crashed.

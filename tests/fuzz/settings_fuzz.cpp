@@ -78,7 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the store fails the integrity check after writes: " + CheckFile(file));
     engine::LogCapture log;
     auto reopened = engine::StoredSettings::Open(file);
-    fuzz::Check(reopened != nullptr && log.ErrorCount() == 0, "the written store does not reopen cleanly");
+    fuzz::Check(reopened != nullptr, "the written store does not reopen");
+    // Rows whose value does not fit their kind stay in the file as they were and are skipped at each open;
+    // anything else logged means the store the game wrote is not sound.
+    for (const auto& line : log.lines()) {
+        if (line.level == engine::LogLevel::Error && line.text.find("skipped key") == std::string::npos)
+            fuzz::Fail("the written store does not reopen cleanly: " + line.text);
+    }
     fuzz::Check(reopened->Snapshot() == expected, "what was written does not read back");
     return 0;
 }
