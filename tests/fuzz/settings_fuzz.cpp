@@ -85,6 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.level == engine::LogLevel::Error && line.text.find("skipped key") == std::string::npos)
             fuzz::Fail("the written store does not reopen cleanly: " + line.text);
     }
-    fuzz::Check(reopened->Snapshot() == expected, "what was written does not read back");
+    // Compared by kind and bits: a float stored as NaN reads back as NaN.
+    const auto snapshot = reopened->Snapshot();
+    bool same = snapshot.size() == expected.size();
+    for (size_t i = 0; same && i < snapshot.size(); ++i)
+        same = snapshot[i].first == expected[i].first && snapshot[i].second.SameAs(expected[i].second);
+    std::string shown;
+    for (const auto& [key, value] : snapshot) shown += " " + key + "=" + value.ToString();
+    shown += " /";
+    for (const auto& [key, value] : expected) shown += " " + key + "=" + value.ToString();
+    fuzz::Check(same, "what was written does not read back:" + shown.substr(0, 400));
     return 0;
 }
