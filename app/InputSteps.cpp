@@ -1,6 +1,7 @@
 // Scenario steps that play the player's hands: the pointer in viewport coordinates of the screen, and keys.
 #include "app/ScenarioSteps.h"
 #include "engine/input/Input.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/platform/Screen.h"
 
 namespace app {
@@ -8,11 +9,11 @@ namespace {
 
 // {"x": 0..1, "y": 0..1} of the whole screen, origin at the bottom left.
 std::optional<std::string> PointerEvent(const nlohmann::json& step, engine::InputEvent::Kind kind) {
-    if (!step.contains("x") || !step["x"].is_number() || !step.contains("y") || !step["y"].is_number()) {
+    float x = 0, y = 0;
+    if (engine::ReadRequiredJsonField(step, "x", x) || engine::ReadRequiredJsonField(step, "y", y))
         return std::string("a pointer step needs numbers x and y (0..1 of the screen)");
-    }
-    const engine::Vector2 position(step["x"].get<float>() * static_cast<float>(engine::Screen::width()),
-                                   step["y"].get<float>() * static_cast<float>(engine::Screen::height()));
+    const engine::Vector2 position(x * static_cast<float>(engine::Screen::width()),
+                                   y * static_cast<float>(engine::Screen::height()));
     engine::Input::Push({kind, position, engine::KeyCode::None});
     return std::nullopt;
 }

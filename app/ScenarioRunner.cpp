@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/web/WebModule.h"
@@ -25,25 +26,99 @@
 namespace app {
 namespace {
 
-struct Step {
-    double at = 0;
-    std::string kind;
-    nlohmann::json data;
+// The fields that steps of every kind read, with their kinds; a step is refused when one is of another kind.
+enum class StepField { Text, Number };
+constexpr std::pair<const char*, StepField> kStepFields[] = {
+    {"object", StepField::Text},  {"component", StepField::Text},  {"method", StepField::Text},
+    {"scene", StepField::Text},   {"text", StepField::Text},       {"key", StepField::Text},
+    {"message", StepField::Text}, {"x", StepField::Number},        {"y", StepField::Number},
+    {"value", StepField::Number}, {"fraction", StepField::Number},
 };
+// Times beyond this are refused, and frames shorter than kMinFrameTime: a clock that cannot advance (or a
+// stop an hour of frames away) would never end the run.
+constexpr double kMaxScenarioSeconds = 3600;
+constexpr float kMinFrameTime = 1e-4f;
+constexpr float kMaxFrameTime = 1.0f;
 
-struct Scenario {
-    std::string scene;
-    std::string buildList;  // another build list than scenes/build.json
-    nlohmann::json settings = nlohmann::json::object();
-    uint32_t seed = 1;
-    float frameTime = 1.0f / 60.0f;
-    std::vector<Step> steps;
-    double stopAt = 30;
-    std::string stopWhen;                   // stop after the first trace line containing this
-    std::optional<FakeAdsAnswers> fakeAds;  // the desktop ad simulator, with these answers
-    // Where the kit's web requests go: an address, or {"port": N, "answers": {...}} served here.
-    nlohmann::json webServer;
-};
+// Reads a time in seconds: a number from 0 to kMaxScenarioSeconds.
+std::optional<std::string> ReadTime(const nlohmann::json& object, const char* key, double& out) {
+    if (auto error = engine::ReadJsonField(object, key, out)) return error;
+    if (out < 0 || out > kMaxScenarioSeconds)
+        return "\"" + std::string(key) + "\": must be from 0 to " + std::to_string(int(kMaxScenarioSeconds)) +
+               " seconds";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadStep(const nlohmann::json& item, Step& step) {
+    if (!item.is_object()) return std::string("a step must be {\"do\": kind, ...}");
+    if (auto error = engine::ReadRequiredJsonField(item, "do", step.kind)) return error;
+    if (!ScenarioSteps::Find(step.kind)) return "unknown step \"" + step.kind + "\"";
+    if (auto error = ReadTime(item, "at", step.at)) return error;
+    for (const auto& [key, kind] : kStepFields) {
+        std::string text;
+        float number = 0;
+        auto error = kind == StepField::Text ? engine::ReadJsonField(item, key, text)
+                                             : engine::ReadJsonField(item, key, number);
+        if (error) return error;
+    }
+    step.data = item;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadScenarioFields(const nlohmann::json& doc, Scenario& s) {
+    if (!doc.is_object()) return std::string("a scenario is a JSON object");
+    if (auto error = engine::ReadJsonField(doc, "scene", s.scene)) return error;
+    if (auto error = engine::ReadJsonField(doc, "buildList", s.buildList)) return error;
+    if (doc.contains("settings")) s.settings = doc["settings"];
+    if (!s.settings.is_object()) return std::string("\"settings\": must be {key: value}");
+    for (const auto& [key, value] : s.settings.items()) {
+        int whole = 0;
+        float number = 0;
+        std::string text;
+        const bool fits = value.is_number_integer() ? !engine::ReadJson(value, whole)
+                          : value.is_number()       ? !engine::ReadJson(value, number)
+                                                    : !engine::ReadJson(value, text);
+        if (!fits)
+            return "\"settings\": \"" + key + "\": expected an int, a float or a text, found " +
+                   engine::json_check::Show(value);
+    }
+    if (auto error = engine::ReadJsonField(doc, "seed", s.seed)) return error;
+    if (auto error = engine::ReadJsonField(doc, "frameTime", s.frameTime)) return error;
+    if (s.frameTime < kMinFrameTime || s.frameTime > kMaxFrameTime)
+        return "\"frameTime\": must be from 0.0001 to 1 second, found " +
+               engine::json_check::Show(doc["frameTime"]);
+    if (doc.contains("stop")) {
+        const auto& stop = doc["stop"];
+        if (!stop.is_object())
+            return "\"stop\": " + engine::json_check::Mismatch("{\"at\": seconds, \"when\": text}", stop);
+        if (auto error = ReadTime(stop, "at", s.stopAt)) return "\"stop\": " + *error;
+        if (auto error = engine::ReadJsonField(stop, "when", s.stopWhen)) return "\"stop\": " + *error;
+    }
+    std::string error;
+    if (doc.contains("fakeAds")) {
+        s.fakeAds = ReadFakeAdsAnswers(doc["fakeAds"], error);
+        if (!s.fakeAds) return "\"fakeAds\": " + error;
+    }
+    if (doc.contains("webServer")) {
+        s.webServer = doc["webServer"];
+        const bool address = s.webServer.is_string() && s.webServer.get<std::string>().starts_with("http");
+        if (!address && !s.webServer.is_object()) {
+            return std::string(
+                "\"webServer\": must be an address (\"http://127.0.0.1:8080\") or "
+                "{\"port\": N, \"answers\": ...}");
+        }
+    }
+    if (doc.contains("steps")) {
+        if (!doc["steps"].is_array()) return std::string("\"steps\": must be a list");
+        for (size_t i = 0; i < doc["steps"].size(); ++i) {
+            Step step;
+            if (auto stepError = ReadStep(doc["steps"][i], step))
+                return "\"steps\": [" + std::to_string(i) + "]: " + *stepError;
+            s.steps.push_back(std::move(step));
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file);
@@ -53,72 +128,32 @@ std::optional<Scenario> ReadScenario(const std::filesystem::path& file, std::str
     }
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!doc.is_object()) {
-        error = file.string() + " is not a JSON object";
-        return std::nullopt;
-    }
+    return ReadScenarioText(text.str(), error);
+}
+
+}  // namespace
+
+std::optional<Scenario> ReadScenarioText(std::string_view text, std::string& error) {
+    const std::optional<nlohmann::json> doc = engine::ParseJson(text, error);
+    if (!doc) return std::nullopt;
     Scenario s;
-    s.scene = doc.value("scene", std::string());
-    s.buildList = doc.value("buildList", std::string());
-    if (doc.contains("settings")) s.settings = doc["settings"];
-    if (!s.settings.is_object()) {
-        error = "settings must be {key: value}";
+    if (auto fieldError = ReadScenarioFields(*doc, s)) {
+        error = std::move(*fieldError);
         return std::nullopt;
-    }
-    if (doc.contains("seed") && doc["seed"].is_number_unsigned()) s.seed = doc["seed"].get<uint32_t>();
-    if (doc.contains("frameTime") && doc["frameTime"].is_number())
-        s.frameTime = doc["frameTime"].get<float>();
-    if (s.frameTime <= 0) {
-        error = "frameTime must be above 0";
-        return std::nullopt;
-    }
-    if (doc.contains("stop")) {
-        const auto& stop = doc["stop"];
-        if (stop.contains("at") && stop["at"].is_number()) s.stopAt = stop["at"].get<double>();
-        if (stop.contains("when") && stop["when"].is_string()) s.stopWhen = stop["when"].get<std::string>();
-    }
-    if (doc.contains("fakeAds")) {
-        s.fakeAds = ReadFakeAdsAnswers(doc["fakeAds"], error);
-        if (!s.fakeAds) return std::nullopt;
-    }
-    if (doc.contains("webServer")) {
-        s.webServer = doc["webServer"];
-        const bool address = s.webServer.is_string() && s.webServer.get<std::string>().starts_with("http");
-        if (!address && !s.webServer.is_object()) {
-            error =
-                "webServer must be an address (\"http://127.0.0.1:8080\") or "
-                "{\"port\": N, \"answers\": ...}";
-            return std::nullopt;
-        }
-    }
-    if (doc.contains("steps")) {
-        if (!doc["steps"].is_array()) {
-            error = "steps must be a list";
-            return std::nullopt;
-        }
-        for (const auto& item : doc["steps"]) {
-            if (!item.is_object() || !item.contains("do") || !item["do"].is_string()) {
-                error = "every step needs \"do\": " + item.dump();
-                return std::nullopt;
-            }
-            Step step{item.value("at", 0.0), item["do"].get<std::string>(), item};
-            if (!ScenarioSteps::Find(step.kind)) {
-                error = "unknown step \"" + step.kind + "\"";
-                return std::nullopt;
-            }
-            s.steps.push_back(std::move(step));
-        }
     }
     return s;
 }
 
+namespace {
+
 void ApplySettings(const nlohmann::json& settings, engine::StoredSettings& store) {
     for (const auto& [key, value] : settings.items()) {
-        if (value.is_number_integer()) {
-            store.SetInt(key, value.get<int>());
-        } else if (value.is_number()) {
-            store.SetFloat(key, value.get<float>());
+        int whole = 0;
+        float number = 0;
+        if (value.is_number_integer() && !engine::ReadJson(value, whole)) {
+            store.SetInt(key, whole);
+        } else if (value.is_number() && !engine::ReadJson(value, number)) {
+            store.SetFloat(key, number);
         } else if (value.is_string()) {
             store.SetString(key, value.get<std::string>());
         } else {

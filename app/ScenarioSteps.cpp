@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Trace.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/reflect/Argument.h"
 #include "engine/reflect/Registry.h"
@@ -64,9 +65,10 @@ std::optional<std::string> LoadScene(const nlohmann::json& step, GameSession& se
 
 // {"do": "timeScale", "value": 0}
 std::optional<std::string> TimeScale(const nlohmann::json& step, GameSession&) {
-    if (!step.contains("value") || !step["value"].is_number())
-        return std::string("timeScale needs a number value");
-    engine::Time::SetTimeScale(step["value"].get<float>());
+    float scale = 0;
+    if (engine::ReadRequiredJsonField(step, "value", scale) || scale < 0)
+        return std::string("timeScale needs a number value of 0 or more");
+    engine::Time::SetTimeScale(scale);
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "app/GameSession.h"
 #include "app/ScenarioSteps.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -41,8 +42,9 @@ std::optional<std::string> DragSlider(const nlohmann::json& step, GameSession& s
     if (!object) return "dragSlider: no active object \"" + path + "\"";
     auto* slider = object->GetComponent<engine::Slider>();
     if (!slider) return "dragSlider: \"" + path + "\" has no Slider";
-    const bool byValue = step.contains("value") && step["value"].is_number();
-    const bool byFraction = step.contains("fraction") && step["fraction"].is_number();
+    float value = 0, fraction = 0;
+    const bool byValue = step.contains("value") && !engine::ReadJson(step["value"], value);
+    const bool byFraction = step.contains("fraction") && !engine::ReadJson(step["fraction"], fraction);
     if (byValue == byFraction)
         return std::string("dragSlider needs a number \"value\" or \"fraction\" (0..1)");
     if (!slider->isActiveAndEnabled() || !slider->IsInteractable()) {
@@ -50,9 +52,9 @@ std::optional<std::string> DragSlider(const nlohmann::json& step, GameSession& s
         return std::nullopt;
     }
     if (byValue) {
-        slider->SetValue(step["value"].get<float>());
+        slider->SetValue(value);
     } else {
-        slider->SetNormalizedValue(step["fraction"].get<float>());
+        slider->SetNormalizedValue(fraction);
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libgles2
   nginx-light curl dpkg-dev file
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonCheck.h"
+
 namespace app {
 namespace {
 
@@ -67,9 +69,9 @@ bool LocalWebServer::Listen(int port, std::string& error) {
 }
 
 std::unique_ptr<LocalWebServer> LocalWebServer::Open(const nlohmann::json& description, std::string& error) {
-    if (!description.is_object() || !description.contains("port") ||
-        !description["port"].is_number_unsigned() || description["port"].get<unsigned>() == 0 ||
-        description["port"].get<unsigned>() > 65535) {
+    int port = 0;
+    if (!description.is_object() || engine::ReadRequiredJsonField(description, "port", port) || port < 1 ||
+        port > 65535) {
         error = "webServer needs a port (1..65535)";
         return nullptr;
     }
@@ -86,11 +88,10 @@ std::unique_ptr<LocalWebServer> LocalWebServer::Open(const nlohmann::json& descr
             }
             Answer answer;
             if (item.contains("status")) {
-                if (!item["status"].is_number_integer()) {
-                    error = "webServer answer for " + path + ": status must be a number";
+                if (engine::ReadJson(item["status"], answer.status)) {
+                    error = "webServer answer for " + path + ": status must be a whole number";
                     return nullptr;
                 }
-                answer.status = item["status"].get<int>();
             }
             if (item.contains("body"))
                 answer.body =
@@ -98,7 +99,7 @@ std::unique_ptr<LocalWebServer> LocalWebServer::Open(const nlohmann::json& descr
             answers[path] = std::move(answer);
         }
     }
-    return Open(description["port"].get<int>(), std::move(answers), error);
+    return Open(port, std::move(answers), error);
 }
 
 LocalWebServer::~LocalWebServer() {

@@ -10,8 +10,11 @@
 //             engine::JsonField("weight", &AdsIds::weight));
 //     };
 //
-// Reading is forgiving: unknown keys are ignored, and a missing key, a null or a value of the wrong kind
-// leaves the field at its default. Only text that is not JSON, or JSON that is not an object, fails.
+// Unknown keys are ignored and a missing key or a null leaves the field at its default. A value of the
+// wrong kind or out of its type's range, text that is not JSON or is nested too deep, and JSON that is not
+// an object are refused, with the path of the field at fault ("\"adsDatas\": [1]: \"weight\": ...").
+// A record may add `static std::optional<std::string> Check(const T&)` to JsonFields<T> to refuse values
+// outside its set once its fields are read.
 // Field kinds: integers (int, long long, ...), float, double, bool, std::string, enums (as their integer),
 // other records, std::vector of any of these, std::map<std::string, V> and
 // std::vector<std::pair<std::string, V>> (an object whose key order is kept).
@@ -31,6 +34,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/json/JsonCheck.h"
 
 namespace engine {
 
@@ -89,129 +94,93 @@ struct IsPairVector : std::false_type {};
 template <class V, class A>
 struct IsPairVector<std::vector<std::pair<std::string, V>, A>> : std::true_type {};
 
-template <class T>
-inline constexpr bool kIsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+using json_check::kIsInteger;
 
-// Parses text into an ordered JSON value; on failure returns nothing and sets error. Never throws.
-std::optional<Ordered> ParseText(std::string_view text, std::string& error);
 // Compact text of a value; strings that are not UTF-8 are written with replacement characters.
 std::string DumpCompact(const Ordered& value);
 // A float as the double with the same shortest decimal form, so 0.1f is written as 0.1.
 double WidenFloat(float value);
 
-// An integral JSON number (or a float with no fraction) that fits Int.
-template <class Int, class J>
-bool ReadInteger(const J& j, Int& out) {
-    if (j.is_number_unsigned()) {
-        const auto v = j.template get<std::uint64_t>();
-        if (!std::in_range<Int>(v)) return false;
-        out = static_cast<Int>(v);
-        return true;
-    }
-    if (j.is_number_integer()) {
-        const auto v = j.template get<std::int64_t>();
-        if (!std::in_range<Int>(v)) return false;
-        out = static_cast<Int>(v);
-        return true;
-    }
-    if (j.is_number_float()) {
-        const double d = j.template get<double>();
-        constexpr double kTwo63 = 9223372036854775808.0;
-        if (!std::isfinite(d) || std::trunc(d) != d || d < -kTwo63 || d >= kTwo63) return false;
-        const auto v = static_cast<std::int64_t>(d);
-        if (!std::in_range<Int>(v)) return false;
-        out = static_cast<Int>(v);
-        return true;
-    }
-    return false;
+template <JsonRecord T, class J>
+std::optional<std::string> ReadFields(const J& j, T& out);
+
+// The key of an object member in an error path.
+inline std::string Member(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
 }
 
-template <JsonRecord T, class J>
-void ReadFields(const J& j, T& out);
-
-// Reads j into out when it is of the member's kind; returns false and leaves out alone otherwise.
+// Reads j into out when it is of the member's kind; otherwise an error text (prefixed with the path
+// inside j where it went wrong) and out may be partly read.
 template <class M, class J>
-bool ReadValue(const J& j, M& out) {
-    if constexpr (std::is_same_v<M, bool>) {
-        if (!j.is_boolean()) return false;
-        out = j.template get<bool>();
-        return true;
-    } else if constexpr (kIsInteger<M>) {
-        return ReadInteger(j, out);
-    } else if constexpr (std::is_floating_point_v<M>) {
-        if (!j.is_number()) return false;
-        const double d = j.template get<double>();
-        if (!std::isfinite(d)) return false;
-        if constexpr (std::is_same_v<M, float>) {
-            // Anything that rounds to a finite float fits (half an ulp above the largest float).
-            constexpr double kLimit = 3.4028235677973366e38;
-            if (std::fabs(d) >= kLimit) return false;
-        }
-        out = static_cast<M>(d);
-        return true;
-    } else if constexpr (std::is_same_v<M, std::string>) {
-        if (!j.is_string()) return false;
-        out = j.template get_ref<const std::string&>();
-        return true;
+std::optional<std::string> ReadValue(const J& j, M& out) {
+    if constexpr (std::is_same_v<M, bool> || kIsInteger<M> || std::is_floating_point_v<M> ||
+                  std::is_same_v<M, std::string>) {
+        return ReadJson(j, out);
     } else if constexpr (std::is_enum_v<M>) {
         std::underlying_type_t<M> raw{};
-        if (!ReadInteger(j, raw)) return false;
+        if (auto error = ReadJson(j, raw)) return error;
         out = static_cast<M>(raw);
-        return true;
+        return std::nullopt;
     } else if constexpr (JsonRecord<M>) {
-        if (!j.is_object()) return false;
-        ReadFields(j, out);
-        return true;
+        if (!j.is_object()) return json_check::Mismatch("an object", j);
+        return ReadFields(j, out);
     } else if constexpr (IsPairVector<M>::value) {
-        // Entries of the wrong kind are dropped; the others keep the text's order.
-        if (!j.is_object()) return false;
+        // The text's order is kept.
+        if (!j.is_object()) return json_check::Mismatch("an object", j);
         M result;
         for (auto it = j.begin(); it != j.end(); ++it) {
             typename M::value_type::second_type v{};
-            if (ReadValue(it.value(), v)) result.emplace_back(it.key(), std::move(v));
+            if (auto error = ReadValue(it.value(), v)) return Member(it.key()) + ": " + *error;
+            result.emplace_back(it.key(), std::move(v));
         }
         out = std::move(result);
-        return true;
+        return std::nullopt;
     } else if constexpr (IsVector<M>::value) {
-        // An element of the wrong kind becomes a default element, so positions stay aligned.
-        if (!j.is_array()) return false;
+        if (!j.is_array()) return json_check::Mismatch("a list", j);
         M result;
         result.reserve(j.size());
-        for (const auto& element : j) {
+        for (size_t i = 0; i < j.size(); ++i) {
             typename M::value_type v{};
-            ReadValue(element, v);
+            if (auto error = ReadValue(j[i], v)) return "[" + std::to_string(i) + "]: " + *error;
             result.push_back(std::move(v));
         }
         out = std::move(result);
-        return true;
+        return std::nullopt;
     } else if constexpr (IsStringMap<M>::value) {
-        // Entries of the wrong kind are dropped.
-        if (!j.is_object()) return false;
+        if (!j.is_object()) return json_check::Mismatch("an object", j);
         M result;
         for (auto it = j.begin(); it != j.end(); ++it) {
             typename M::mapped_type v{};
-            if (ReadValue(it.value(), v)) result.insert_or_assign(it.key(), std::move(v));
+            if (auto error = ReadValue(it.value(), v)) return Member(it.key()) + ": " + *error;
+            result.insert_or_assign(it.key(), std::move(v));
         }
         out = std::move(result);
-        return true;
+        return std::nullopt;
     } else {
         static_assert(sizeof(M) == 0, "JsonRecord: this member type has no JSON mapping");
-        return false;
+        return std::nullopt;
     }
 }
 
+// Reads every field that is present and not null; then the record's own check, when it has one.
 template <JsonRecord T, class J>
-void ReadFields(const J& j, T& out) {
+std::optional<std::string> ReadFields(const J& j, T& out) {
+    std::optional<std::string> error;
     std::apply(
         [&](const auto&... field) {
             (
                 [&] {
+                    if (error) return;
                     const auto it = j.find(field.name);
-                    if (it != j.end()) ReadValue(*it, out.*(field.member));
+                    if (it == j.end() || it->is_null()) return;
+                    if (auto e = ReadValue(*it, out.*(field.member))) error = Member(field.name) + ": " + *e;
                 }(),
                 ...);
         },
         JsonFields<T>::fields);
+    if (error) return error;
+    if constexpr (requires { JsonFields<T>::Check(out); }) return JsonFields<T>::Check(out);
+    return std::nullopt;
 }
 
 template <JsonRecord T>
@@ -265,7 +234,10 @@ JsonReadResult<T> FromJson(const J& json) {
         return result;
     }
     T value{};
-    json_detail::ReadFields(json, value);
+    if (auto error = json_detail::ReadFields(json, value)) {
+        result.error = std::move(*error);
+        return result;
+    }
     result.value = std::move(value);
     return result;
 }
@@ -275,7 +247,7 @@ JsonReadResult<T> FromJson(const J& json) {
 template <JsonRecord T>
 JsonReadResult<T> FromJson(std::string_view text) {
     JsonReadResult<T> result;
-    std::optional<json_detail::Ordered> parsed = json_detail::ParseText(text, result.error);
+    std::optional<json_detail::Ordered> parsed = ParseOrderedJson(text, result.error);
     if (!parsed) return result;
     return FromJson<T>(*parsed);
 }

@@ -4,13 +4,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonCheck.h"
+
 namespace engine {
 
 std::optional<Argument> Argument::FromJson(const nlohmann::json& value) {
     if (value.is_null()) return Argument::None();
     if (value.is_boolean()) return Argument::Bool(value.get<bool>());
-    if (value.is_number_integer() || value.is_number_unsigned()) return Argument::Int(value.get<int>());
-    if (value.is_number()) return Argument::Float(value.get<float>());
+    if (value.is_number_integer()) {
+        int v = 0;
+        if (ReadJson(value, v)) return std::nullopt;
+        return Argument::Int(v);
+    }
+    if (value.is_number()) {
+        float v = 0;
+        if (ReadJson(value, v)) return std::nullopt;
+        return Argument::Float(v);
+    }
     if (value.is_string()) return Argument::String(value.get<std::string>());
     return std::nullopt;
 }

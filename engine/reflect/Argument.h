@@ -23,7 +23,8 @@ struct Argument {
     static Argument Bool(bool v) { return {ArgumentKind::Bool, v ? 1 : 0, v ? 1.0f : 0.0f, v, {}}; }
     static Argument String(std::string v) { return {ArgumentKind::String, 0, 0, false, std::move(v)}; }
 
-    // From a scene value: null or absent gives None; numbers give Int when integral, else Float.
+    // From a scene value: null or absent gives None; numbers give Int when integral, else Float. Nothing for
+    // other kinds and for numbers out of an int's or a float's range.
     static std::optional<Argument> FromJson(const nlohmann::json& value);
     std::string ToString() const;
 };

@@ -6,17 +6,14 @@ namespace engine {
 namespace detail {
 
 std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::json& value) {
-    std::string shown = value.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    return "expected " + std::string(expected) + ", found " + shown;
+    return json_check::Mismatch(expected, value);
 }
 
 std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
                                       std::string_view what) {
     if (!value.is_array() || value.size() != static_cast<size_t>(count)) return Mismatch(what, value);
     for (int i = 0; i < count; ++i) {
-        if (!value[i].is_number()) return Mismatch(what, value);
-        out[i] = value[i].get<float>();
+        if (ReadJson(value[i], out[i])) return Mismatch(what, value);
     }
     return std::nullopt;
 }
@@ -59,8 +56,7 @@ std::optional<std::string> FieldTraits<Color>::Read(Color& v, const nlohmann::js
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return detail::Mismatch("a colour [r, g, b, a]", j);
-            c[i] = j[i].get<float>();
+            if (ReadJson(j[i], c[i])) return detail::Mismatch("a colour [r, g, b, a]", j);
         }
         v = {c[0], c[1], c[2], c[3]};
         return std::nullopt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -81,58 +83,25 @@ struct PlainCopy {
     static void Copy(const V& from, V& to, const RemapTable&) { to = from; }
 };
 
-template <>
-struct FieldTraits<bool> : PlainCopy<bool> {
-    static std::optional<std::string> Read(bool& v, const nlohmann::json& j, ReadContext&) {
-        if (!j.is_boolean()) return detail::Mismatch("true or false", j);
-        v = j.get<bool>();
-        return std::nullopt;
-    }
-};
-
+// Booleans, integers (in the type's range), floats (finite, in range) and texts: the checked JSON reading.
 template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> : PlainCopy<V> {
+concept CheckedScalar = std::is_arithmetic_v<V> || std::is_same_v<V, std::string>;
+
+template <CheckedScalar V>
+struct FieldTraits<V> : PlainCopy<V> {
     static std::optional<std::string> Read(V& v, const nlohmann::json& j, ReadContext&) {
-        if (!j.is_number_integer()) return detail::Mismatch("a whole number", j);
-        using Limits = std::numeric_limits<V>;
-        const bool fits = j.is_number_unsigned()
-                              ? j.get<unsigned long long>() <= static_cast<unsigned long long>(Limits::max())
-                              : j.get<long long>() >= static_cast<long long>(Limits::min());
-        if (!fits) return detail::Mismatch("a whole number in range", j);
-        v = j.is_number_unsigned() ? static_cast<V>(j.get<unsigned long long>())
-                                   : static_cast<V>(j.get<long long>());
-        return std::nullopt;
+        return ReadJson(j, v);
     }
 };
 
-template <class V>
-struct FieldTraits<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainCopy<V> {
-    static std::optional<std::string> Read(V& v, const nlohmann::json& j, ReadContext&) {
-        if (!j.is_number()) return detail::Mismatch("a number", j);
-        v = j.get<V>();
-        return std::nullopt;
-    }
-};
-
-template <>
-struct FieldTraits<std::string> : PlainCopy<std::string> {
-    static std::optional<std::string> Read(std::string& v, const nlohmann::json& j, ReadContext&) {
-        if (!j.is_string()) return detail::Mismatch("a text", j);
-        v = j.get<std::string>();
-        return std::nullopt;
-    }
-};
-
+// An enumeration by number or, with EnumNames, by name; with EnumNames only the named values are taken.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static std::optional<std::string> Read(E& v, const nlohmann::json& j, ReadContext&) {
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return std::nullopt;
-        }
         if constexpr (requires { EnumNames<E>::names; }) {
+            constexpr auto count = static_cast<long long>(std::size(EnumNames<E>::names));
             if (j.is_string()) {
-                const std::string text = j.get<std::string>();
+                const std::string& text = j.get_ref<const std::string&>();
                 int index = 0;
                 for (std::string_view name : EnumNames<E>::names) {
                     if (name == text) {
@@ -143,8 +112,18 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
                 }
                 return "unknown value \"" + text + "\"";
             }
+            long long number = 0;
+            if (j.is_number() && !ReadJson(j, number) && number >= 0 && number < count) {
+                v = static_cast<E>(number);
+                return std::nullopt;
+            }
+            return detail::Mismatch("a value name or a number from 0 to " + std::to_string(count - 1), j);
+        } else {
+            std::underlying_type_t<E> number{};
+            if (auto error = ReadJson(j, number)) return error;
+            v = static_cast<E>(number);
+            return std::nullopt;
         }
-        return detail::Mismatch("a value name or number", j);
     }
 };
 

@@ -95,7 +95,8 @@ std::optional<std::string> EventList::ReadBindings(std::vector<Binding>& binding
         binding.component = entry["component"].get<std::string>();
         binding.method = entry["method"].get<std::string>();
         auto argument = Argument::FromJson(entry.value("argument", nlohmann::json()));
-        if (!argument) return where + "the argument must be a number, a bool, a text or null";
+        if (!argument)
+            return where + "the argument must be a number (within an int or a float), a bool, a text or null";
         binding.argument = *argument;
         const std::string path = entry["target"].get<std::string>();
         ctx.Later([&binding, path, where, check](Resolver& resolver) -> std::optional<std::string> {

@@ -1,6 +1,7 @@
 #include "engine/scene/PrefabLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 
@@ -22,14 +23,15 @@ GameObject* PrefabLibrary::Get(std::string_view name, std::string& error) {
         error = "cannot read " + assetPath;
         return nullptr;
     }
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        error = assetPath + " is not valid JSON";
+    std::string parseError;
+    const std::optional<nlohmann::json> document = ParseJson(*text, parseError);
+    if (!document) {
+        error = assetPath + " is not valid JSON (" + parseError + ")";
         return nullptr;
     }
     loading_.insert(key);
     SceneReader reader(world_, assetPath, true);
-    const bool ok = reader.ReadPrefab(document);
+    const bool ok = reader.ReadPrefab(*document);
     loading_.erase(key);
     if (!ok) {
         error = reader.error();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/scene/World.h"
@@ -36,12 +37,17 @@ const std::vector<std::string>& SceneManager::buildList() {
     buildList_.emplace();
     auto text = Assets::ReadText(buildListPath_);
     if (!text) return *buildList_;
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (!document.is_object() || !document.contains("scenes") || !document["scenes"].is_array()) {
+    std::string error;
+    const std::optional<nlohmann::json> document = ParseJson(*text, error);
+    if (!document) {
+        Log::Error("SceneManager: " + buildListPath_ + ": " + error);
+        return *buildList_;
+    }
+    if (!document->is_object() || !document->contains("scenes") || !(*document)["scenes"].is_array()) {
         Log::Error("SceneManager: " + buildListPath_ + " must be {\"scenes\": [names]}");
         return *buildList_;
     }
-    for (const auto& name : document["scenes"]) {
+    for (const auto& name : (*document)["scenes"]) {
         if (name.is_string()) buildList_->push_back(name.get<std::string>());
     }
     return *buildList_;
@@ -102,13 +108,14 @@ bool SceneManager::LoadFileNow(const std::filesystem::path& file, std::string_vi
 }
 
 bool SceneManager::LoadText(const std::string& text, const std::string& label, std::string_view name) {
-    const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error("SceneManager: " + label + " is not valid JSON; the current scene stays");
+    std::string error;
+    const std::optional<nlohmann::json> document = ParseJson(text, error);
+    if (!document) {
+        Log::Error("SceneManager: " + label + " is not valid JSON (" + error + "); the current scene stays");
         return false;
     }
     SceneReader reader(world_, label, false);
-    if (!reader.ReadScene(document)) {
+    if (!reader.ReadScene(*document)) {
         Log::Error("SceneManager: " + reader.error() + "; the current scene stays");
         return false;
     }

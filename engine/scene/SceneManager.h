@@ -36,6 +36,8 @@ public:
     bool LoadNow(std::string_view name);
     // Loads a scene file from anywhere (tests, scenarios), under the given name.
     bool LoadFileNow(const std::filesystem::path& file, std::string_view name);
+    // Loads a scene from its text (tests, fuzzing), naming it `label` in errors.
+    bool LoadText(const std::string& text, const std::string& label, std::string_view name);
     // Runs a requested load; called by the frame loop at the end of the frame.
     void ProcessPending();
 
@@ -43,8 +45,6 @@ public:
     int activeIndex() const { return activeIndex_; }
 
 private:
-    bool LoadText(const std::string& text, const std::string& label, std::string_view name);
-
     World& world_;
     std::string buildListPath_ = "scenes/build.json";
     std::optional<std::vector<std::string>> buildList_;

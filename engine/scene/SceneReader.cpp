@@ -1,5 +1,6 @@
 #include "engine/scene/SceneReader.h"
 
+#include "engine/json/JsonCheck.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/World.h"
@@ -33,7 +34,7 @@ bool SceneReader::ReadScene(const nlohmann::json& document) {
         return Fail("", "a scene file is {\"objects\": [...]}");
     }
     for (const auto& object : document["objects"]) {
-        if (!ReadObject(object, nullptr, "")) return false;
+        if (!ReadObject(object, nullptr, "", 1)) return false;
     }
     return ResolveAll();
 }
@@ -42,11 +43,16 @@ bool SceneReader::ReadPrefab(const nlohmann::json& document) {
     if (!document.is_object() || !document.contains("object") || !document["object"].is_object()) {
         return Fail("", "a prefab file is {\"object\": {...}}");
     }
-    if (!ReadObject(document["object"], nullptr, "")) return false;
+    if (!ReadObject(document["object"], nullptr, "", 1)) return false;
     return ResolveAll();
 }
 
-bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath) {
+bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath,
+                             int depth) {
+    if (depth > kMaxObjectDepth) {
+        return Fail("object \"" + parentPath.substr(0, 200) + "...\"",
+                    "children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
     if (!value.is_object())
         return Fail(parentPath.empty() ? "" : "object \"" + parentPath + "\"", "an object must be {...}");
     if (value.contains("name") && !value["name"].is_string()) {
@@ -75,11 +81,10 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
         object.tag_ = value["tag"].get<std::string>();
     }
     if (value.contains("layer")) {
-        if (!value["layer"].is_number_integer() || value["layer"].get<int>() < 0 ||
-            value["layer"].get<int>() > 31) {
+        int layer = -1;
+        if (ReadJson(value["layer"], layer) || layer < 0 || layer > 31)
             return Fail(where, "layer must be a whole number 0..31");
-        }
-        object.layer_ = value["layer"].get<int>();
+        object.layer_ = layer;
     }
     if (value.contains("active")) {
         if (!value["active"].is_boolean()) return Fail(where, "active must be true or false");
@@ -111,8 +116,10 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
     if (value.contains("scale")) {
         const auto& scale = value["scale"];
         Vector3 s;
+        float uniform = 0;
         if (scale.is_number()) {
-            s = Vector3(scale.get<float>());
+            if (auto e = ReadJson(scale, uniform)) return Fail(where, "scale: " + *e);
+            s = Vector3(uniform);
         } else if (auto e = FieldTraits<Vector3>::Read(s, scale, ctx)) {
             return Fail(where, "scale: " + *e);
         }
@@ -122,7 +129,7 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
     if (value.contains("children")) {
         if (!value["children"].is_array()) return Fail(where, "children must be a list");
         for (const auto& child : value["children"]) {
-            if (!ReadObject(child, object.transform_, path)) return false;
+            if (!ReadObject(child, object.transform_, path, depth + 1)) return false;
         }
     }
     return true;

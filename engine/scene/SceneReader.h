@@ -35,7 +35,9 @@ public:
     GameObject* FindObject(std::string_view path) override;
 
 private:
-    bool ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath);
+    // Objects nested deeper than this (a root is depth 1) are refused.
+    static constexpr int kMaxObjectDepth = 48;
+    bool ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath, int depth);
     bool ReadComponent(GameObject& object, const nlohmann::json& value, const std::string& path);
     bool ResolveAll();
     bool Fail(const std::string& where, const std::string& what);

@@ -1,8 +1,11 @@
 #include "engine/settings/StoredSettings.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -113,11 +116,34 @@ bool MoveAside(const fs::path& from, const fs::path& to, bool required) {
     return !ec;
 }
 
+// A file: address for SQLite, read-only, optionally promising that nothing else changes the file.
+std::string FileUri(const fs::path& file, bool immutable) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// Removes a file with its write-ahead log and shared-memory index, if there.
+void RemoveWithLogs(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(fs::path(file.string() + suffix), ec);
+}
+
 }  // namespace
 
 struct StoredSettings::OpenFailure {
     std::string reason;
-    // The file is corrupt, unreadable or not ours, rather than busy or short of resources.
+    // The file is damaged, unwritable or not ours, rather than busy or short of resources.
     bool fileAtFault = false;
 };
 
@@ -139,31 +165,117 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         return nullptr;
     }
 
-    std::optional<OpenFailure> failure = settings->TryOpen();
-    if (!failure) return settings;
-    if (!failure->fileAtFault) {
+    std::optional<OpenFailure> failure = settings->Inspect();
+    if (failure && !failure->fileAtFault) {
         Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
         return nullptr;
     }
-
-    fs::path aside = file;
-    aside += ".corrupt";
-    Log::Error("StoredSettings: " + Quoted(file) + " is corrupt or unreadable (" + failure->reason +
-               "); moving it to " + Quoted(aside) + " and starting empty");
-    if (!MoveAside(file, aside, true)) return nullptr;
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path from = file, to = aside;
-        from += suffix;
-        to += suffix;
-        MoveAside(from, to, false);
+    if (failure && !failure->reason.starts_with("is "))
+        failure->reason = "cannot be read (" + failure->reason + ")";
+    if (!failure) {
+        if (fs::exists(file, ec) && !WritableBySystem(file)) {
+            // A copied or restored file the system will not let us write: used as it is, never set aside.
+            settings->readOnly_ = true;
+            Log::Error("StoredSettings: " + Quoted(file) + " is read-only; its " +
+                       std::to_string(settings->values_.size()) + " keys are used and changes are not saved");
+            return settings;
+        }
+        failure = settings->OpenForWriting();
+        if (!failure) return settings;
+        if (!failure->fileAtFault) {
+            Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
+            return nullptr;
+        }
+        failure->reason = "cannot take a write: " + failure->reason;
     }
-
-    failure = settings->TryOpen();
-    if (failure) {
-        Log::Error("StoredSettings: cannot create a new store at " + Quoted(file) + ": " + failure->reason);
-        return nullptr;
-    }
+    if (!settings->CarryIntoNewStore(failure->reason)) return nullptr;
     return settings;
+}
+
+bool StoredSettings::WritableBySystem(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    // The folder takes the journal or the write-ahead log.
+    return access(file.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+}
+
+bool StoredSettings::CarryIntoNewStore(const std::string& reason) {
+    std::map<std::string, StoredValue, std::less<>> kept = std::move(values_);
+    Close();
+    const fs::path aside = fs::path(file_.string() + ".corrupt");
+    const fs::path fresh = fs::path(file_.string() + ".new");
+    RemoveWithLogs(fresh);
+
+    // The new store is written whole beside the old file before anything is moved.
+    std::string failure;
+    {
+        auto replacement = std::make_unique<StoredSettings>(PrivateTag{});
+        replacement->file_ = fresh;
+        if (auto opened = replacement->OpenForWriting()) {
+            failure = opened->reason;
+        } else {
+            for (const auto& [key, value] : kept) replacement->Set(key, value);
+            if (!replacement->Flush()) failure = "the new store could not be written";
+            if (failure.empty()) {
+                std::string ignored;
+                QueryText(replacement->db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", ignored);
+            }
+        }
+    }
+    std::error_code ec;
+    if (failure.empty()) {
+        // The old file stays whole under its new name (a second link first, so no moment is without it);
+        // its log goes with it, so it is never replayed into the new store.
+        RemoveWithLogs(aside);
+        fs::create_hard_link(file_, aside, ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(file_, aside, fs::copy_options::overwrite_existing, ec);
+        }
+        if (ec) failure = "cannot keep the old file as " + Quoted(aside) + ": " + ec.message();
+    }
+    if (failure.empty()) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            if (!MoveAside(fs::path(file_.string() + suffix), fs::path(aside.string() + suffix), false)) {
+                failure = std::string("cannot move its ") + (suffix + 1) + " file aside";
+                break;
+            }
+        }
+    }
+    if (failure.empty()) {
+        fs::rename(fresh, file_, ec);
+        if (ec) failure = "cannot put the new store in place: " + ec.message();
+    }
+    RemoveWithLogs(fresh);
+    if (!failure.empty()) {
+        // Nothing was moved: the keys that could be read are used, and nothing is saved.
+        Log::Error("StoredSettings: " + Quoted(file_) + " " + reason + "; no new store could be made (" +
+                   failure + "), so its " + std::to_string(kept.size()) +
+                   " readable keys are used and changes are not saved");
+        values_ = std::move(kept);
+        readOnly_ = true;
+        return true;
+    }
+
+    std::string keys;
+    for (const auto& entry : kept) {
+        if (keys.size() > 200) {
+            keys += ", ...";
+            break;
+        }
+        keys += (keys.empty() ? "'" : ", '") + entry.first + "'";
+    }
+    Log::Error("StoredSettings: " + Quoted(file_) + " " + reason + "; kept " + std::to_string(kept.size()) +
+               " keys" + (kept.empty() ? "" : " (" + keys + ")") + " in a new store and moved the file to " +
+               Quoted(aside));
+    if (auto reopened = Inspect(); reopened) {
+        Log::Error("StoredSettings: cannot read the new store " + Quoted(file_) + ": " + reopened->reason);
+        return false;
+    }
+    if (auto reopened = OpenForWriting()) {
+        Log::Error("StoredSettings: cannot open the new store " + Quoted(file_) + ": " + reopened->reason);
+        return false;
+    }
+    return true;
 }
 
 void StoredSettings::Close() {
@@ -177,58 +289,112 @@ void StoredSettings::Close() {
     values_.clear();
 }
 
-std::optional<StoredSettings::OpenFailure> StoredSettings::TryOpen() {
+std::optional<StoredSettings::OpenFailure> StoredSettings::Fail(int code, std::string_view what,
+                                                                std::string detail) {
+    OpenFailure failure{std::string(what) + ": " + (detail.empty() ? SqliteError(db_.get(), code) : detail),
+                        !IsTransient(code)};
+    db_.reset();
+    return failure;
+}
+
+std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
     Close();
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return std::nullopt;
+
+    // Only reads: a file that is not ours is moved aside exactly as it was.
+    // The whole check: the quick one misses rows out of key order, after which writes duplicate keys.
+    std::string text;
+    int code = SQLITE_OK;
+    sqlite3* raw = nullptr;
+    enum class Attempt { ReadOnly, Immutable, Recover };
+    for (const Attempt attempt : {Attempt::ReadOnly, Attempt::Immutable, Attempt::Recover}) {
+        if (attempt == Attempt::Immutable) {
+            // A log-mode file in a folder we cannot write is read as a file that nothing else changes.
+            if ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_)) continue;
+        } else if (attempt == Attempt::Recover) {
+            // A journal left by a killed writer must be rolled back (or a log recovered) before reading.
+            if ((code != SQLITE_READONLY_ROLLBACK && code != SQLITE_READONLY_RECOVERY) ||
+                !WritableBySystem(file_))
+                break;
+        }
+        const int flags =
+            attempt == Attempt::Recover ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        const std::string name =
+            attempt == Attempt::Recover ? file_.string() : FileUri(file_, attempt == Attempt::Immutable);
+        code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        db_.reset(raw);
+        if (code != SQLITE_OK) return Fail(code, "open");
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+        code = QueryText(raw, "PRAGMA integrity_check(1)", text);
+        if (code == SQLITE_OK) break;
+    }
+    if (code != SQLITE_OK) {
+        // Unreadable from the start (not a database, or unreadable pages): nothing to carry over.
+        auto failure = Fail(code, "integrity_check");
+        values_.clear();
+        return failure;
+    }
+    std::optional<OpenFailure> damage;
+    if (text != "ok") damage = OpenFailure{"is damaged (integrity_check: " + text + ")", true};
+
+    code =
+        QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", text);
+    if (code != SQLITE_OK) {
+        auto failure = Fail(code, "schema");
+        if (damage) return damage;
+        return failure;
+    }
+    if (text != "0") {
+        // One row per key is the table's own rule: its key must be its whole primary key.
+        std::string keyIsPrimary;
+        code = QueryText(raw,
+                         "SELECT (SELECT pk FROM pragma_table_info('settings') WHERE name = 'key') = 1 AND"
+                         " (SELECT count(*) FROM pragma_table_info('settings') WHERE pk > 0) = 1 AND"
+                         " (SELECT count(*) FROM pragma_table_info('settings')"
+                         "  WHERE name IN ('kind', 'value')) = 2",
+                         keyIsPrimary);
+        if (code == SQLITE_OK && keyIsPrimary != "1" && !damage)
+            damage = OpenFailure{"is not a settings store of ours (its table has another shape)", true};
+        if (auto failure = Load()) {
+            if (!damage)
+                damage =
+                    OpenFailure{"is damaged (read: " + failure->second + ")", !IsTransient(failure->first)};
+        }
+    }
+    if (damage) db_.reset();
+    return damage;
+}
+
+std::optional<StoredSettings::OpenFailure> StoredSettings::OpenForWriting() {
+    std::map<std::string, StoredValue, std::less<>> loaded = std::move(values_);
+    Close();
+    values_ = std::move(loaded);
     sqlite3* raw = nullptr;
     const int openCode =
         sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(raw);
-    if (openCode != SQLITE_OK) {
-        OpenFailure failure{SqliteError(raw, openCode), !IsTransient(openCode)};
-        Close();
-        return failure;
-    }
+    if (openCode != SQLITE_OK) return Fail(openCode, "open");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(raw, "main") == 1) return Fail(SQLITE_READONLY, "open", "opened read-only");
 
-    auto fail = [this](int code, std::string_view what, std::string detail = {}) {
-        OpenFailure failure{
-            std::string(what) + ": " + (detail.empty() ? SqliteError(db_.get(), code) : detail),
-            !IsTransient(code)};
-        Close();
-        return failure;
-    };
+    std::string text;
+    int code = QueryText(raw, "PRAGMA journal_mode=WAL", text);
+    if (code != SQLITE_OK) return Fail(code, "journal_mode");
+    if (text != "wal") return Fail(SQLITE_READONLY, "journal_mode", "is '" + text + "', not 'wal'");
+    code = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return Fail(code, "synchronous");
+    code = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return Fail(code, "create table");
+
     auto prepare = [raw](const char* sql, Statement& out) {
         sqlite3_stmt* statement = nullptr;
-        const int code = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        const int result = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         out.reset(statement);
-        return code;
+        return result;
     };
-
-    // Everything that only reads comes first, so a file that is not ours is moved aside exactly as it was.
-    std::string text;
-    int code = QueryText(raw, "PRAGMA quick_check", text);
-    if (code != SQLITE_OK) return fail(code, "quick_check");
-    if (text != "ok") return fail(SQLITE_CORRUPT, "quick_check", text);
-    code =
-        QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", text);
-    if (code != SQLITE_OK) return fail(code, "schema");
-    if (text != "0") {
-        if (auto failure = Load()) return fail(failure->first, "read", failure->second);
-    }
-
-    code = QueryText(raw, "PRAGMA journal_mode=WAL", text);
-    if (code != SQLITE_OK) return fail(code, "journal_mode");
-    if (text != "wal") {
-        OpenFailure failure = fail(SQLITE_OK, "journal_mode", "is '" + text + "', not 'wal'");
-        failure.fileAtFault = false;
-        return failure;
-    }
-    code = sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code, "synchronous");
-    code = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code, "create table");
-
     const std::pair<const char*, Statement*> statements[] = {
         {"BEGIN IMMEDIATE", &begin_},
         {"COMMIT", &commit_},
@@ -239,7 +405,34 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::TryOpen() {
     };
     for (const auto& [sql, statement] : statements) {
         code = prepare(sql, *statement);
-        if (code != SQLITE_OK) return fail(code, std::string("prepare ") + sql);
+        if (code != SQLITE_OK) {
+            auto failure = Fail(code, std::string("prepare ") + sql);
+            begin_.reset(), commit_.reset(), rollback_.reset(), upsert_.reset(), erase_.reset(),
+                eraseAll_.reset();
+            return failure;
+        }
+    }
+    // A write the file cannot take (a header of a newer format, say) shows here, not at the first flush.
+    const bool writes = sqlite3_step(begin_.get()) == SQLITE_DONE;
+    code = sqlite3_errcode(raw);
+    sqlite3_reset(begin_.get());
+    if (writes) {
+        // Rewrites the header's own value inside the transaction, then takes it back.
+        std::string version;
+        code = QueryText(raw, "PRAGMA user_version", version);
+        if (code == SQLITE_OK)
+            code = sqlite3_exec(
+                raw, ("PRAGMA user_version = " + std::to_string(std::atoll(version.c_str()))).c_str(),
+                nullptr, nullptr, nullptr);
+        RunStatement(rollback_.get());
+    }
+    // Another connection holding the write lock says nothing about the file: its writes wait for the lock.
+    const bool locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    if ((!writes || code != SQLITE_OK) && !locked) {
+        const std::string error = SqliteError(raw, code);
+        begin_.reset(), commit_.reset(), rollback_.reset(), upsert_.reset(), erase_.reset(),
+            eraseAll_.reset();
+        return Fail(code, "write test", error);
     }
     dirtyKeys_.clear();
     clearAll_ = false;
@@ -367,6 +560,13 @@ bool StoredSettings::FailFlush(std::string_view step, std::string_view error) {
 
 bool StoredSettings::Flush() {
     if (!dirty()) return true;
+    if (readOnly_) {
+        if (!readOnlyReported_)
+            Log::Error("StoredSettings: " + Quoted(file_) +
+                       " is read-only; the changes are kept in memory only");
+        readOnlyReported_ = true;
+        return false;
+    }
 
     if (auto error = RunStatement(begin_.get())) return FailFlush("begin", *error);
     if (clearAll_) {

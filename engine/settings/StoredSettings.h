@@ -30,9 +30,11 @@ public:
     // Sees every Set and DeleteKey (and each key DeleteAll removes); the value is empty for a delete.
     using WriteObserver = std::function<void(std::string_view key, const std::optional<StoredValue>& value)>;
 
-    // Opens or creates the file (and its parent folders) and loads every value. A corrupt or unreadable
-    // file is logged, moved aside to "<file>.corrupt" and replaced by an empty store. Null, with an error
-    // logged, only when no store can be opened at that path at all (or it is locked by another process).
+    // Opens or creates the file (and its parent folders), checks it whole and loads every value. A file
+    // the system will not let us write is used read-only. A damaged file, one that is not ours, or one that
+    // opens but cannot take a write has every readable key carried into a new store first, and is then
+    // moved aside to "<file>.corrupt"; one log line says what was kept. Null, with an error logged, only
+    // when no store can be opened at that path at all (or it is locked by another process).
     static std::unique_ptr<StoredSettings> Open(const std::filesystem::path& file);
 
     // Made by Open only.
@@ -63,6 +65,8 @@ public:
     // rolls back and keeps the changes pending so a later flush retries. Nothing pending: no write, true.
     bool Flush();
     bool dirty() const { return clearAll_ || !dirtyKeys_.empty(); }
+    // The file cannot be written: values change in memory only and Flush fails.
+    bool readOnly() const { return readOnly_; }
 
     // Every value, ordered by key.
     std::vector<std::pair<std::string, StoredValue>> Snapshot() const;
@@ -84,8 +88,17 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
     struct OpenFailure;
 
-    // Opens the file and loads it; on failure says why and whether the file itself is at fault.
-    std::optional<OpenFailure> TryOpen();
+    // Reads the file through a read-only connection: the whole integrity check, the table's shape, every
+    // row it can read. On failure says why and whether the file itself is at fault (the rows read stay).
+    std::optional<OpenFailure> Inspect();
+    // Opens the file for writing, sets it up and proves that it takes a write; keeps the loaded values.
+    std::optional<OpenFailure> OpenForWriting();
+    // Writes the loaded values into a new store beside the file, keeps the file as "<file>.corrupt" and
+    // puts the new store in its place. False only when the new store cannot then be opened.
+    bool CarryIntoNewStore(const std::string& reason);
+    // The failure of a step, closing the connection.
+    std::optional<OpenFailure> Fail(int code, std::string_view what, std::string detail = {});
+    static bool WritableBySystem(const std::filesystem::path& file);
     // Reads every row into memory, skipping (and logging) rows whose value does not fit their kind;
     // on failure the error code and text.
     std::optional<std::pair<int, std::string>> Load();
@@ -103,6 +116,8 @@ private:
     // Keys changed since the last flush (set or deleted), and whether DeleteAll ran since then.
     std::set<std::string, std::less<>> dirtyKeys_;
     bool clearAll_ = false;
+    bool readOnly_ = false;
+    bool readOnlyReported_ = false;
     WriteObserver observer_;
 };
 

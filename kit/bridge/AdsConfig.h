@@ -2,6 +2,9 @@
 // shipped, downloaded and handed to the Android side.
 #pragma once
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,6 +42,10 @@ struct engine::JsonFields<Tamber::Bridge::AdsIds> {
     static constexpr auto fields =
         std::make_tuple(engine::JsonField("weight", &Tamber::Bridge::AdsIds::weight),
                         engine::JsonField("adsIds", &Tamber::Bridge::AdsIds::adsIds));
+    static std::optional<std::string> Check(const Tamber::Bridge::AdsIds& ids) {
+        if (ids.weight < 0) return "\"weight\": must be 0 or more, found " + std::to_string(ids.weight);
+        return std::nullopt;
+    }
 };
 
 template <>
@@ -57,4 +64,21 @@ struct engine::JsonFields<Tamber::Bridge::AdsConfig> {
     static constexpr auto fields =
         std::make_tuple(engine::JsonField("version", &Tamber::Bridge::AdsConfig::version),
                         engine::JsonField("adsDatas", &Tamber::Bridge::AdsConfig::adsDatas));
+    // The weights of one ad kind are added up for the weighted choice: the sum must fit an int.
+    static std::optional<std::string> Check(const Tamber::Bridge::AdsConfig& config) {
+        using D = Tamber::Bridge::AdsData;
+        const std::pair<const char*, Tamber::Bridge::AdsIds D::*> kinds[] = {
+            {"bannerAds", &D::bannerAds},
+            {"interstitialAds", &D::interstitialAds},
+            {"rewardedVideoAds", &D::rewardedVideoAds},
+            {"nativeAds", &D::nativeAds}};
+        for (const auto& [name, kind] : kinds) {
+            std::int64_t sum = 0;
+            for (const D& network : config.adsDatas) sum += (network.*kind).weight;
+            if (sum > std::numeric_limits<int>::max())
+                return "\"adsDatas\": the \"" + std::string(name) + "\" weights add up to " +
+                       std::to_string(sum) + ", above " + std::to_string(std::numeric_limits<int>::max());
+        }
+        return std::nullopt;
+    }
 };

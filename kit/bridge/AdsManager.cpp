@@ -1,5 +1,8 @@
 #include "kit/bridge/AdsManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -127,11 +130,13 @@ void AdsManager::AcceptDownload(const std::string& body) {
 // ---- Display ----
 
 int AdsManager::GetAdsByWeight(const std::vector<AdsIds>& list) {
-    int sum = 0;
+    // Added up wide: a configuration that was not read through its checks cannot overflow the sum.
+    std::int64_t sum = 0;
     for (const AdsIds& ids : list)
         if (!ids.adsIds.empty()) sum += ids.weight;
-    const int r = sum > 0 ? engine::Random::Range(0, sum) : 0;
-    int total = 0;
+    sum = std::min<std::int64_t>(sum, std::numeric_limits<int>::max());
+    const std::int64_t r = sum > 0 ? engine::Random::Range(0, static_cast<int>(sum)) : 0;
+    std::int64_t total = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].adsIds.empty()) continue;
         if (r < total + list[i].weight) return static_cast<int>(i);

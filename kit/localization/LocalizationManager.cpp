@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonCheck.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/reflect/Registry.h"
 #include "kit/localization/LocalizationData.h"
@@ -40,16 +41,17 @@ void LocalizationManager::Start() {
 
 bool LocalizationManager::Load(const engine::TextAsset& table) {
     const std::string where = "LocalizationManager: table \"" + table.name + "\"";
-    const nlohmann::json parsed = nlohmann::json::parse(table.text, nullptr, false);
-    if (parsed.is_discarded()) {
-        engine::Log::Error(where + " is not JSON");
+    std::string error;
+    const std::optional<nlohmann::ordered_json> parsed = engine::ParseOrderedJson(table.text, error);
+    if (!parsed) {
+        engine::Log::Error(where + " is not JSON: " + error);
         return false;
     }
-    if (!parsed.is_object() || !parsed.contains("items") || !parsed["items"].is_array()) {
+    if (!parsed->is_object() || !parsed->contains("items") || !(*parsed)["items"].is_array()) {
         engine::Log::Error(where + " has no \"items\" list");
         return false;
     }
-    const engine::JsonReadResult<LocalizationData> data = engine::FromJson<LocalizationData>(parsed);
+    const engine::JsonReadResult<LocalizationData> data = engine::FromJson<LocalizationData>(*parsed);
     if (!data) {
         engine::Log::Error(where + ": " + data.error);
         return false;

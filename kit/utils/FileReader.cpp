@@ -143,8 +143,18 @@ engine::Routine FileReader::Read(FileReadRequest* readRequest) {
             requesting = false;
             co_return;
         }
-        // A failed load is not told apart: the response gets whatever the loader holds (empty).
-        if (IFileReadResponse* response = readRequest->LiveResponse()) {
+        // A load that failed, or answered an HTTP error, is a failure: its content is not the file's.
+        std::string failure;
+        if (load->networkError()) {
+            failure = load->error();
+        } else if (load->status() < 200 || load->status() >= 300) {
+            failure = "HTTP status " + std::to_string(load->status());
+        }
+        if (!failure.empty()) {
+            engine::Log::Error("Cannot load file [" + path + "]: " + failure);
+            if (IFileReadResponse* response = readRequest->LiveResponse())
+                response->OnFileReadFailed(path, failure);
+        } else if (IFileReadResponse* response = readRequest->LiveResponse()) {
             if (readRequest->type == FileReadType::TEXT) {
                 response->OnFileRead(FileReadBody(load->text()));
             } else {
@@ -164,10 +174,13 @@ engine::Routine FileReader::Read(FileReadRequest* readRequest) {
                     }
                 } else {
                     engine::Log::Error("Cannot read file [" + path + "]");
+                    response->OnFileReadFailed(path, "cannot be read");
                 }
             }
         } else {
             engine::Log::Error("Cannot find file [" + path + "]");
+            if (IFileReadResponse* response = readRequest->LiveResponse())
+                response->OnFileReadFailed(path, "no such file");
         }
     }
     RemoveRequest(readRequest);

@@ -1,4 +1,5 @@
-// What receives the content of a file read by the FileReader: its text or its bytes.
+// What receives the content of a file read by the FileReader: its text or its bytes, or why it could not
+// be read.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,12 @@ class IFileReadResponse {
 public:
     virtual ~IFileReadResponse() = default;
     virtual void OnFileRead(const FileReadBody& body) = 0;
+    // The file could not be read (missing, unreadable, a web error or an address that cannot be fetched);
+    // `path` is the joined path or address. No content is delivered for it.
+    virtual void OnFileReadFailed(const std::string& path, const std::string& reason) {
+        (void)path;
+        (void)reason;
+    }
 };
 
 }  // namespace Tamber::Utils

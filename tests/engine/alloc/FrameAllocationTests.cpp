@@ -63,7 +63,8 @@ public:
         }
     }
     engine::Routine Watch() {
-        for (;;) co_await engine::WaitUntil([this] { return flag; });
+        const auto flagSet = [this] { return flag; };
+        for (;;) co_await engine::WaitUntil(flagSet);
     }
 };
 const bool registered = engine::Register<Busy>("Busy").Method("Ring", &Busy::Ring);

@@ -1,4 +1,5 @@
-// Reading and writing records by field name: malformed input, forgiving reads, order and round trips.
+// Reading and writing records by field name: malformed input, refused kinds and ranges, order and round
+// trips.
 #include "engine/json/JsonRecord.h"
 
 #include <gtest/gtest.h>
@@ -96,64 +97,83 @@ TEST(JsonRecordTest, ErrorSaysWhatAndWhere) {
     EXPECT_EQ(FromJson<Sample>("[1]").error, "expected a JSON object, got array");
 }
 
-TEST(JsonRecordTest, WrongKindsAndNullsLeaveTheDefault) {
-    const std::string deepUnknown =
-        "{\"unknown\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+TEST(JsonRecordTest, NullsMissingAndUnknownKeysLeaveTheDefault) {
     const std::string cases[] = {
-        R"({"count":"5"})",
-        R"({"count":1.5})",
-        R"({"count":true})",
         R"({"count":null})",
-        R"({"count":[]})",
-        R"({"count":3e10})",
-        R"({"count":-3e10})",
-        R"({"count":2147483648})",
-        R"({"big":1.5})",
-        R"({"big":"7"})",
-        R"({"big":18446744073709551615})",
-        R"({"big":1e19})",
-        R"({"ratio":"0.5"})",
         R"({"ratio":null})",
-        R"({"ratio":true})",
-        R"({"ratio":1e39})",
-        R"({"precise":"x"})",
-        R"({"enabled":1})",
-        R"({"enabled":"true"})",
         R"({"enabled":null})",
         R"({"label":null})",
-        R"({"label":5})",
-        R"({"label":["a"]})",
-        R"({"label":{}})",
-        R"({"placement":"Top"})",
-        R"({"placement":1.5})",
         R"({"ids":null})",
-        R"({"ids":"x"})",
-        R"({"ids":[]})",
         R"({"numbers":null})",
-        R"({"numbers":{}})",
-        R"({"numbers":5})",
-        R"({"networks":{"appId":"a"}})",
-        R"({"table":["a"]})",
         R"({"table":null})",
-        R"({"ordered":[["a",1]]})",
-        R"({"unknown":1,"another":{"count":9}})",
         R"({})",
-        deepUnknown,
+        R"({"unknown":1,"another":{"count":9}})",
+        R"({"unknown":[[[[{"deep":[1]}]]]]})",
     };
     for (const std::string& text : cases) {
         const JsonReadResult<Sample> result = FromJson<Sample>(text);
-        ASSERT_TRUE(result.ok()) << text.substr(0, 60) << ": " << result.error;
-        EXPECT_EQ(*result, Sample{}) << text.substr(0, 60);
+        ASSERT_TRUE(result.ok()) << text << ": " << result.error;
+        EXPECT_EQ(*result, Sample{}) << text;
+    }
+}
+
+TEST(JsonRecordTest, WrongKindsAndOutOfRangeNumbersAreRefusedNamingTheField) {
+    const std::string deepUnknown =
+        "{\"unknown\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    // The text, and what the error must name.
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"count":"5"})",
+         "\"count\": expected a whole number from -2147483648 to 2147483647, found \"5\""},
+        {R"({"count":1.5})", "\"count\""},
+        {R"({"count":true})", "\"count\""},
+        {R"({"count":[]})", "\"count\""},
+        {R"({"count":3e10})", "\"count\""},
+        {R"({"count":-3e10})", "\"count\""},
+        {R"({"count":2147483648})", "\"count\""},
+        {R"({"big":1.5})", "\"big\""},
+        {R"({"big":"7"})", "\"big\""},
+        {R"({"big":18446744073709551615})", "\"big\""},
+        {R"({"big":1e19})", "\"big\""},
+        {R"({"ratio":"0.5"})", "\"ratio\": expected a number"},
+        {R"({"ratio":true})", "\"ratio\""},
+        {R"({"ratio":1e39})", "\"ratio\": expected a number within the range of a float, found 1e+39"},
+        {R"({"precise":"x"})", "\"precise\""},
+        {R"({"enabled":1})", "\"enabled\": expected true or false, found 1"},
+        {R"({"enabled":"true"})", "\"enabled\""},
+        {R"({"label":5})", "\"label\": expected a text, found 5"},
+        {R"({"label":["a"]})", "\"label\""},
+        {R"({"label":{}})", "\"label\""},
+        {R"({"placement":"Top"})", "\"placement\""},
+        {R"({"placement":1.5})", "\"placement\""},
+        {R"({"ids":"x"})", "\"ids\": expected an object"},
+        {R"({"ids":[]})", "\"ids\""},
+        {R"({"ids":{"weight":"heavy"}})", "\"ids\": \"weight\": expected a whole number"},
+        {R"({"numbers":{}})", "\"numbers\": expected a list"},
+        {R"({"numbers":5})", "\"numbers\""},
+        {R"({"numbers":[4,"x"]})", "\"numbers\": [1]: expected a whole number"},
+        {R"({"networks":{"appId":"a"}})", "\"networks\""},
+        {R"({"networks":[{"appId":"a"},5]})", "\"networks\": [1]: expected an object, found 5"},
+        {R"({"names":["one",null]})", "\"names\": [1]: expected a text, found null"},
+        {R"({"table":["a"]})", "\"table\""},
+        {R"({"table":{"b":"2","n":3}})", "\"table\": \"n\": expected a text"},
+        {R"({"ordered":[["a",1]]})", "\"ordered\""},
+        {R"({"ordered":{"a":"skip"}})", "\"ordered\": \"a\": expected a whole number"},
+        {deepUnknown, "nested deeper than 100 levels"},
+    };
+    for (const auto& [text, named] : cases) {
+        const JsonReadResult<Sample> result = FromJson<Sample>(text);
+        ASSERT_FALSE(result.ok()) << text.substr(0, 60);
+        EXPECT_NE(result.error.find(named), std::string::npos) << text.substr(0, 60) << ": " << result.error;
     }
 }
 
 TEST(JsonRecordTest, AcceptsEveryKindByName) {
     const JsonReadResult<Sample> result = FromJson<Sample>(R"({
-        "ordered": {"z": 1, "a": "skip", "m": 3},
+        "ordered": {"z": 1, "m": 3},
         "count": 7.0, "big": 9007199254740993, "ratio": 3, "precise": 1e300, "enabled": false,
         "label": "h\u00e9 \"q\"", "placement": 7, "ids": {"weight": 9, "extra": true},
-        "numbers": [4, "x", null, 6], "networks": [{"appId": "a"}, 5, {"weight": 2}],
-        "names": ["one", null, "three"], "table": {"b": "2", "a": "1", "n": null}
+        "numbers": [4, 6], "networks": [{"appId": "a"}, {"weight": 2}],
+        "names": ["one", "three"], "table": {"b": "2", "a": "1"}
     })");
     ASSERT_TRUE(result.ok()) << result.error;
     const Sample& s = *result;
@@ -165,9 +185,9 @@ TEST(JsonRecordTest, AcceptsEveryKindByName) {
     EXPECT_EQ(s.label, "h\xc3\xa9 \"q\"");
     EXPECT_EQ(s.placement, Placement::Middle);
     EXPECT_EQ(s.ids, (AdsIds{"nested", 9}));  // a missing nested key keeps its default
-    EXPECT_EQ(s.numbers, (std::vector<int>{4, 0, 0, 6}));
-    EXPECT_EQ(s.networks, (std::vector<AdsIds>{{"a", 0}, {"", 0}, {"", 2}}));
-    EXPECT_EQ(s.names, (std::vector<std::string>{"one", "", "three"}));
+    EXPECT_EQ(s.numbers, (std::vector<int>{4, 6}));
+    EXPECT_EQ(s.networks, (std::vector<AdsIds>{{"a", 0}, {"", 2}}));
+    EXPECT_EQ(s.names, (std::vector<std::string>{"one", "three"}));
     EXPECT_EQ(s.table, (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
     EXPECT_EQ(s.ordered, (std::vector<std::pair<std::string, int>>{{"z", 1}, {"m", 3}}));
 }

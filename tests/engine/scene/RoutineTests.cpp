@@ -2,6 +2,8 @@
 // ending with the object, and Invoke by name on game time.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Routine.h"
@@ -63,8 +65,15 @@ public:
         scenetest::Note(name, "end of frame " + FrameText());
     }
     Routine Until() {
-        co_await engine::WaitUntil([this] { return flag; });
+        const auto flagSet = [this] { return flag; };
+        co_await engine::WaitUntil(flagSet);
         scenetest::Note("until", FrameText());
+    }
+    // Waits for a condition that holds a shared value, then lets it go.
+    Routine UntilShared(std::shared_ptr<int> shared) {
+        const auto positive = [shared] { return *shared > 0; };
+        co_await engine::WaitUntil(positive);
+        scenetest::Note("shared", std::to_string(*shared));
     }
     Routine Child(int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -208,6 +217,20 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFirstFrameTheConditionHolds) {
     runner.flag = true;
     Frames(2);
     EXPECT_EQ(Take(), (Strings{"until.4"}));
+}
+
+// A condition's captures live as long as the wait and are freed once: gcc 12 destroys a lambda written
+// inside the awaited expression twice, so routines name their conditions first (see RoutinePatternTests).
+TEST_F(RoutineTest, AnAwaitedConditionKeepsItsCapturesAndFreesThemOnce) {
+    auto shared = std::make_shared<int>(0);
+    runner.StartRoutine(runner.UntilShared(shared));
+    Frames(2);
+    // The parameter, the named condition and the copy the wait keeps.
+    EXPECT_EQ(shared.use_count(), 4);
+    *shared = 5;
+    Frames(2);
+    EXPECT_EQ(Take(), (Strings{"shared.5"}));
+    EXPECT_EQ(shared.use_count(), 1) << "the ended routine let its references go, once each";
 }
 
 TEST_F(RoutineTest, AwaitingAChildRoutineResumesWhenItEnds) {

@@ -6,6 +6,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneReader.h"
 #include "tests/engine/scene/TestComponents.h"
 
 namespace scenetest {
@@ -212,6 +213,62 @@ TEST_F(SceneFileTest, RefusesBadFilesAndKeepsTheCurrentScene) {
     }
     Frames(1);
     EXPECT_EQ(Take(), (Strings{"Keeper.Start", "Keeper.Update", "Keeper.LateUpdate"}));
+}
+
+// A scene of one object "Root" whose FieldKinds component has the given fields.
+std::string SceneWithFields(const std::string& fields) {
+    return R"({"objects": [{"name": "Root", "components": [{"type": "FieldKinds", "fields": {)" + fields +
+           "}}]}]}";
+}
+
+// A chain of objects, each the only child of the one before.
+std::string NestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(SceneFileTest, RefusesDeepNestingHugeNumbersAndValuesOutsideTheirSet) {
+    const std::pair<std::string, std::vector<std::string>> refusals[] = {
+        {SceneWithFields(R"("counts": )" + std::string(100000, '[') + std::string(100000, ']')),
+         {"nested deeper than 100 levels"}},
+        {NestedChildren(20000), {"nested deeper than 100 levels"}},
+        {SceneWithFields(R"("speed": 1e300)"), {"field \"speed\"", "range of a float", "1e+300"}},
+        {SceneWithFields(R"("v3": [0, 1e39, 0])"), {"field \"v3\"", "[x, y, z]"}},
+        {SceneWithFields(R"("tint": [0, 0, 1e39])"), {"field \"tint\""}},
+        {SceneWithFields(R"("count": 1e30)"), {"field \"count\"", "1e+30"}},
+        {SceneWithFields(R"("moodByNumber": 3)"), {"field \"moodByNumber\"", "0 to 2", "found 3"}},
+        {SceneWithFields(R"("moodByNumber": -1)"), {"field \"moodByNumber\"", "found -1"}},
+        {SceneWithFields(R"("moods": [0, 2, 5])"), {"field \"moods\"", "item 2", "found 5"}},
+        {R"({"objects": [{"name": "Root", "scale": 1e300}]})", {"object \"Root\"", "scale"}},
+        {R"({"objects": [{"name": "Root", "layer": 4294967297}]})", {"object \"Root\"", "layer"}},
+    };
+    ASSERT_TRUE(Load("keeper.json", "keeper"));
+    for (const auto& [text, mentions] : refusals) {
+        SCOPED_TRACE(text.substr(0, 80));
+        engine::LogCapture log;
+        EXPECT_FALSE(world.scenes().LoadText(text, "made.json", "made"));
+        ASSERT_EQ(log.ErrorCount(), 1);
+        const std::string& error = log.lines().back().text;
+        EXPECT_NE(error.find("made.json"), std::string::npos) << error;
+        for (const std::string& mention : mentions)
+            EXPECT_NE(error.find(mention), std::string::npos) << "missing " << mention << " in: " << error;
+        EXPECT_EQ(world.scenes().activeName(), "keeper");
+    }
+    // Within the limits the same shapes load.
+    EXPECT_TRUE(world.scenes().LoadText(NestedChildren(30), "made.json", "made"));
+    EXPECT_TRUE(
+        world.scenes().LoadText(SceneWithFields(R"("moodByNumber": 2, "speed": 3e38)"), "made.json", "made"));
+}
+
+TEST_F(SceneFileTest, TheReaderLimitsNestingOfObjectsMadeInCode) {
+    nlohmann::json object = {{"name", "N"}};
+    for (int i = 0; i < 200; ++i) object = {{"name", "N"}, {"children", nlohmann::json::array({object})}};
+    engine::SceneReader reader(world, "made in code", false);
+    EXPECT_FALSE(reader.ReadScene({{"objects", nlohmann::json::array({object})}}));
+    EXPECT_NE(reader.error().find("children nested deeper than"), std::string::npos)
+        << reader.error().substr(0, 300);
 }
 
 TEST_F(SceneFileTest, RefusesWhatIsNotASceneAtAll) {

@@ -2,8 +2,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -37,6 +45,10 @@ private:
 };
 
 using Snapshot = std::vector<std::pair<std::string, StoredValue>>;
+
+void SortByKey(Snapshot& values) {
+    std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 std::vector<std::string> Keys(const Snapshot& snapshot) {
     std::vector<std::string> keys;
@@ -324,10 +336,13 @@ TEST_F(StoredSettingsTest, OpenFailsCleanlyWhenTheFolderCannotBeMade) {
     EXPECT_TRUE(log.Contains("plain file", LogLevel::Error));
 }
 
-// Contents of a file that cannot be used as our store.
+// Contents of a file that cannot be used as our store as it is, and the keys a new store must keep from it.
 struct BadFile {
     const char* name;
     std::string (*make)(const std::filesystem::path& file);
+    Snapshot kept;
+    // The file lost some rows: what is kept is a part of `kept`, each with its own value.
+    bool partial = false;
 };
 
 void PrintTo(const BadFile& bad, std::ostream* out) {
@@ -345,17 +360,98 @@ std::string ShortText(const std::filesystem::path&) {
     return "not a database\n";
 }
 
-// A real store whose table page was overwritten after it was written.
-std::string DamagedStore(const std::filesystem::path& file) {
+Snapshot ManyKeys() {
+    Snapshot values;
+    for (int i = 0; i < 200; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "key%03d", i);
+        values.emplace_back(key, StoredValue(std::string(40, 'v') + std::to_string(i)));
+    }
+    return values;
+}
+
+// A real store with the values given, its log folded into the main file.
+std::string WrittenStore(const std::filesystem::path& file, const Snapshot& values) {
     {
         auto settings = StoredSettings::Open(file);
-        for (int i = 0; i < 200; ++i) settings->SetString("key" + std::to_string(i), std::string(40, 'v'));
+        for (const auto& [key, value] : values) settings->Set(key, value);
         settings->Flush();
     }  // closing the only connection folds the log into the main file
-    std::string bytes = SettingsTestFolder::ReadBytes(file);
+    return SettingsTestFolder::ReadBytes(file);
+}
+
+// A real store whose table pages were overwritten after it was written.
+std::string DamagedStore(const std::filesystem::path& file) {
+    std::string bytes = WrittenStore(file, ManyKeys());
     EXPECT_GT(bytes.size(), 3u * 4096u);
     for (size_t i = 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
     return bytes;
+}
+
+// A real store where one key changed in place (a flipped byte): the file opens and every row reads, but
+// the row stands out of key order, which only the whole integrity check sees.
+std::string BitFlippedKey(const std::filesystem::path& file) {
+    std::string bytes = WrittenStore(file, ManyKeys());
+    const size_t at = bytes.find("key050");
+    EXPECT_NE(at, std::string::npos);
+    bytes[at + 3] = '9';
+    return bytes;
+}
+Snapshot BitFlippedKeys() {
+    Snapshot values = ManyKeys();
+    values[50].first = "key950";
+    SortByKey(values);
+    return values;
+}
+
+// Rows written in reverse key order under a collation that is then taken out of the schema: the quick
+// check passes, and a write of an existing key could add a second row for it.
+std::string RowsOutOfKeyOrder(const std::filesystem::path& file) {
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_create_collation(
+            db, "backwards", SQLITE_UTF8, nullptr, [](void*, int an, const void* a, int bn, const void* b) {
+                return -std::string_view(static_cast<const char*>(a), size_t(an))
+                            .compare(std::string_view(static_cast<const char*>(b), size_t(bn)));
+            });
+        const char* sql =
+            "CREATE TABLE settings (key TEXT PRIMARY KEY COLLATE backwards NOT NULL, kind TEXT NOT NULL, "
+            "value)"
+            " WITHOUT ROWID;"
+            "INSERT INTO settings VALUES ('current_level', 'int', 2), ('level', 'int', 2), ('music', "
+            "'float', 0.5),"
+            " ('sfx', 'float', 1.0), ('PREF_KEY_PLAY_TIMES', 'int', 7);"
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_master SET sql = replace(sql, ' COLLATE backwards', '') WHERE name = 'settings';";
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    return SettingsTestFolder::ReadBytes(file);
+}
+const Snapshot kOutOfOrderKeys = {{"PREF_KEY_PLAY_TIMES", StoredValue(7)},
+                                  {"current_level", StoredValue(2)},
+                                  {"level", StoredValue(2)},
+                                  {"music", StoredValue(0.5f)},
+                                  {"sfx", StoredValue(1.0f)}};
+
+// A store whose header says it was written by a newer format (write version 3): it opens and reads, but
+// SQLite takes no write to it.
+std::string WriteVersion3(const std::filesystem::path& file) {
+    std::string bytes = WrittenStore(file, {{"level", StoredValue(2)}, {"current_level", StoredValue(2)}});
+    bytes[18] = 3;
+    return bytes;
+}
+
+// A table called settings that lets a key have two rows: its rows are carried into one that cannot.
+std::string NoPrimaryKey(const std::filesystem::path& file) {
+    {
+        RawDatabase raw(file);
+        raw.Exec(
+            "CREATE TABLE settings (key TEXT NOT NULL, kind TEXT NOT NULL, value);"
+            "INSERT INTO settings VALUES ('level', 'int', 3), ('name', 'string', 'p')");
+    }
+    return SettingsTestFolder::ReadBytes(file);
 }
 
 // A valid SQLite file whose settings table is some other shape.
@@ -367,36 +463,134 @@ std::string ForeignTable(const std::filesystem::path& file) {
     return SettingsTestFolder::ReadBytes(file);
 }
 
+// The first line of the whole integrity check, and the number of rows, through a plain connection.
+std::pair<std::string, int> CheckFile(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::pair<std::string, int> result{"cannot query", -1};
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        result.first = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        result.second = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
 class CorruptFileTest : public SettingsTestFolder, public ::testing::WithParamInterface<BadFile> {};
 
-TEST_P(CorruptFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+TEST_P(CorruptFileTest, KeepsEveryReadableKeyInANewStoreAndMovesTheFileAside) {
     const std::string bad = GetParam().make(file);
     WriteBytes(file, bad);
     const std::filesystem::path aside = file.string() + ".corrupt";
     WriteBytes(aside, "an older corrupt file");
+    Snapshot kept;
     {
         LogCapture log;
         auto settings = StoredSettings::Open(file);
         ASSERT_TRUE(settings);
-        EXPECT_TRUE(settings->Snapshot().empty());
+        EXPECT_FALSE(settings->readOnly());
+        kept = settings->Snapshot();
+        if (GetParam().partial) {
+            for (const auto& entry : kept)
+                EXPECT_NE(std::find(GetParam().kept.begin(), GetParam().kept.end(), entry),
+                          GetParam().kept.end())
+                    << entry.first;
+        } else {
+            EXPECT_EQ(kept, GetParam().kept) << FirstDifference(kept, GetParam().kept);
+        }
+        // One line says what happened and what was kept.
+        ASSERT_EQ(log.ErrorCount(), 1);
         EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error));
+        EXPECT_TRUE(log.Contains("kept " + std::to_string(kept.size()) + " keys", LogLevel::Error))
+            << log.lines().front().text;
         EXPECT_TRUE(ReadBytes(aside) == bad) << "the file moved aside is not the bad file as it was";
 
+        // Writes, of a kept key and of a new one, reach a sound file with one row per key.
+        if (!kept.empty()) settings->SetString(kept.front().first, "rewritten");
         settings->SetInt("fresh", 1);
         EXPECT_TRUE(settings->Flush());
+        EXPECT_EQ(CheckFile(file), std::make_pair(std::string("ok"), static_cast<int>(kept.size()) + 1));
     }
+    if (!kept.empty()) kept.front().second = StoredValue("rewritten");
+    kept.emplace_back("fresh", StoredValue(1));
+    SortByKey(kept);
     LogCapture log;
     auto reopened = StoredSettings::Open(file);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(log.ErrorCount(), 0);
-    EXPECT_EQ(reopened->Snapshot(),
-              (std::vector<std::pair<std::string, StoredValue>>{{"fresh", StoredValue(1)}}));
+    EXPECT_EQ(reopened->Snapshot(), kept) << FirstDifference(reopened->Snapshot(), kept);
     EXPECT_TRUE(ReadBytes(aside) == bad) << "the file moved aside is not the bad file as it was";
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, CorruptFileTest,
-                         ::testing::Values(BadFile{"RandomBytes", RandomBytes},
-                                           BadFile{"ShortText", ShortText},
-                                           BadFile{"DamagedStore", DamagedStore},
-                                           BadFile{"ForeignTable", ForeignTable}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, CorruptFileTest,
+    ::testing::Values(
+        BadFile{"RandomBytes", RandomBytes, {}}, BadFile{"ShortText", ShortText, {}},
+        BadFile{"DamagedStore", DamagedStore, ManyKeys(), true},
+        BadFile{"BitFlippedKey", BitFlippedKey, BitFlippedKeys()},
+        BadFile{"RowsOutOfKeyOrder", RowsOutOfKeyOrder, kOutOfOrderKeys},
+        BadFile{
+            "WriteVersion3", WriteVersion3, {{"current_level", StoredValue(2)}, {"level", StoredValue(2)}}},
+        BadFile{"NoPrimaryKey", NoPrimaryKey, {{"level", StoredValue(3)}, {"name", StoredValue("p")}}},
+        BadFile{"ForeignTable", ForeignTable, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `check` in a child process that the system will not let write `file` (as nobody when we are root,
+// since root writes any file); the child's failures fail this test.
+void AsUserWithoutWriteAccess(const std::filesystem::path& folder, const std::function<void()>& check) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0) {
+            chmod(folder.c_str(), 0777);
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        }
+        check();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed in the child (see its output above)";
+}
+
+TEST_F(StoredSettingsTest, AReadOnlyFileIsUsedReadOnlyAndNeverTakenForCorrupt) {
+    // A copied or restored file: rollback-journal mode (never opened by the game) and in WAL mode.
+    for (const bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL mode" : "rollback-journal mode");
+        std::filesystem::remove(file);
+        {
+            RawDatabase raw(file);
+            ASSERT_EQ(
+                raw.Exec(std::string(wal ? "PRAGMA journal_mode=WAL;" : "") +
+                         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)"
+                         " WITHOUT ROWID;"
+                         "INSERT INTO settings VALUES ('level', 'int', 2), ('current_level', 'int', 2)"),
+                SQLITE_OK);
+        }
+        const std::string before = ReadBytes(file);
+        chmod(file.c_str(), 0444);
+        AsUserWithoutWriteAccess(folder, [&] {
+            LogCapture log;
+            auto settings = StoredSettings::Open(file);
+            ASSERT_TRUE(settings);
+            EXPECT_TRUE(settings->readOnly());
+            EXPECT_EQ(settings->GetInt("level"), 2);
+            EXPECT_EQ(settings->GetInt("current_level"), 2);
+            EXPECT_EQ(log.ErrorCount(), 1);
+            EXPECT_TRUE(log.Contains("read-only", LogLevel::Error));
+            settings->SetInt("level", 3);
+            EXPECT_EQ(settings->GetInt("level"), 3) << "changes still show in memory";
+            EXPECT_FALSE(settings->Flush());
+        });
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+        EXPECT_TRUE(ReadBytes(file) == before) << "a read-only file was changed";
+        chmod(file.c_str(), 0644);
+    }
+}

@@ -159,7 +159,8 @@ public:
     engine::Routine AwaitCondition(std::string url) {
         const auto request = WebRequest::Get(std::move(url));
         request->Send();
-        co_await engine::WaitUntil([request] { return request->done(); });
+        const auto done = [request] { return request->done(); };
+        co_await engine::WaitUntil(done);
         seen->push_back("condition " + std::to_string(request->status()));
     }
 };

@@ -44,6 +44,27 @@ TEST(AdsConfigRecord, ReadsForgivinglyAndWritesEveryFieldInDeclaredOrder) {
     EXPECT_EQ(engine::ToJson(AdsConfig{}), R"({"version":0,"adsDatas":[]})");
 }
 
+TEST(AdsConfigRecord, WeightsThatCannotBeAddedUpAreRefusedNamingTheField) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"adsDatas":[{"key":"a","nativeAds":{"weight":2000000000}},)"
+         R"({"key":"b","nativeAds":{"weight":2000000000}}]})",
+         "\"adsDatas\": the \"nativeAds\" weights add up to 4000000000"},
+        {R"({"adsDatas":[{"key":"a","bannerAds":{"weight":-1}}]})",
+         "\"adsDatas\": [0]: \"bannerAds\": \"weight\": must be 0 or more"},
+        {R"({"adsDatas":[{"key":"a","bannerAds":{"weight":1e12}}]})",
+         "\"adsDatas\": [0]: \"bannerAds\": \"weight\""},
+        {R"({"version":"4"})", "\"version\""},
+    };
+    for (const auto& [text, named] : cases) {
+        const auto config = engine::FromJson<AdsConfig>(text);
+        ASSERT_FALSE(config) << text;
+        EXPECT_NE(config.error.find(named), std::string::npos) << config.error;
+    }
+    // Up to the integer limit in all is still a configuration.
+    EXPECT_TRUE(engine::FromJson<AdsConfig>(R"({"adsDatas":[{"bannerAds":{"weight":2147483000}},)"
+                                            R"({"bannerAds":{"weight":647}}]})"));
+}
+
 TEST(AdsConfigRecord, TheShippedConfigurationParsesWithWeightedNetworks) {
     const auto text = engine::Assets::ReadText("config/ads_config.json");
     ASSERT_TRUE(text);
@@ -166,6 +187,12 @@ TEST_F(AdsUpdateTest, EveryFailedUpdateKeepsTheLocalConfigurationAndStillSendsIt
         {"connection refused", "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/ads"},
         {"a time-out", server.Url("/hang"), 0.3f},
         {"a body over the cap", server.Url("/big/5000"), engine::WebModule::kDefaultTimeoutSeconds, 1000},
+        {"a newer configuration whose weights overflow when added up",
+         ServeUpdate(200, R"({"version":9,"adsDatas":[)"
+                          R"({"key":"a","bannerAds":{"weight":2000000000,"adsIds":["x"]}},)"
+                          R"({"key":"b","bannerAds":{"weight":2000000000,"adsIds":["y"]}}]})")},
+        {"a newer configuration with a weight of the wrong kind",
+         ServeUpdate(200, R"({"version":9,"adsDatas":[{"key":"a","bannerAds":{"weight":"5"}}]})")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

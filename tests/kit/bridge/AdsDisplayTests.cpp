@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/time/Time.h"
@@ -35,6 +36,16 @@ TEST(AdsWeight, TheDrawFallsIntoTheEntriesRunningTotals) {
     }
     EXPECT_GT(a, 20);
     EXPECT_LT(a, 110);
+}
+
+TEST(AdsWeight, WeightsNearTheIntegerLimitStillChooseAnEntry) {
+    // Made in code, past the configuration's checks: the sum is taken wide and never overflows.
+    const std::vector<AdsIds> list = {Kind(2000000000), Kind(2000000000), Kind(2000000000)};
+    for (uint32_t seed = 0; seed < 50; ++seed) {
+        engine::Random::Seed(seed);
+        const int chosen = AdsManager::GetAdsByWeight(list);
+        EXPECT_TRUE(chosen == 0 || chosen == 1) << "seed " << seed << ": " << chosen;
+    }
 }
 
 TEST(AdsWeight, EntriesWithoutIdsOrWeightAreNeverChosen) {
@@ -207,6 +218,19 @@ TEST_F(AdsDisplayTest, ASilentAndroidSideCountsAsAFailureAfterTheTimeoutOfRealTi
     ads.OnRewardedVideoAdDismissed("");
     EXPECT_EQ(answers, (std::vector<bool>{false})) << "a late answer is ignored";
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(AdsDisplayTest, MessagesOfTheWrongShapeAreRefusedWithTheFieldNamedAndAnswerNothing) {
+    Ready("isRewardedVideoAdReady", {"admob"});
+    ads.ShowRewardedVideoAd(Record(), 0);
+    engine::LogCapture log;
+    engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed", R"({"clicked":false,"rewarded":"yes"})");
+    engine::AndroidMessages::Send("AdsManager", "OnAdsDismissed",
+                                  "{\"clicked\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
+    world.Frame(1 / 60.0f);
+    EXPECT_TRUE(log.Contains("\"rewarded\": expected true or false", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("nested deeper than", engine::LogLevel::Error));
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(AdsDisplayTest, TheBannerIsShownOnceIgnoringNoAds) {

@@ -132,6 +132,7 @@ TEST_F(LocalizationTest, ABrokenTableLeavesTheManagerNotReady) {
         std::string name;
         std::shared_ptr<TextAsset> table;
         bool logged;
+        std::string named = {};  // what the error line must name besides the table
     };
     const std::vector<Case> cases = {
         {"repeated key",
@@ -142,6 +143,15 @@ TEST_F(LocalizationTest, ABrokenTableLeavesTheManagerNotReady) {
         {"no items", Table("bare", R"({"entries":[]})"), true},
         {"an array", Table("array", R"([{"key":"a","value":"1"}])"), true},
         {"no table", nullptr, false},
+        {"a key that is not a text",
+         Table("numbers", R"({"items":[{"key":"a","value":"1"},{"key":5,"value":"x"}]})"), true,
+         "\"items\": [1]: \"key\": expected a text, found 5"},
+        {"a value that is a list", Table("lists", R"({"items":[{"key":"a","value":["1"]}]})"), true,
+         "\"items\": [0]: \"value\": expected a text"},
+        {"an item that is not an object", Table("texts", R"({"items":["a"]})"), true, "\"items\": [0]"},
+        {"deep nesting",
+         Table("deep", "{\"items\":[], \"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}"),
+         true, "nested deeper than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +163,12 @@ TEST_F(LocalizationTest, ABrokenTableLeavesTheManagerNotReady) {
         EXPECT_EQ(manager.GetLocalizedValue("a"), "a");
         EXPECT_EQ(label.text, "authored") << "the label waits and keeps its text";
         EXPECT_EQ(log.ErrorCount(), c.logged ? 1 : 0);
+        if (c.table && c.logged) {
+            EXPECT_TRUE(log.Contains("\"" + c.table->name + "\"", engine::LogLevel::Error));
+        }
+        if (!c.named.empty()) {
+            EXPECT_TRUE(log.Contains(c.named, engine::LogLevel::Error)) << log.lines().front().text;
+        }
         if (c.name == "repeated key") {
             EXPECT_TRUE(log.Contains("\"a\"", engine::LogLevel::Error));
         }

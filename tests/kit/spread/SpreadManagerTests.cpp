@@ -332,6 +332,10 @@ TEST_F(SpreadManagerTest, AnAnswerThatIsNotARecordIsIgnored) {
         {"JSON that is no object", 200, "[1,2,3]"},
         {"cut-off JSON", 200, R"({"enName":"Half)"},
         {"server error page", 500, "<h1>Internal Server Error</h1>"},
+        {"a step past the integer limit", 200, R"({"enName":"Big","step":3000000000})"},
+        {"a step that is a text", 200, R"({"enName":"Text","step":"2"})"},
+        {"a name that is a number", 200, R"({"enName":5,"step":1})"},
+        {"deep nesting", 200, "{\"x\":" + std::string(20000, '[') + std::string(20000, ']') + "}"},
         {"network failure", HttpTestServer::kDrop, ""},
     };
     RecordText builtIn;

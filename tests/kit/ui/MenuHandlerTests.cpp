@@ -9,6 +9,7 @@
 
 #include "engine/platform/AndroidActivity.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/bridge/AdsManager.h"
 #include "kit/manager/GameConfig.h"
@@ -126,7 +127,9 @@ TEST_F(MenuTest, CategoryThenListThenGame) {
     menu.SelectCategory(5);
     EXPECT_EQ(SceneAfterFrame(), "Menu");
 
-    menu.SelectList(3);
+    // The reload took the menu with its scene: the list choice is made on the menu of the new scene.
+    MainCanvasController& reloaded = MakeMenu();
+    reloaded.SelectList(3);
     EXPECT_EQ(events, (std::vector<std::string>{"GameStarted", "Category 2", "Category 5", "List 3"}));
     EXPECT_EQ(android->Named("showBannerAd"), std::vector<std::string>{R"(showBannerAd("admob", 0))"});
     EXPECT_EQ(SceneAfterFrame(), "Game");
@@ -146,6 +149,7 @@ TEST_F(MenuTest, BackButtonsFollowTheFlags) {
         SCOPED_TRACE(c.afterStart);
         GameConfig& config = MakeConfig(c.showCategory, c.showList);
         MainCanvasController& menu = MakeMenu();
+        const engine::Ref<MainCanvasController> menuRef(&menu);
         menu.StartGame();
         EXPECT_EQ(Shown(), c.afterStart);
         menu.CloseList();
@@ -157,7 +161,8 @@ TEST_F(MenuTest, BackButtonsFollowTheFlags) {
             EXPECT_EQ(SceneAfterFrame(), "Game");
         }
         engine::Destroy(config.gameObject());
-        engine::Destroy(menu.gameObject());
+        // A scene load takes the menu with it; only a menu still there is destroyed here.
+        if (menuRef) engine::Destroy(menuRef->gameObject());
         world.scenes().LoadNow("Menu");
         canvases.clear();
     }

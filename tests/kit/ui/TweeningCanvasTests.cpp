@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/Easing.h"
 #include "tests/kit/ui/CanvasTestSupport.h"
 
@@ -181,6 +183,23 @@ TEST_F(TweeningCanvasTest, UnknownKindDoesTheFirstStepsAndNeverCallsBack) {
     EXPECT_TRUE(parts.content->activeSelf());
     EXPECT_EQ(seen, (std::vector<std::string>{"openBegan", "closeBegan"}));
     EXPECT_TRUE(parts.inputOn());
+}
+
+TEST_F(TweeningCanvasTest, AScenesKindOutsideTheFourIsRefusedWhenTheSceneIsRead) {
+    for (const char* kind : {"4", "-1", "2147483648", "\"BOUNCE\"", "1.5"}) {
+        SCOPED_TRACE(kind);
+        engine::LogCapture log;
+        const std::string scene =
+            R"({"objects": [{"name": "Popup", "components": [{"type": "Tamber.UI.TweeningCanvas",)"
+            R"( "fields": {"animationType": )" +
+            std::string(kind) + "}}]}]}";
+        EXPECT_FALSE(world.scenes().LoadText(scene, "popup.json", "popup"));
+        EXPECT_TRUE(log.Contains("popup.json", engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains("field \"animationType\"", engine::LogLevel::Error));
+    }
+    EXPECT_TRUE(world.scenes().LoadText(R"({"objects": [{"name": "Popup", "components": [{"type":)"
+                                        R"( "Tamber.UI.TweeningCanvas", "fields": {"animationType": 3}}]}]})",
+                                        "popup.json", "popup"));
 }
 
 TEST_F(TweeningCanvasTest, SoundsOfOpeningAndClosing) {

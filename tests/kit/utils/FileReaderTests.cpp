@@ -30,6 +30,11 @@ struct Recorder : IFileReadResponse {
     const int* frame = nullptr;
 
     void OnFileRead(const FileReadBody& body) override { deliveries.push_back({body, frame ? *frame : -1}); }
+    // "path: reason" of every failure.
+    void OnFileReadFailed(const std::string& path, const std::string& reason) override {
+        failures.push_back(path + ": " + reason);
+    }
+    std::vector<std::string> failures;
     std::string Text(size_t i = 0) const { return std::get<std::string>(deliveries.at(i).body); }
     std::vector<uint8_t> Bytes(size_t i = 0) const {
         return std::get<std::vector<uint8_t>>(deliveries.at(i).body);
@@ -188,16 +193,37 @@ TEST_F(FileReaderTest, AUrlIsLoadedThroughTheWebAndHoldsTheQueueUntilItFinishes)
     std::vector<uint8_t> all(256);
     for (int i = 0; i < 256; ++i) all[size_t(i)] = uint8_t(i);
     EXPECT_EQ(bytes.Bytes(), all);
-    ASSERT_EQ(notFound.deliveries.size(), 1u);
-    EXPECT_EQ(notFound.Text(), "<h1>Not Found</h1>") << "an HTTP error is not told apart";
+    EXPECT_TRUE(notFound.deliveries.empty()) << "an HTTP error page is not the file's content";
+    ASSERT_EQ(notFound.failures.size(), 1u);
+    EXPECT_NE(notFound.failures[0].find("404"), std::string::npos) << notFound.failures[0];
 }
 
-TEST_F(FileReaderTest, AFailedLoadDeliversTheLoadersEmptyContent) {
+TEST_F(FileReaderTest, ALoadThatFailsReachesTheCallerAsAFailureNeverAsEmptyContent) {
+    Write("local", "secret");
+    const std::string urls[] = {
+        "http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/x",
+        "file://" + (dir / "local").string(),
+        "jar:file://" + (dir / "app.apk").string() + "!/assets/x",
+        "ftp://127.0.0.1/x",
+    };
+    for (const std::string& url : urls) {
+        Recorder recorder;
+        engine::LogCapture log;
+        reader->ReadText("", url, &recorder);
+        RunUntil([&] { return FileReader::requests.empty(); });
+        EXPECT_TRUE(recorder.deliveries.empty()) << url;
+        EXPECT_EQ(recorder.failures.size(), 1u) << url;
+        EXPECT_TRUE(log.Contains(url, engine::LogLevel::Error)) << url;
+    }
+}
+
+TEST_F(FileReaderTest, AMissingLocalFileIsReportedAsAFailure) {
     Recorder recorder;
-    reader->ReadText("http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()), "x", &recorder);
-    RunUntil([&] { return FileReader::requests.empty(); });
-    ASSERT_EQ(recorder.deliveries.size(), 1u);
-    EXPECT_EQ(recorder.Text(), "");
+    reader->ReadBytes(dir.string(), "nowhere.bin", &recorder);
+    Frame();
+    EXPECT_TRUE(recorder.deliveries.empty());
+    ASSERT_EQ(recorder.failures.size(), 1u);
+    EXPECT_NE(recorder.failures[0].find("nowhere.bin"), std::string::npos);
 }
 
 TEST_F(FileReaderTest, IsReadyOnceCreatedAndRegisteredByName) {

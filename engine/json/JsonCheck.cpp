@@ -1,0 +1,80 @@
+#include "engine/json/JsonCheck.h"
+
+#include <exception>
+
+namespace engine {
+namespace {
+
+template <class J>
+std::optional<J> Parse(std::string_view text, std::string& error, int maxDepth) {
+    if (!JsonDepthWithin(text, maxDepth)) {
+        error = "nested deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return J::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        // Drop the library's "[json.exception.parse_error.101] " prefix; keep the position and reason.
+        std::string_view what = e.what();
+        if (what.starts_with('[')) {
+            const size_t close = what.find("] ");
+            if (close != std::string_view::npos) what.remove_prefix(close + 2);
+        }
+        error = "malformed JSON: " + std::string(what);
+    } catch (const std::exception& e) {
+        error = std::string("cannot parse JSON: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+template <class J>
+std::string ShowValue(const J& value) {
+    constexpr size_t kShown = 60;
+    std::string shown = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (shown.size() > kShown) shown = shown.substr(0, kShown - 3) + "...";
+    return shown;
+}
+
+}  // namespace
+
+bool JsonDepthWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error, int maxDepth) {
+    return Parse<nlohmann::json>(text, error, maxDepth);
+}
+
+std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string& error,
+                                                       int maxDepth) {
+    return Parse<nlohmann::ordered_json>(text, error, maxDepth);
+}
+
+namespace json_check {
+std::string Show(const nlohmann::json& value) {
+    return ShowValue(value);
+}
+std::string Show(const nlohmann::ordered_json& value) {
+    return ShowValue(value);
+}
+}  // namespace json_check
+
+}  // namespace engine
