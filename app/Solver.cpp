@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -58,7 +58,7 @@ public:
             return;
         }
         SessionOptions session = options.session;
-        session.dataDir = folder_.path();
+        session.dataDir = folder_.path().string();
         session.headless = true;
         session.display = Display::None;
         session.screenshot.reset();
@@ -99,7 +99,7 @@ public:
     GameSession* session() { return session_.get(); }
 
 private:
-    TemporaryFolder folder_{"chainshot-solve"};
+    engine::TemporaryFolder folder_{"chainshot-solve"};
     std::unique_ptr<GameSession> session_;
 };
 

@@ -4,7 +4,7 @@
 // bench/support).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <unistd.h>
 
@@ -92,13 +92,13 @@ void BM_BuildDrawList60Buttons(benchmark::State& state) {
     }
     engine::UiDrawList list;
     list.Build(bench.world);
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) {
         list.Build(bench.world);
         benchmark::DoNotOptimize(list.quads.data());
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(alloctest::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(list.quads.size());
 }
 BENCHMARK(BM_BuildDrawList60Buttons);
@@ -109,10 +109,10 @@ void BM_Frame60Buttons(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) bench.world.Frame(1 / 60.0f);
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(alloctest::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Frame60Buttons);
 
@@ -123,15 +123,15 @@ void BM_TapThrough60Buttons(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) {
         engine::Input::Push({engine::InputEvent::Kind::PointerDown, {100, 1500}, engine::KeyCode::None});
         bench.world.Frame(1 / 60.0f);
         engine::Input::Push({engine::InputEvent::Kind::PointerUp, {100, 1500}, engine::KeyCode::None});
         bench.world.Frame(1 / 60.0f);
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(alloctest::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TapThrough60Buttons);
 

@@ -1,4 +1,5 @@
-// The replaced global allocator behind AllocationCounter; alone in its file so that no caller inlines it.
+// The replaced global allocator behind AllocationCounter; alone in its file, and not inlined, so that no
+// caller bypasses it.
 #include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
@@ -6,41 +7,39 @@
 
 namespace {
 long allocations = 0;
-bool counting = false;
 }  // namespace
 
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
+[[gnu::noinline]] void* operator new[](std::size_t size) {
     return operator new(size);
 }
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
     std::free(block);
 }
-void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
-void operator delete[](void* block) noexcept {
+[[gnu::noinline]] void operator delete[](void* block) noexcept {
     std::free(block);
 }
-void operator delete[](void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept {
     std::free(block);
 }
 
 namespace alloctest {
 
-AllocationCounter::AllocationCounter() {
-    allocations = 0;
-    counting = true;
-}
-AllocationCounter::~AllocationCounter() {
-    counting = false;
-}
-long AllocationCounter::Count() const {
+long Allocations() {
     return allocations;
+}
+
+AllocationCounter::AllocationCounter() : start_(allocations) {}
+
+long AllocationCounter::Count() const {
+    return allocations - start_;
 }
 
 }  // namespace alloctest

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
@@ -44,8 +45,6 @@ constexpr const char* kScene = R"({"objects": [
 class LoadingTest : public ::testing::Test {
 protected:
     LoadingTest() : previousRoot_(engine::Assets::Root()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-loading-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
@@ -56,8 +55,6 @@ protected:
         engine::Time::Reset();
         engine::Application::SetPersistentDataPath("");
         engine::Assets::SetRoot(previousRoot_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // Loads the loading scene; the percentage label survives the scene change so it can be read after.
@@ -91,7 +88,8 @@ protected:
         for (int i = 0; i < n; ++i) world.Frame(dt);
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-loading"};
+    std::filesystem::path folder = scratch_.path();
     engine::World world;
     LoadingController* loading = nullptr;
     engine::Text* text = nullptr;

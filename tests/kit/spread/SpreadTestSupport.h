@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/World.h"
@@ -52,8 +53,6 @@ inline const char* kMarket = R"({"marketId":"m1","marketPackage":"com.market.app
 class SpreadTest : public ::testing::Test {
 protected:
     SpreadTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-spread-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         engine::Application::SetPersistentDataPath((folder / "data").string());
         engine::Application::SetUrlOpener([this](std::string_view url) {
             opened.emplace_back(url);
@@ -77,8 +76,6 @@ protected:
         engine::Application::SetPersistentDataPath("");
         engine::Time::SetTimeScale(1);
         engine::Time::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // A new start of the app: a fresh world; the data folder and the stored settings stay.
@@ -142,7 +139,8 @@ protected:
         return settings->GetString(Tamber::Spread::SpreadManager::PREF_KEY_SPREAD_CONFIG);
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-spread"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<engine::StoredSettings> settings;
     engine::WebModule web;
     std::unique_ptr<engine::World> world;
