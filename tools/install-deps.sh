@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libgles2
   nginx-light curl dpkg-dev file
+  python3 clang-format
 )
 
 missing=()
