@@ -176,11 +176,6 @@ bool LevelReport::won() const {
            std::any_of(refined.begin(), refined.end(), isWin);
 }
 
-int LevelReport::sweepWins() const {
-    return static_cast<int>(std::count_if(sweep.begin(), sweep.end(),
-                                          [](const AimTrial& t) { return t.outcome == Outcome::Won; }));
-}
-
 std::vector<float> LevelReport::winningTurns() const {
     std::vector<float> turns;
     for (const auto* list : {&sweep, &refined})

@@ -121,8 +121,4 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     return {nearPoint, glm::normalize(nearPoint - transform().position())};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
-}
-
 }  // namespace engine

@@ -51,7 +51,6 @@ public:
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
-    Ray ScreenPointToRay(const Vector3& screen) const;
 };
 
 template <class E>
