@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -67,11 +68,10 @@ public:
         engine::Input::Reset();
         world.AddModule(input);
         world.AddModule(events);
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("chainshot-bench-ui-" + std::to_string(getpid()) + ".json");
+        const engine::TemporaryFolder folder("chainshot-bench-ui");
+        const auto file = folder / "LevelList.json";
         std::ofstream(file) << LevelListScene();
         loaded = world.scenes().LoadFileNow(file, "LevelList");
-        std::filesystem::remove(file);
         for (int i = 0; i < 3; ++i) world.Frame(1 / 60.0f);  // lays the labels out once
     }
     ~UiBench() {

@@ -39,13 +39,11 @@ inline std::shared_ptr<engine::TextAsset> Text(std::string name, std::string tex
 
 // The bytes of a PNG of the given size, filled with one colour.
 inline std::string PngBytes(int width, int height, engine::Color colour = {0.2f, 0.6f, 1, 1}) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("chainshot-png-" + std::to_string(getpid()) + ".png");
+    const engine::TemporaryFolder folder("chainshot-png");
+    const std::filesystem::path file = folder / "picture.png";
     engine::Texture(width, height, colour).WritePng(file);
     std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return bytes;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 inline const char* kMarket = R"({"marketId":"m1","marketPackage":"com.market.app"})";
