@@ -44,6 +44,8 @@ if [[ "${1:-}" == "--update" ]]; then
     {
         echo "# Files written by the asset generators under tools/: do not edit them by hand; change the"
         echo "# generator and rerun it. tools/check-generated.sh checks this list and the files. <file> <generator>"
+        echo "# Also generated, not rechecked (they need the built game and a GL display): every picture of docs/,"
+        echo "# taken by tools/render/take_screenshots.sh."
         cat "$listed"
     } >"$manifest"
     echo "check-generated: wrote $manifest ($(wc -l <"$listed") files)"
