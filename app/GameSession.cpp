@@ -120,6 +120,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
         return nullptr;
     }
     session->contextLossAt_ = options.contextLossAt;
+    if (options.showFps && options.display != Display::None)
+        session->frameStats_ = std::make_unique<FrameStatsOverlay>(session->world_);
     session->screenshot_ = options.screenshot;
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
@@ -161,6 +163,7 @@ bool GameSession::StartRenderer() {
     gl->SetOverlay([this](int width, int height) {
         uiList_.Build(world_);
         uiPainter_->Draw(uiList_, width, height);
+        return uiPainter_->drawCalls();
     });
     renderModule_.SetBackend(std::move(backend));
     gl_ = gl;
@@ -203,7 +206,10 @@ void GameSession::Frame(float seconds) {
         contextLossAt_.reset();
         RecreateContext();
     }
+    const auto began = FrameStatsOverlay::Clock::now();
     world_.Frame(seconds);
+    if (frameStats_)
+        frameStats_->Frame(began, FrameStatsOverlay::Clock::now(), renderModule_.backend().lastStats());
     if (presenting_) window_->Present();
     if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {
         const bool written = renderModule_.Capture(screenshot_->file);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/FrameStatsOverlay.h"
 #include "app/fakeads/FakeAds.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/input/Input.h"
@@ -57,6 +58,7 @@ struct SessionOptions {
     // With a window or offscreen: the GL context is destroyed and made again at this moment of the real
     // clock, as on a phone that pauses the app (checks that the renderer rebuilds everything).
     std::optional<double> contextLossAt;
+    bool showFps = false;  // with a display: frames per second, frame time and draw calls over the game
 };
 
 // "WIDTHxHEIGHT" (e.g. "1280x720") as two sizes from 1 to 16384; nothing for any other text.
@@ -121,6 +123,7 @@ private:
     std::optional<ScreenshotRequest> screenshot_;
     std::optional<int> finished_;
     std::shared_ptr<FakeAds> fakeAds_;  // uninstalled when the session ends
+    std::unique_ptr<FrameStatsOverlay> frameStats_;
 
     bool OpenDisplay(const SessionOptions& options);
     void RecreateContext();

@@ -1,5 +1,8 @@
 #include "app/Solver.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -8,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/SolverWorkers.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -115,20 +119,6 @@ void Pointer(engine::InputEvent::Kind kind, float x) {
                          engine::KeyCode::None});
 }
 
-const char* OutcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::Won:
-            return "won";
-        case Outcome::Lost:
-            return "lost";
-        case Outcome::Undecided:
-            return "undecided";
-        case Outcome::NoPlay:
-            return "not played";
-    }
-    return "?";
-}
-
 // "-10..5, 30" for turns at an even step: runs of neighbours are joined.
 std::string TurnList(std::vector<float> turns, float step) {
     std::sort(turns.begin(), turns.end());
@@ -147,6 +137,71 @@ std::string TurnList(std::vector<float> turns, float step) {
     }
     return text;
 }
+
+// The one line a terminal shows while the levels are solved, redrawn in place: the time, the levels done,
+// the plays so far and the levels being played with their plays. Nothing without a terminal.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream* terminal, int levels) : terminal_(terminal), levels_(levels) {}
+    ~ProgressLine() { Clear(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void Started(int level) {
+        playing_.emplace_back(level, 0);
+        Draw();
+    }
+    void Played(int level) {
+        ++plays_;
+        for (auto& [playingLevel, plays] : playing_)
+            if (playingLevel == level) ++plays;
+        // A play takes a few milliseconds: at most ten redraws a second.
+        if (Clock::now() - drawn_ >= std::chrono::milliseconds(100)) Draw();
+    }
+    void Finished(int level) {
+        std::erase_if(playing_, [level](const auto& entry) { return entry.first == level; });
+        ++done_;
+        Draw();
+    }
+    void Draw() {
+        if (!terminal_) return;
+        drawn_ = Clock::now();
+        const double seconds = std::chrono::duration<double>(drawn_ - began_).count();
+        char head[160];
+        std::snprintf(head, sizeof head, "solve %.0f s: %d of %d levels done, %d plays", seconds, done_,
+                      levels_, plays_);
+        std::string text = head;
+        for (size_t i = 0; i < playing_.size(); ++i) {
+            text += i == 0 ? "; playing level " : ", ";
+            text += std::to_string(playing_[i].first) + " (" + std::to_string(playing_[i].second) +
+                    (i == 0 ? " plays)" : ")");
+        }
+        // Longer than the terminal is wide, the line would wrap and could not be redrawn in place.
+        winsize size{};
+        const size_t columns = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1
+                                   ? static_cast<size_t>(size.ws_col) - 1
+                                   : 79;
+        if (text.size() > columns) text.resize(columns);
+        *terminal_ << "\r\x1b[K" << text << std::flush;
+        shown_ = true;
+    }
+    void Clear() {
+        if (!terminal_ || !shown_) return;
+        *terminal_ << "\r\x1b[K" << std::flush;
+        shown_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream* terminal_;
+    int levels_;
+    int done_ = 0;
+    int plays_ = 0;
+    std::vector<std::pair<int, int>> playing_;  // level, plays so far
+    Clock::time_point began_ = Clock::now();
+    Clock::time_point drawn_{};
+    bool shown_ = false;
+};
 
 }  // namespace
 
@@ -270,8 +325,30 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
     return trial;
 }
 
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Undecided:
+            return "undecided";
+        case Outcome::NoPlay:
+            return "not played";
+    }
+    return "?";
+}
+
+std::string PlayLine(int level, const AimTrial& trial) {
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d turn %7.2f drag %+.4f: %s, %d of %d fell, %.2f s\n", level,
+                  trial.turn, trial.drag, OutcomeName(trial.outcome), trial.fallen, trial.dominoes,
+                  trial.seconds);
+    return line;
+}
+
 LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts& facts,
-                       std::ostream* progress) {
+                       const std::function<void(const AimTrial&)>& onPlay) {
     LevelReport report;
     report.level = level;
     const int aims = std::max(options.aims, 1);
@@ -284,13 +361,7 @@ LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts
             report.error = error;
             return std::nullopt;
         }
-        if (progress) {
-            char line[160];
-            std::snprintf(line, sizeof line, "level %d turn %7.2f drag %+.4f: %s, %d of %d fell, %.2f s\n",
-                          level, trial.turn, trial.drag, OutcomeName(trial.outcome), trial.fallen,
-                          trial.dominoes, trial.seconds);
-            *progress << line << std::flush;
-        }
+        if (onPlay) onPlay(trial);
         return trial;
     };
     // From straight back on the left round to just short of straight back on the right.
@@ -411,7 +482,7 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
     }
 }
 
-int RunSolver(const SolverOptions& options, std::ostream& out) {
+int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal) {
     const auto began = std::chrono::steady_clock::now();
     std::string error;
     auto facts = ReadSceneFacts(options, error);
@@ -425,12 +496,34 @@ int RunSolver(const SolverOptions& options, std::ostream& out) {
             << facts->levelCount - 1 << "); level " << range.last << " is not one of them\n";
         return 2;
     }
+    ProgressLine progress(terminal, range.last - range.first + 1);
+    SolveListener listener;
+    listener.started = [&](int level) { progress.Started(level); };
+    listener.played = [&](int level, const AimTrial& trial) {
+        if (options.verbose) {
+            progress.Clear();
+            out << PlayLine(level, trial) << std::flush;
+        }
+        progress.Played(level);
+    };
+    listener.finished = [&](const LevelReport& report) { progress.Finished(report.level); };
+    listener.waiting = [&] { progress.Draw(); };
+
     std::vector<LevelReport> reports;
-    int unwinnable = 0;
-    for (int level = range.first; level <= range.last; ++level) {
-        reports.push_back(SolveLevel(level, options, *facts, options.verbose ? &out : nullptr));
-        if (!reports.back().won()) ++unwinnable;
+    if (options.jobs > 1) {
+        reports = SolveInWorkers(range, options, *facts, listener);
+    } else {
+        for (int level = range.first; level <= range.last; ++level) {
+            listener.started(level);
+            reports.push_back(SolveLevel(level, options, *facts,
+                                         [&](const AimTrial& trial) { listener.played(level, trial); }));
+            listener.finished(reports.back());
+        }
     }
+    progress.Clear();
+    int unwinnable = 0;
+    for (const LevelReport& report : reports)
+        if (!report.won()) ++unwinnable;
     PrintReports(reports, options, *facts, out);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     size_t plays = 0;

@@ -1,8 +1,10 @@
 // The level solver: plays each level headless through the player's own input path (press, drag, release)
 // over a sweep of aims, refines it finely wherever a domino fell, and tells which levels can be won, by
-// which turns of the ball and by how wide a share of the full turn.
+// which turns of the ball and by how wide a share of the full turn. Levels are played side by side in worker
+// processes (SolverWorkers.h) or one after the other in this one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -34,9 +36,13 @@ struct SolverOptions {
     bool refine = true;                // refine around every sweep aim that toppled a domino
     bool verbose = false;              // print every play as it ends
     std::string scene = "Game";        // a scene name, or a path to a scene file ending in ".json"
+    int jobs = 1;                      // levels played at once; above 1 each level plays in a worker process
+    std::string workerProgram;         // the chainshot binary the workers run; empty: this program
 };
 
 enum class Outcome { Won, Lost, Undecided, NoPlay };
+// "won", "lost", "undecided", "not played".
+const char* OutcomeName(Outcome outcome);
 
 // One play of a level with one aim.
 struct AimTrial {
@@ -80,16 +86,19 @@ std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::stri
 AimTrial PlayAim(int level, float turn, const SolverOptions& options, const SceneFacts& facts,
                  std::string& error);
 
-// The sweep (and refinement) of one level.
+// The sweep (and refinement) of one level; `onPlay` hears of every play as it ends.
 LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts& facts,
-                       std::ostream* progress = nullptr);
+                       const std::function<void(const AimTrial&)>& onPlay = {});
+
+// The line --verbose prints for one play of a level.
+std::string PlayLine(int level, const AimTrial& trial);
 
 // Prints the table of the reports.
 void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& options,
                   const SceneFacts& facts, std::ostream& out);
 
 // Solves the chosen levels and prints the table. Exit code: 0 every level can be won, 1 some level cannot,
-// 2 the scene or the level range is at fault.
-int RunSolver(const SolverOptions& options, std::ostream& out);
+// 2 the scene or the level range is at fault. With a `terminal`, one progress line is kept redrawn on it.
+int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal = nullptr);
 
 }  // namespace app

@@ -1,4 +1,6 @@
 // The desktop launcher: play in a window, run a scenario headless, or search the levels for winning aims.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "app/PlayLoop.h"
 #include "app/ScenarioRunner.h"
 #include "app/Solver.h"
+#include "app/SolverWorkers.h"
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     double screenshotAt = 0;
     cli.add_flag("--headless", headless, "Run without a window");
     cli.add_flag("--fullscreen", options.fullScreen, "Play full screen");
+    cli.add_flag("--show-fps", options.showFps,
+                 "Show frames per second, frame time and draw calls over the game (in a window or a "
+                 "screenshot)");
     auto* screenshotOption = cli.add_option("--screenshot", screenshotFile,
                                             "Draw offscreen (needs a display, e.g. under xvfb-run) and write "
                                             "the frame at --at seconds as a PNG, then exit");
@@ -72,6 +78,13 @@ int main(int argc, char** argv) {
     solve->add_flag("--verbose", solver.verbose, "Print every play as it ends");
     // The launcher's own options (--data-dir, --seed, ...) work after the subcommand too.
     solve->fallthrough();
+    solver.jobs = app::AvailableCores();
+    solve->add_option("-j,--jobs", solver.jobs, "Levels played at once, each in a worker process")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    std::string workerJob;
+    solve->add_option("--worker", workerJob, "Solve one level for a parent solve (its job, as JSON)")
+        ->group("");
     CLI11_PARSE(cli, argc, argv);
 
     if (*seedOption) options.seed = seed;
@@ -83,6 +96,8 @@ int main(int argc, char** argv) {
     if (!screenshotFile.empty()) options.screenshot = app::ScreenshotRequest{screenshotFile, screenshotAt};
 
     if (*solve) {
+        engine::Log::SetEchoToStderr(false);
+        if (!workerJob.empty()) return app::RunSolverWorker(workerJob, std::cout);
         if (!solveLevels.empty()) {
             solver.levels = app::ParseLevelRange(solveLevels);
             if (!solver.levels) {
@@ -92,8 +107,7 @@ int main(int argc, char** argv) {
             }
         }
         solver.session = options;
-        engine::Log::SetEchoToStderr(false);
-        return app::RunSolver(solver, std::cout);
+        return app::RunSolver(solver, std::cout, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
     }
 
     if (!scenario.empty()) {

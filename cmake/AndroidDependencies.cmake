@@ -1,6 +1,6 @@
 # The libraries of the Android build, made from source with the NDK's toolchain (a phone has no Debian
-# packages): Bullet, OpenAL Soft with its Android backends, SQLite's amalgamation, stb, libzip, libcurl
-# with mbedTLS, and the header-only nlohmann/json and GLM. Each gives the same target name the desktop
+# packages): Bullet, OpenAL Soft with its Android backends, SQLite's amalgamation, stb, libzip, libpng,
+# libjpeg-turbo, libogg and libvorbis, libcurl with mbedTLS, and the header-only nlohmann/json and GLM. Each gives the same target name the desktop
 # build gets from find_package or pkg-config, so the rest of CMakeLists.txt does not tell them apart.
 #
 # Versions are pinned by tag. Before a release, add URL_HASH / GIT_TAG commit ids for each (FetchContent
@@ -14,7 +14,9 @@ set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
 FetchContent_Declare(nlohmann_json GIT_REPOSITORY https://github.com/nlohmann/json.git GIT_TAG v3.11.2
   GIT_SHALLOW TRUE)
 FetchContent_Declare(glm GIT_REPOSITORY https://github.com/g-truc/glm.git GIT_TAG 0.9.9.8 GIT_SHALLOW TRUE)
-FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git GIT_TAG master GIT_SHALLOW TRUE)
+# stb has no releases: the commit Debian 12 packages (libstb-dev 0.0~git20220908.8b5f1f3), never a moving branch.
+FetchContent_Declare(stb GIT_REPOSITORY https://github.com/nothings/stb.git
+  GIT_TAG 8b5f1f37b5b75829fc72d38e7b5d4bcbf8a26d55)
 FetchContent_MakeAvailable(nlohmann_json glm stb)
 set(STB_INCLUDE_DIR ${stb_SOURCE_DIR})
 
@@ -74,6 +76,34 @@ set(BUILD_DOC OFF CACHE BOOL "" FORCE)
 FetchContent_Declare(libzip GIT_REPOSITORY https://github.com/nih-at/libzip.git GIT_TAG v1.9.2 GIT_SHALLOW TRUE)
 FetchContent_MakeAvailable(libzip)
 add_library(PkgConfig::LIBZIP ALIAS zip)
+
+# ---- the picture and sound decoders: libpng (over the NDK's zlib), libjpeg-turbo, libogg and libvorbis ----
+set(PNG_SHARED OFF CACHE BOOL "" FORCE)
+set(PNG_TESTS OFF CACHE BOOL "" FORCE)
+set(PNG_TOOLS OFF CACHE BOOL "" FORCE)
+FetchContent_Declare(libpng GIT_REPOSITORY https://github.com/pnggroup/libpng.git GIT_TAG v1.6.39 GIT_SHALLOW TRUE)
+FetchContent_MakeAvailable(libpng)
+add_library(chainshot_png INTERFACE)
+target_include_directories(chainshot_png INTERFACE ${libpng_SOURCE_DIR} ${libpng_BINARY_DIR})
+target_link_libraries(chainshot_png INTERFACE png_static z)
+add_library(PkgConfig::PNG ALIAS chainshot_png)
+
+set(ENABLE_SHARED OFF CACHE BOOL "" FORCE)
+set(WITH_TURBOJPEG OFF CACHE BOOL "" FORCE)
+FetchContent_Declare(libjpeg GIT_REPOSITORY https://github.com/libjpeg-turbo/libjpeg-turbo.git GIT_TAG 2.1.5
+  GIT_SHALLOW TRUE)
+FetchContent_MakeAvailable(libjpeg)
+add_library(chainshot_jpeg INTERFACE)
+target_include_directories(chainshot_jpeg INTERFACE ${libjpeg_SOURCE_DIR} ${libjpeg_BINARY_DIR})
+target_link_libraries(chainshot_jpeg INTERFACE jpeg-static)
+add_library(PkgConfig::JPEG ALIAS chainshot_jpeg)
+
+FetchContent_Declare(ogg GIT_REPOSITORY https://github.com/xiph/ogg.git GIT_TAG v1.3.5 GIT_SHALLOW TRUE)
+FetchContent_Declare(vorbis GIT_REPOSITORY https://github.com/xiph/vorbis.git GIT_TAG v1.3.7 GIT_SHALLOW TRUE)
+FetchContent_MakeAvailable(ogg vorbis)
+add_library(chainshot_vorbisfile INTERFACE)
+target_link_libraries(chainshot_vorbisfile INTERFACE vorbisfile vorbis ogg)
+add_library(PkgConfig::VORBISFILE ALIAS chainshot_vorbisfile)
 
 # ---- libcurl over mbedTLS: the web module is the same code the desktop tests run. Certificates come from
 # the phone's own store (engine/web/CurlProtocols.h), so they follow the system's updates. ----

@@ -17,6 +17,7 @@ generators=(
     tools/make_ui_pictures.py
     tools/render/make_pictures.py
     tools/render/make_star_mesh.py
+    tools/render/plot_winning_share.py
     tools/scenes/make_scenes.py
 )
 
@@ -44,8 +45,9 @@ if [[ "${1:-}" == "--update" ]]; then
     {
         echo "# Files written by the asset generators under tools/: do not edit them by hand; change the"
         echo "# generator and rerun it. tools/check-generated.sh checks this list and the files. <file> <generator>"
-        echo "# Also generated, not rechecked (they need the built game and a GL display): every picture of docs/,"
-        echo "# taken by tools/render/take_screenshots.sh."
+        echo "# Also generated, not rechecked (they need the built game and a GL display): the other pictures of"
+        echo "# docs/, taken by tools/render/take_screenshots.sh and tools/render/make_contact_sheet.py, and the"
+        echo "# solver's table docs/levels-solve.txt (chainshot solve)."
         cat "$listed"
     } >"$manifest"
     echo "check-generated: wrote $manifest ($(wc -l <"$listed") files)"

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libopenal1
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev libglm-dev libcli11-dev libzip-dev
+  libpng-dev libjpeg62-turbo-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-dejavu-core fonts-wqy-microhei

@@ -1,13 +1,18 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cstdlib>
+// The stdio-based callbacks are not used: clips are decoded from memory.
+#define OV_EXCLUDE_STATIC_CALLBACKS 1
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <utility>
 
-#include "engine/audio/StbVorbis.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,6 +47,10 @@ bool HasTag(std::span<const uint8_t> b, size_t at, std::string_view tag) {
         if (b[at + i] != static_cast<uint8_t>(tag[i])) return false;
     return true;
 }
+
+// Limits that keep any file, however built, to a bounded decode.
+constexpr long kMaxSampleRate = 192000;
+constexpr int kMaxClipSeconds = 600;
 
 constexpr uint16_t kWavePcm = 1;
 constexpr uint16_t kWaveExtensible = 0xFFFE;
@@ -107,61 +116,91 @@ Decoded DecodeWav(std::span<const uint8_t> bytes) {
 
 std::string VorbisErrorText(int error) {
     switch (error) {
-        case VORBIS_outofmem:
-            return "out of memory";
-        case VORBIS_feature_not_supported:
-            return "uses a Vorbis feature the decoder lacks";
-        case VORBIS_too_many_channels:
-            return "too many channels";
-        case VORBIS_unexpected_eof:
-            return "file ends too early";
-        case VORBIS_invalid_setup:
-            return "invalid setup header";
-        case VORBIS_invalid_stream:
-            return "invalid stream";
-        case VORBIS_missing_capture_pattern:
-            return "missing Ogg capture pattern";
-        case VORBIS_invalid_first_page:
-            return "invalid first Ogg page";
-        case VORBIS_bad_packet_type:
-            return "bad packet type";
-        case VORBIS_ogg_skeleton_not_supported:
-            return "Ogg skeleton streams are not supported";
+        case OV_EREAD:
+            return "the data cannot be read";
+        case OV_ENOTVORBIS:
+            return "not Vorbis data";
+        case OV_EVERSION:
+            return "an unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "a broken Vorbis header";
+        case OV_EFAULT:
+            return "the decoder failed";
+        case OV_EBADLINK:
+            return "a broken link in the stream";
+        case OV_EINVAL:
+            return "the stream cannot be decoded";
         default:
             return "Vorbis decoder error " + std::to_string(error);
     }
 }
 
-// Ogg Vorbis through stb_vorbis, decoded whole to 16-bit.
-Decoded DecodeOgg(std::span<const uint8_t> bytes) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Failure("file too large");
-    int error = 0;
-    stb_vorbis* vorbis =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-    if (!vorbis) return Failure("cannot read Ogg Vorbis: " + VorbisErrorText(error));
-    struct Closer {
-        stb_vorbis* v;
-        ~Closer() { stb_vorbis_close(v); }
-    } closer{vorbis};
+// The bytes in memory as the stream vorbisfile reads; no seek or tell, so it reads front to back once.
+struct OggSource {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+};
 
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
-    if (info.channels != 1 && info.channels != 2)
-        return Failure("unsupported channel count " + std::to_string(info.channels) +
+size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
+    auto* ogg = static_cast<OggSource*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (ogg->bytes.size() - ogg->at) / size);
+    std::memcpy(into, ogg->bytes.data() + ogg->at, items * size);
+    ogg->at += items * size;
+    return items;
+}
+
+// Ogg Vorbis through libvorbisfile, decoded whole to 16-bit. Every stream ends: each read either gives
+// samples, whose total is bounded, or uses up input.
+Decoded DecodeOgg(std::span<const uint8_t> bytes) {
+    OggSource source{bytes, 0};
+    OggVorbis_File file;
+    std::memset(&file, 0, sizeof file);
+    // ov_clear is safe on a cleared struct too, so it runs on every path, a failed open included.
+    struct Clearer {
+        OggVorbis_File* file;
+        ~Clearer() { ov_clear(file); }
+    } clearer{&file};
+    const ov_callbacks callbacks{ReadOgg, nullptr, nullptr, nullptr};
+    if (const int opened = ov_open_callbacks(&source, &file, nullptr, 0, callbacks); opened < 0)
+        return Failure("cannot read Ogg Vorbis: " + VorbisErrorText(opened));
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info) return Failure("cannot read Ogg Vorbis: no stream information");
+    if (info->channels != 1 && info->channels != 2)
+        return Failure("unsupported channel count " + std::to_string(info->channels) +
                        "; only mono and stereo are read");
-    if (info.sample_rate == 0) return Failure("bad sample rate 0");
+    if (info->rate <= 0 || info->rate > kMaxSampleRate)
+        return Failure("bad sample rate " + std::to_string(info->rate));
+    const int channels = info->channels;
+    const long rate = info->rate;
+    const size_t maxSamples = static_cast<size_t>(rate) * kMaxClipSeconds * channels;
 
     Decoded out;
-    out.channels = info.channels;
-    out.sampleRate = static_cast<int>(info.sample_rate);
-    if (const unsigned int total = stb_vorbis_stream_length_in_samples(vorbis); total > 0)
-        out.samples.reserve(static_cast<size_t>(total) * info.channels);
-    std::vector<short> chunk(4096 * info.channels);
+    out.channels = channels;
+    out.sampleRate = static_cast<int>(rate);
+    std::vector<int16_t> chunk(4096);
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis, info.channels, chunk.data(),
-                                                                    static_cast<int>(chunk.size()));
-        if (frames <= 0) break;
-        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        int link = 0;
+        const long got = ov_read(&file, reinterpret_cast<char*>(chunk.data()),
+                                 static_cast<int>(chunk.size() * sizeof(int16_t)),
+                                 std::endian::native == std::endian::big ? 1 : 0, 2, 1, &link);
+        if (got == 0) break;
+        // A gap (lost or damaged pages, or the seam between chained links) has used up input, so the
+        // loop still ends with the data.
+        if (got == OV_HOLE) continue;
+        if (got < 0) return Failure("cannot decode Ogg Vorbis: " + VorbisErrorText(static_cast<int>(got)));
+        // A chained stream may switch to another layout; a clip keeps one.
+        const vorbis_info* now = ov_info(&file, -1);
+        if (!now || now->channels != channels || now->rate != rate)
+            return Failure("the stream changes its channel count or sample rate part-way");
+        const size_t samples = static_cast<size_t>(got) / sizeof(int16_t);
+        if (out.samples.size() + samples > maxSamples)
+            return Failure("the sound is longer than " + std::to_string(kMaxClipSeconds) + " s");
+        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(samples));
     }
+    // Whole frames only: a cut-off last frame is dropped.
+    out.samples.resize(out.samples.size() - out.samples.size() % static_cast<size_t>(channels));
     if (out.samples.empty()) return Failure("Ogg Vorbis stream holds no audio");
     return out;
 }

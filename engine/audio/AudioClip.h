@@ -22,7 +22,9 @@ class AudioClip {
 public:
     // Reads a .wav (8/16-bit PCM, mono/stereo) or .ogg (Vorbis, mono/stereo) file; the format is told by
     // its first bytes. The clip is named after the file without folder and extension.
-    // Returns nullptr and logs what failed when the file is missing, broken or of another format.
+    // Returns nullptr and logs what failed when the file is missing, broken or of another format. Ogg
+    // Vorbis is read front to back; a chained stream plays its links in turn as long as they keep one
+    // channel count and rate, and a sound longer than ten minutes is refused.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // The same from bytes already in memory (an asset read another way).
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, std::span<const uint8_t> bytes);

@@ -142,6 +142,7 @@ bool GlRenderBackend::Init() {
                           reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo_);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -206,6 +207,12 @@ GlRenderBackend::GpuMesh GlRenderBackend::Upload(const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // The instance's model matrix (3..6) and normal matrix (7..9), one column an attribute; DrawInstanced
+    // points them into the instance buffer.
+    for (GLuint location = 3; location <= 9; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
     return mesh;
 }
@@ -251,6 +258,7 @@ GlRenderBackend::~GlRenderBackend() {
     for (auto& [key, file] : fileMeshes_) Release(file.gpu);
     if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
     if (spriteVbo_) glDeleteBuffers(1, &spriteVbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -423,19 +431,19 @@ Matrix4 GlRenderBackend::ShadowPass(const RenderFrame& frame) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(shadowProgram_->id);
     shadowProgram_->Set("uLightViewProjection", lightViewProjection);
-    for (const MeshDraw& draw : frame.meshes) {
-        if (!draw.castShadows || draw.color.a < 0.5f) continue;
-        const GpuMesh& mesh = MeshOf(draw);
-        shadowProgram_->Set("uModel", draw.model);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+    // Depth alone: every caster of one shape goes in one call, whatever its material.
+    meshOrder_.clear();
+    for (const MeshDraw& draw : frame.meshes)
+        if (draw.castShadows && draw.color.a >= 0.5f) meshOrder_.push_back(&draw);
+    Batch(meshOrder_, MeshBatcher::Match::Shape, MeshBatcher::Order::FirstCome);
+    for (const MeshBatch& batch : batcher_.batches()) DrawInstanced(batch);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return lightViewProjection;
 }
 
 void GlRenderBackend::Draw(const RenderFrame& frame) {
     ++frameNumber_;
+    stats_ = RenderStats{};
     ForgetDeadTextures();
     ForgetDeadMeshes();
     if (!EnsureFrameTargets(std::max(frame.width, 1), std::max(frame.height, 1))) return;
@@ -467,7 +475,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
     glViewport(0, 0, frameWidth_, frameHeight_);
     if (overlay_) {
         glDisable(GL_SCISSOR_TEST);
-        overlay_(frameWidth_, frameHeight_);
+        stats_.drawCalls += overlay_(frameWidth_, frameHeight_);
         glBindFramebuffer(GL_FRAMEBUFFER, screen);
         glViewport(0, 0, frameWidth_, frameHeight_);
     }
@@ -603,22 +611,21 @@ void GlRenderBackend::DrawMeshes(const RenderFrame& frame, const CameraView& vie
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw* draw : order) {
-        const GpuMesh& mesh = MeshOf(*draw);
-        const glm::mat3 linear(draw->model);
-        // A mirrored scale turns the triangles round.
-        glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-        p.Set("uModel", draw->model);
-        p.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-        p.Set("uColor", draw->color);
-        p.Set("uLit", draw->lit ? 1 : 0);
-        p.Set("uShadowed", frame.light.shadows && draw->receiveShadows ? 1 : 0);
-        p.Set("uMetallic", draw->metallic);
-        p.Set("uGlossiness", draw->glossiness);
-        p.Set("uTiling", draw->tiling);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(draw->texture));
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    // Opaque meshes of one shape and material go in one call, in the order they first come; see-through
+    // ones only join their neighbours, so they stay drawn from the farthest.
+    Batch(order, MeshBatcher::Match::Look,
+          transparent ? MeshBatcher::Order::Kept : MeshBatcher::Order::FirstCome);
+    for (const MeshBatch& batch : batcher_.batches()) {
+        const MeshDraw& draw = *batch.first;
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        p.Set("uColor", draw.color);
+        p.Set("uLit", draw.lit ? 1 : 0);
+        p.Set("uShadowed", frame.light.shadows && draw.receiveShadows ? 1 : 0);
+        p.Set("uMetallic", draw.metallic);
+        p.Set("uGlossiness", draw.glossiness);
+        p.Set("uTiling", draw.tiling);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(draw.texture));
+        DrawInstanced(batch);
     }
     glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
@@ -645,6 +652,7 @@ void GlRenderBackend::DrawSprites(const RenderFrame& frame, const CameraView& vi
         glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex),
                      static_cast<GLsizei>(batch.vertexCount));
+        ++stats_.drawCalls;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -657,6 +665,45 @@ void GlRenderBackend::DrawGradient(const Color& top, const Color& bottom) {
     p.Set("uBottom", bottom);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderBackend::Batch(const std::vector<const MeshDraw*>& draws, MeshBatcher::Match match,
+                            MeshBatcher::Order order) {
+    batcher_.Batch(draws, match, order);
+    const std::vector<const MeshDraw*>& sorted = batcher_.draws();
+    instances_.resize(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        instances_[i].model = sorted[i]->model;
+        if (match == MeshBatcher::Match::Look)
+            instances_[i].normalMatrix = glm::transpose(glm::inverse(glm::mat3(sorted[i]->model)));
+    }
+    stats_.meshes += static_cast<int>(sorted.size());
+    if (instances_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    // A fresh store each time, so the driver need not wait for the draws that read the last one.
+    const size_t bytes = instances_.size() * sizeof(Instance);
+    instanceCapacity_ = std::max(instanceCapacity_, bytes);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+}
+
+void GlRenderBackend::DrawInstanced(const MeshBatch& batch) {
+    const GpuMesh& mesh = MeshOf(*batch.first);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = batch.firstDraw * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + column * sizeof(Vector4)));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + sizeof(Matrix4) + column * sizeof(Vector3)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats_.drawCalls;
 }
 
 std::shared_ptr<Texture> GlRenderBackend::ReadFrame() {

@@ -1,6 +1,7 @@
 // Draws RenderFrames with OpenGL ES 3.0 (through libepoxy) on the context current when it is made: one
 // shadow map for the main light, lit meshes, sprites, the sky and the covers, into a multisampled frame
-// that is then shown in the window (or kept offscreen) and can be read back for screenshots.
+// that is then shown in the window (or kept offscreen) and can be read back for screenshots. Meshes of one
+// shape and one material are drawn together, instanced, in the shadow pass and in the colour pass.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/MeshBatcher.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderBackend.h"
 
@@ -38,10 +40,11 @@ public:
     bool drawsFrames() const override { return true; }
     void Draw(const RenderFrame& frame) override;
     std::shared_ptr<Texture> ReadFrame() override;
+    RenderStats lastStats() const override { return stats_; }
 
     // Drawn over the cameras and under the transition covers, with the screen's framebuffer bound and
-    // its whole size as the viewport (the interface canvases go here).
-    using Overlay = std::function<void(int width, int height)>;
+    // its whole size as the viewport (the interface canvases go here); gives the draw calls it made.
+    using Overlay = std::function<int(int width, int height)>;
     void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
     // The GL texture of a texture (uploaded when its pictures changed, made for render targets); 0 for none.
     uint32_t GpuTextureOf(const std::shared_ptr<Texture>& texture) {
@@ -63,6 +66,7 @@ private:
     void DrawMeshes(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection,
                     bool transparent);
     void DrawSprites(const RenderFrame& frame, const CameraView& view);
+
     void DrawGradient(const Color& top, const Color& bottom);
 
     GlBackendOptions options_;
@@ -87,6 +91,20 @@ private:
     static void Release(GpuMesh& mesh);
     const GpuMesh& MeshOf(const MeshDraw& draw);
     void ForgetDeadMeshes();
+
+    // What each instance of an instanced draw brings along: where it is and how its normals turn.
+    struct Instance {
+        Matrix4 model{1.0f};
+        glm::mat3 normalMatrix{1.0f};
+    };
+    // Batches the pass's draws and uploads their instances, batch after batch.
+    void Batch(const std::vector<const MeshDraw*>& draws, MeshBatcher::Match match, MeshBatcher::Order order);
+    void DrawInstanced(const MeshBatch& batch);
+    MeshBatcher batcher_;
+    std::vector<Instance> instances_;
+    uint32_t instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
+    RenderStats stats_;
     uint32_t spriteVao_ = 0, spriteVbo_ = 0;
     size_t spriteCapacity_ = 0;
     uint32_t emptyVao_ = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -22,9 +23,26 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
-bool ParseFloat(std::string_view word, float& value) {
+// A finite number that fits a float; the reason in `why` when the word is not one.
+bool ParseFloat(std::string_view word, float& value, std::string& why) {
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(value);
+    if (ec == std::errc::result_out_of_range) {
+        why = "\"" + std::string(word) + "\" is out of range";
+        return false;
+    }
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+        why = "\"" + std::string(word) + "\" is not a number";
+        return false;
+    }
+    return true;
+}
+
+// Unit length of a direction worked out in double, so that neither huge nor tiny components over- or
+// underflow; nullopt for a zero direction.
+std::optional<Vector3> Normalised(const glm::dvec3& direction) {
+    const double length = glm::length(direction);
+    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+    return Vector3(direction / length);
 }
 
 // An OBJ index (1-based, or negative counting back from the last one read) to a 0-based one.
@@ -79,16 +97,16 @@ ObjReadResult ReadObj(std::string_view text) {
             if (words.size() < needed + 1)
                 return fail("\"" + std::string(kind) + "\" needs " + std::to_string(needed) + " numbers");
             float value[3] = {0, 0, 0};
+            std::string why;
             for (size_t i = 0; i < needed; ++i) {
-                if (!ParseFloat(words[i + 1], value[i]))
-                    return fail("\"" + std::string(words[i + 1]) + "\" is not a number");
+                if (!ParseFloat(words[i + 1], value[i], why)) return fail(why);
             }
             if (kind == "v") {
                 positions.emplace_back(value[0], value[1], value[2]);
             } else if (kind == "vn") {
-                const Vector3 n(value[0], value[1], value[2]);
-                if (glm::length(n) < 1e-12f) return fail("a zero-length normal");
-                normals.push_back(glm::normalize(n));
+                const std::optional<Vector3> n = Normalised(glm::dvec3(value[0], value[1], value[2]));
+                if (!n) return fail("a zero-length normal");
+                normals.push_back(*n);
             } else {
                 uvs.emplace_back(value[0], value[1]);
             }
@@ -119,12 +137,13 @@ ObjReadResult ReadObj(std::string_view text) {
                 face.push_back(corner);
             }
             // The face's own normal, for corners that name none.
-            Vector3 flat(0);
+            glm::dvec3 area(0);
+            const glm::dvec3 origin(positions[face[0].position]);
             for (size_t i = 1; i + 1 < face.size(); ++i) {
-                flat += glm::cross(positions[face[i].position] - positions[face[0].position],
-                                   positions[face[i + 1].position] - positions[face[0].position]);
+                area += glm::cross(glm::dvec3(positions[face[i].position]) - origin,
+                                   glm::dvec3(positions[face[i + 1].position]) - origin);
             }
-            flat = glm::length(flat) > 1e-20f ? glm::normalize(flat) : Vector3(0, 1, 0);
+            const Vector3 flat = Normalised(area).value_or(Vector3(0, 1, 0));
             std::vector<uint32_t> corners;
             corners.reserve(face.size());
             for (const Corner& corner : face) {

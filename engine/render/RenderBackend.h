@@ -10,6 +10,12 @@ namespace engine {
 
 class Texture;
 
+// What drawing the last frame took.
+struct RenderStats {
+    int drawCalls = 0;  // every draw call of the frame, the interface's included
+    int meshes = 0;     // mesh draws the frame asked for, over every pass and camera
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -18,6 +24,8 @@ public:
     virtual void Draw(const RenderFrame& frame) = 0;
     // The last drawn frame as a picture (rows from the top), or nullptr when none was drawn.
     virtual std::shared_ptr<Texture> ReadFrame() { return nullptr; }
+    // What the last drawn frame took (nothing for a backend that draws nothing).
+    virtual RenderStats lastStats() const { return {}; }
 };
 
 // Headless: draws nothing.

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "stb_image.h"
+#include "engine/render/TextureDecoder.h"
 #include "stb_image_write.h"
 
 namespace engine {
@@ -47,26 +47,17 @@ Texture::Texture(int width, int height, Color fill) {
     for (size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
 }
 
-std::shared_ptr<Texture> Texture::Decode(const std::vector<uint8_t>& bytes, std::string_view label) {
-    if (bytes.empty()) {
-        Log::Error("Texture: " + std::string(label) + " is empty");
-        return nullptr;
-    }
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* data =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!data) {
-        Log::Error("Texture: " + std::string(label) + " is not a PNG or JPEG picture (" +
-                   stbi_failure_reason() + ")");
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string_view label) {
+    DecodedPicture picture = DecodePicture(bytes);
+    if (!picture) {
+        Log::Error("Texture: " + std::string(label) + " is refused: " + picture.error);
         return nullptr;
     }
     auto texture = std::make_shared<Texture>();
     texture->name = std::string(label);
-    texture->SetPixels(width, height,
-                       std::vector<uint8_t>(data, data + static_cast<size_t>(width) * height * 4));
-    stbi_image_free(data);
+    texture->width_ = picture.width;
+    texture->height_ = picture.height;
+    texture->pixels_ = std::move(picture.rgba);
     return texture;
 }
 

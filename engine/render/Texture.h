@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,9 @@ public:
 
     Texture() = default;
     Texture(int width, int height, Color fill = {1, 1, 1, 1});
-    // Decodes PNG or JPEG bytes; nullptr (and logged, naming `label`) when they are not a picture.
-    static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& bytes, std::string_view label);
+    // Decodes PNG or JPEG bytes; nullptr (and logged, naming `label` and the reason) when they are no
+    // picture, a damaged one, or one over the pixel budget (PictureBudget).
+    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string_view label);
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
 
     int width() const { return width_; }

@@ -194,6 +194,7 @@ uint32_t UiGlPainter::TextureName(const std::shared_ptr<Texture>& texture) {
 }
 
 bool UiGlPainter::Draw(const UiDrawList& list, int width, int height) {
+    drawCalls_ = 0;
     if (failed_) return false;
     if (!gl_) {
         gl_ = std::make_unique<Gl>();
@@ -249,6 +250,7 @@ bool UiGlPainter::Draw(const UiDrawList& list, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, TextureName(texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(start * 6 * sizeof(GLuint)));
+        ++drawCalls_;
         start = end;
     }
 

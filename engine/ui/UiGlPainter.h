@@ -35,6 +35,8 @@ public:
     // depth test, culling and scissor as it found them. False (and logged once) when the GL objects
     // cannot be made.
     bool Draw(const UiDrawList& list, int width, int height);
+    // The draw calls the last Draw made.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     struct Gl;
@@ -51,6 +53,7 @@ private:
     std::map<const Texture*, Copy> copies_;
     bool failed_ = false;
     bool warnedRenderTarget_ = false;
+    int drawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelListPages.h"
 #include "game/flow/MirrorLine.h"
 #include "game/flow/Progress.h"
 #include "game/outcome/Detector.h"
@@ -288,6 +289,10 @@ void CameraController::ShowList() {
             if (LevelController* level = icon.GetComponent<LevelController>())
                 level->Setup(this, i, progress);
         }
+        // The list opens on the page of the level reached.
+        if (LevelListPages* pages =
+                listScreen ? listScreen->gameObject().GetComponent<LevelListPages>() : nullptr)
+            pages->Show(levelIcons_, progress);
     }
     FadeScreen(listScreen.get(), 0, 1, nullptr, 0);
 }

@@ -1,8 +1,12 @@
 #include "game/flow/LevelController.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/reflect/Registry.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CameraController.h"
@@ -15,7 +19,14 @@ const bool registered = engine::Register<LevelController>("LevelController")
                             .Field("levelIndex", &LevelController::levelIndex)
                             .Field("cameraController", &LevelController::cameraController)
                             .Field("index", &LevelController::index)
-                            .Method("OnClick", &LevelController::OnClick);
+                            .Field("finishedMark", &LevelController::finishedMark)
+                            .Field("reachedMark", &LevelController::reachedMark)
+                            .Method("OnClick", &LevelController::OnClick)
+                            .Method("OnLockedClick", &LevelController::OnLockedClick);
+
+constexpr float kShakeSeconds = 0.4f;
+constexpr float kShakeDegrees = 12.0f;
+constexpr float kShakeSwings = 3.0f;
 }  // namespace
 
 void LevelController::Setup(CameraController* controller, int levelIndexFromZero, int progress) {
@@ -23,6 +34,9 @@ void LevelController::Setup(CameraController* controller, int levelIndexFromZero
     index = levelIndexFromZero;
     // The first level is always open.
     const bool locked = index > 0 && index > progress;
+    locked_ = locked;
+    if (finishedMark) finishedMark->SetActive(index < progress);
+    if (reachedMark) reachedMark->SetActive(index == progress);
     if (button) button->interactable = !locked;
     if (lockIcon) lockIcon->SetActive(locked);
     if (levelIndex) {
@@ -35,4 +49,22 @@ void LevelController::OnClick() {
     using Tamber::Audio::AudioPlayer;
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFXWithRandomPitch(0.8f, 1.0f);
     if (CameraController* controller = cameraController.get()) controller->SelectLevel(index);
+}
+
+void LevelController::OnLockedClick() {
+    using Tamber::Audio::AudioPlayer;
+    if (!locked_) return;
+    if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFXWithRandomPitch(0.45f, 0.5f);
+    const engine::Ref<engine::GameObject> icon(&gameObject());
+    world()
+        .tweens()
+        .Float(0, 1, kShakeSeconds,
+               [icon](float t) {
+                   if (!icon) return;
+                   const float swing = std::sin(t * kShakeSwings * 2 * std::numbers::pi_v<float>) * (1 - t);
+                   icon->transform().SetLocalEulerAngles(engine::Vector3(0, 0, kShakeDegrees * swing));
+               })
+        .SetEase(engine::Ease::Linear)
+        .SetUnscaled()
+        .SetLifetime(lifetime());
 }

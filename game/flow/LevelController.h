@@ -1,4 +1,5 @@
-// One icon of the level list: its number, its lock, and a press that asks the controller for that level.
+// One icon of the level list: its number, its lock, marks for the levels finished and the level reached,
+// and a press that asks the controller for that level; a press on a locked one shakes it.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -16,9 +17,18 @@ public:
     engine::Ref<engine::GameObject> lockIcon;
     engine::Ref<engine::Text> levelIndex;  // the level's number, counted from 1
     engine::Ref<CameraController> cameraController;
-    int index = 0;  // the level's number, counted from 0
+    int index = 0;                                 // the level's number, counted from 0
+    engine::Ref<engine::GameObject> finishedMark;  // shown on the levels before the one reached
+    engine::Ref<engine::GameObject> reachedMark;   // shown on the level reached
+
+    bool locked() const { return locked_; }
 
     // Levels above `progress` are locked: no input, lock shown, no number.
     void Setup(CameraController* controller, int levelIndexFromZero, int progress);
     void OnClick();
+    // A press on the lock: a low knock and a short shake of the icon; the level stays closed.
+    void OnLockedClick();
+
+private:
+    bool locked_ = false;
 };

@@ -41,8 +41,7 @@ void SlideY(engine::World& world, const engine::Ref<engine::RectTransform>& targ
 void LoadingController::Start() {
     engine::Image* cover = coverImage.get();
     // Without a promotion manager the cover keeps the scene's picture.
-    if (cover && Spread::SpreadManager::IsInstanceExists())
-        cover->sprite = Spread::SpreadManager::instance()->GetAppCover();
+    ShowCover();
     if (cover) cover->transform().SetLocalScale({kCoverStartScale, kCoverStartScale, kCoverStartScale});
 
     const engine::Ref<engine::Image> target = coverImage;
@@ -59,6 +58,23 @@ void LoadingController::Start() {
         .OnComplete([self] {
             if (LoadingController* loading = self.get()) loading->SlideIn();
         });
+}
+
+void LoadingController::OnEnable() {
+    Spread::SpreadManager::SpreadPictureCached.Add(this, &LoadingController::ShowCover);
+}
+
+void LoadingController::OnDisable() {
+    Spread::SpreadManager::SpreadPictureCached.Remove(this, &LoadingController::ShowCover);
+}
+
+void LoadingController::ShowCover() {
+    engine::Image* cover = coverImage.get();
+    const Spread::SpreadManager* manager = Spread::SpreadManager::instance();
+    if (!cover || !manager) return;
+    engine::Sprite picture = manager->GetAppCover();
+    // A cover still downloading, or refused, leaves the scene's picture in place.
+    if (picture || !manager->spreadConfig()) cover->sprite = std::move(picture);
 }
 
 void LoadingController::SlideIn() {

@@ -1,5 +1,7 @@
 // The loading screen: shows the promoted app's cover with a short entrance, fills a progress bar and a
-// percentage over a fixed time of game time, then loads the first scene of the build.
+// percentage over a fixed time of game time, then loads the first scene of the build. While the cover is
+// not in the promotion's image cache the scene's own picture stays, and the cached one replaces it as
+// soon as it arrives.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -29,6 +31,8 @@ public:
     float maxDuration = 5;
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
     float timer() const { return timer_; }
@@ -36,6 +40,8 @@ public:
 
 private:
     void SlideIn();
+    // The promotion's cover, or the scene's picture while the promotion has a record but no cover to show.
+    void ShowCover();
 
     float timer_ = 0;
     bool isDone_ = false;

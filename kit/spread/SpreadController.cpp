@@ -17,14 +17,30 @@ const bool registered = engine::Register<SpreadController>("Tamber.Spread.Spread
                             .Field("spreadCover", &SpreadController::spreadCover)
                             .Method("DoView", &SpreadController::DoView)
                             .Method("DoSpread", &SpreadController::DoSpread);
+
+// The promotion's picture, or the shipped one while the manager has a record but no picture to show.
+engine::Sprite PictureOr(engine::Sprite picture, const engine::Sprite& shipped) {
+    const SpreadManager* manager = SpreadManager::instance();
+    if (picture || !manager || !manager->spreadConfig()) return picture;
+    return shipped;
+}
 }  // namespace
 
+void SpreadController::Awake() {
+    if (const engine::Image* icon = spreadIcon.get()) shippedIcon_ = icon->sprite;
+    if (const engine::Image* cover = spreadCover.get()) shippedCover_ = cover->sprite;
+}
+
 void SpreadController::Start() {
+    started_ = true;
     UpdateSpreadAppIcon();
 }
 
 void SpreadController::OnEnable() {
     SpreadManager::SpreadAppUpdated.Add(this, &SpreadController::OnSpreadAppUpdated);
+    SpreadManager::SpreadPictureCached.Add(this, &SpreadController::OnSpreadPictureCached);
+    // A picture cached while the button was disabled shows now; the first enabling leaves it to Start.
+    if (started_ && SpreadManager::IsInstanceExists()) ShowIcon();
     if (engine::GameObject* cover = coverRoot.get()) cover->SetActive(false);
     SetIconPosition(0);
     const engine::Ref<engine::Image> icon = spreadIcon;
@@ -43,6 +59,7 @@ void SpreadController::OnEnable() {
 
 void SpreadController::OnDisable() {
     SpreadManager::SpreadAppUpdated.Remove(this, &SpreadController::OnSpreadAppUpdated);
+    SpreadManager::SpreadPictureCached.Remove(this, &SpreadController::OnSpreadPictureCached);
     if (tween.IsPlaying()) tween.Kill(false);
 }
 
@@ -51,7 +68,7 @@ void SpreadController::UpdateSpreadAppIcon() {
         if (engine::Image* icon = spreadIcon.get()) icon->gameObject().SetActive(false);
         return;
     }
-    if (engine::Image* icon = spreadIcon.get()) icon->sprite = SpreadManager::instance()->GetAppIcon();
+    ShowIcon();
     // A running bob carries on from here.
     SetIconPosition(0);
 }
@@ -60,10 +77,27 @@ void SpreadController::OnSpreadAppUpdated() {
     UpdateSpreadAppIcon();
 }
 
+void SpreadController::OnSpreadPictureCached() {
+    if (!SpreadManager::IsInstanceExists()) return;
+    // Only the pictures change; the bob goes on where it is.
+    ShowIcon();
+    ShowCover();
+}
+
+void SpreadController::ShowIcon() {
+    if (engine::Image* icon = spreadIcon.get())
+        icon->sprite = PictureOr(SpreadManager::instance()->GetAppIcon(), shippedIcon_);
+}
+
+void SpreadController::ShowCover() {
+    if (engine::Image* cover = spreadCover.get())
+        cover->sprite = PictureOr(SpreadManager::instance()->GetAppCover(), shippedCover_);
+}
+
 void SpreadController::DoView() {
     PlayClick();
-    if (SpreadManager* manager = SpreadManager::instance()) {
-        if (engine::Image* cover = spreadCover.get()) cover->sprite = manager->GetAppCover();
+    if (SpreadManager::IsInstanceExists()) {
+        ShowCover();
         SendEvent("view");
     }
     if (engine::GameObject* cover = coverRoot.get()) cover->SetActive(true);

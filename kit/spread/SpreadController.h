@@ -1,10 +1,13 @@
 // The promotion icon button: shows the promoted app's icon bobbing up and down, opens the cover view, and
-// from the cover's button opens the app market.
+// from the cover's button opens the app market. While a promotion picture is not in the image cache (or
+// cannot be shown) the image keeps the picture shipped in the scene, and the cached one replaces it as
+// soon as it arrives.
 #pragma once
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +25,7 @@ public:
     engine::Ref<engine::GameObject> coverRoot;  // may be left unassigned
     engine::Ref<engine::Image> spreadCover;
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -34,11 +38,18 @@ public:
 private:
     void UpdateSpreadAppIcon();
     void OnSpreadAppUpdated();
+    void OnSpreadPictureCached();
+    // The icon's picture from the manager, or the shipped one when the manager has none to show.
+    void ShowIcon();
+    void ShowCover();
     void PlayClick();
     void SendEvent(const char* type);
     void SetIconPosition(float y);
 
     engine::TweenHandle tween;
+    engine::Sprite shippedIcon_;  // the pictures the scene gives the two images
+    engine::Sprite shippedCover_;
+    bool started_ = false;
 };
 
 }  // namespace Tamber::Spread

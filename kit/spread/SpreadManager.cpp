@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureDecoder.h"
 #include "engine/scene/Ref.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/web/WebResponse.h"
@@ -167,9 +168,10 @@ void SpreadManager::DownloadImage(const std::string& url) {
                                "; nothing is cached");
             return;
         }
+        // Only bytes that decode within the picture budget are kept: anything else would stay for good.
         const std::span<const uint8_t> bytes = response->bytes();
-        if (!engine::Texture::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), url)) {
-            engine::Log::Error(where + " is not a picture; nothing is cached");
+        if (const engine::DecodedPicture picture = engine::DecodePicture(bytes); !picture) {
+            engine::Log::Error(where + " is refused (" + picture.error + "); nothing is cached");
             return;
         }
         if (!WriteWholeFile(file, bytes)) {
@@ -177,6 +179,7 @@ void SpreadManager::DownloadImage(const std::string& url) {
             return;
         }
         engine::Log::Info(where + " is cached as " + file.string());
+        SpreadPictureCached.Raise();
     });
 }
 
@@ -213,7 +216,14 @@ engine::Sprite SpreadManager::LoadSpriteFromPersistent(const std::string& fileNa
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Decoded afresh on every call; nothing is kept in memory.
     std::shared_ptr<engine::Texture> texture = engine::Texture::Decode(bytes, file.string());
-    if (!texture) return {};
+    if (!texture) {
+        in.close();
+        // Damaged on the device, or left by a build that cached without checking: treated as missing.
+        std::filesystem::remove(file, ec);
+        engine::Log::Error("SpreadManager: the cached picture \"" + fileName +
+                           "\" cannot be shown and is removed; it is downloaded again at the next start");
+        return {};
+    }
     texture->name = fileName;
     return engine::Sprite{texture,
                           {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},

@@ -30,6 +30,9 @@ public:
 
     // Raised after a new record was taken from the server (its pictures may still be downloading).
     static inline Manager::Event<> SpreadAppUpdated{"SpreadManager.SpreadAppUpdated"};
+    // Raised each time a downloaded picture has been written into the image cache, so that views showing
+    // a stand-in can show the promotion's own picture.
+    static inline Manager::Event<> SpreadPictureCached{"SpreadManager.SpreadPictureCached"};
 
     std::string spreadHostUrl;  // empty: kSpreadPath on the maker's server
     std::shared_ptr<engine::TextAsset> marketInfoFile;    // required
@@ -42,7 +45,8 @@ public:
 
     // The promoted app's name in the chosen language; empty without a record.
     std::string GetAppName() const;
-    // The pictures; an empty sprite without a record, or while a picture is not (yet) in the cache.
+    // The pictures; an empty sprite without a record, or while a picture is not (yet) in the cache or
+    // cannot be shown (a cached file that does not decode is removed, to be downloaded again).
     engine::Sprite GetAppIcon() const;
     engine::Sprite GetAppCover() const;
     // Opens the promoted app's market page, then asks for the next record when the step says so.

@@ -6,11 +6,19 @@
 #include <new>
 
 namespace {
-long allocations = 0;
+long allocations = 0;  // every allocation of the program
+long counted = 0;      // those a live counter counts
+std::size_t largest = 0;
+std::size_t smallestCounted = 0;
+bool counting = false;
 }  // namespace
 
 [[gnu::noinline]] void* operator new(std::size_t size) {
     ++allocations;
+    if (counting) {
+        if (size >= smallestCounted) ++counted;
+        if (size > largest) largest = size;
+    }
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
@@ -36,10 +44,20 @@ long Allocations() {
     return allocations;
 }
 
-AllocationCounter::AllocationCounter() : start_(allocations) {}
-
+AllocationCounter::AllocationCounter(std::size_t smallest) {
+    smallestCounted = smallest;
+    counted = 0;
+    largest = 0;
+    counting = true;
+}
+AllocationCounter::~AllocationCounter() {
+    counting = false;
+}
 long AllocationCounter::Count() const {
-    return allocations - start_;
+    return counted;
+}
+std::size_t AllocationCounter::Largest() const {
+    return largest;
 }
 
 }  // namespace alloctest

@@ -38,3 +38,6 @@ shoot kit_promo_cover.json promo-cover.png 3.0
 shoot kit_loading.json loading.png 2.0
 
 shoot ads_rewarded.json fake-ad.png 0.4
+
+# Every level at its start, on one sheet.
+python3 "$here/make_contact_sheet.py" "$build"

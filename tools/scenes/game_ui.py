@@ -129,18 +129,34 @@ def home_screen():
     )
 
 
+# The level list shows this many icons at a time (five columns, four rows), with page buttons below.
+LEVELS_PER_PAGE = 20
+
+
 def list_screen():
     base = CANVAS + "/List Screen"
-    return screen(
+    pages = base + "/Pages"
+    listing = screen(
         "List Screen",
-        image("Background", stretch(), (0.06, 0.07, 0.16, 0.94), raycast=True),
+        image("Background", stretch(), (0.06, 0.07, 0.16, 0.985), raycast=True),
         text("Title", rect((0, -110), (680, 110), [0.5, 1], [0.5, 1]), "levels", "Levels", 84),
-        obj("Level List", rect((0, -30), (680, 860)),
+        obj("Level List", rect((0, 105), (680, 590)),
             comp("GridLayoutGroup", cellSize=[118, 118], spacing=[18, 18], constraint="FixedColumnCount",
                  constraintCount=5, childAlignment="UpperCenter", padding=[0, 0, 10, 10])),
+        obj("Pages", rect((0, -262), (680, 104)), children=[
+            rounded_button(pages + "/Previous Button", rect((-220, 0), (220, 96)), NAVY_LIGHT,
+                           [call(base, "LevelListPages", "PreviousPage")], "page_previous", "Previous", 40),
+            label("Page Number", rect((0, 0), (200, 96)), "1 / 1", 44, SOFT),
+            rounded_button(pages + "/Next Button", rect((220, 0), (220, 96)), NAVY_LIGHT,
+                           [call(base, "LevelListPages", "NextPage")], "page_next", "Next", 40),
+        ]),
         rounded_button(base + "/Back Button", rect((0, 110), (400, 104), [0.5, 0], [0.5, 0]), NAVY_LIGHT,
                        [camera_call("BackToMain")], "back", "Back", 46),
     )
+    listing["components"].append(
+        comp("LevelListPages", pageSize=LEVELS_PER_PAGE, previousButton=ref(pages + "/Previous Button", "Button"),
+             nextButton=ref(pages + "/Next Button", "Button"), pageLabel=ref(pages + "/Page Number", "Text")))
+    return listing
 
 
 def stars():
@@ -201,7 +217,7 @@ def in_game_screen():
         stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
         rounded_button(base + "/Pause Button", rect((40, -40), (104, 104), [0, 1], [0, 1], [0, 1]), NAVY_LIGHT,
                        [camera_call("PauseGame")], icon="pause", icon_size=(60, 60)),
-        image("Hint Back", rect((0, -150), (600, 70), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
+        image("Hint Back", rect((0, -200), (600, 70), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
               sliced=True, ppu=1.5, children=[hint]),
     ], active=False)
 
@@ -281,6 +297,8 @@ def services():
 # --- the level icon template ---------------------------------------------------------------------------
 
 def level_icon():
+    """One icon: blue and numbered when open, a gold ring on the level reached, a star on the ones finished;
+    locked, a grey tile whose lock takes the press and shakes the icon."""
     root = "LevelIcon"
     return obj(root, rect((0, 0), (118, 118)),
                comp("Image", color=list(BLUE), sprite=BUTTON_SPRITE, type="Sliced", pixelsPerUnitMultiplier=1.2),
@@ -288,12 +306,23 @@ def level_icon():
                     onClick=[call(root, "LevelController", "OnClick")],
                     pressedColor=[0.8, 0.8, 0.8, 1], disabledColor=[0.42, 0.45, 0.55, 1]),
                comp("LevelController", button=ref(root, "Button"), lockIcon=ref(root + "/Lock"),
-                    levelIndex=ref(root + "/Number", "Text"), index=0),
+                    levelIndex=ref(root + "/Number", "Text"), index=0, finishedMark=ref(root + "/Finished"),
+                    reachedMark=ref(root + "/Reached")),
                children=[
+                   image("Reached", rect((0, 0), (134, 134)), GOLD, BUTTON_SPRITE, sliced=True, ppu=1.0,
+                         active=False, children=[
+                             image("Inner", rect((0, 0), (114, 114)), ORANGE, BUTTON_SPRITE, sliced=True, ppu=1.2)]),
                    obj("Number", rect((0, 4), (118, 100)),
                        comp("Text", text="1", fontSize=54, alignment="MiddleCenter", color=list(WHITE),
                             raycastTarget=False)),
-                   image("Lock", rect((0, 4), (60, 60)), (1, 1, 1, 0.9), picture("lock"), active=False),
+                   image("Finished", rect((40, 40), (44, 44)), GOLD, picture("star"), active=False),
+                   obj("Lock", rect((0, 0), (118, 118)),
+                       comp("Image", color=[1, 1, 1, 0], raycastTarget=True),
+                       comp("Button", targetGraphic=ref(root + "/Lock", "Image"),
+                            onClick=[call(root, "LevelController", "OnLockedClick")],
+                            normalColor=[1, 1, 1, 0], pressedColor=[1, 1, 1, 0]),
+                       children=[image("Picture", rect((0, 4), (60, 60)), (1, 1, 1, 0.9), picture("lock"))],
+                       active=False),
                ])
 
 

@@ -1,14 +1,17 @@
-"""The 30 level templates (assets/prefabs/levels/Level00.json .. Level29.json), each described in a few
+"""The 60 level templates (assets/prefabs/levels/Level00.json .. Level59.json), each described in a few
 lines: the route of the winning shot (ball, mirrors, head of the domino run), the run itself as straight
-pieces and arcs, and the props around it.
+pieces and arcs, and the props around it. docs/levels.md tells how to add one and check it.
 
     python3 tools/scenes/levels.py        writes the templates and prints each level's route
 
 Ramp: 0-4 straight shots, 5-11 one bounce, 12-19 two bounces; static obstacles from 9, moving ones from
 11, forks with a mirrored branch ("DominoLine" / "DominoLine (1)") from 15, shadow traps from 17, narrow
-gaps and small mirrors late, gates just before the run's head from 22. The ball (scene "Game") casts 3 rays,
-so two bounces is the most a level asks. `chainshot solve` measures each level's winning share of a full
-turn: it shrinks along the list, and no level is easier than the one five before it.
+gaps and small mirrors late, gates just before the run's head from 22. From 30 new ideas, each alone first:
+a second mirror whose route crosses a shadow (30), a mirror up the board (31), spirals (33), lanes between
+two walls (34), long snakes (35), sideways shots off a mirror beside the ball (36); then all of them
+together. The ball (scene "Game") casts 3 rays, so two bounces is the most a level asks. `chainshot solve`
+measures each level's winning share of a full turn: it shrinks along the list, and no level is easier than
+the one five before it.
 """
 
 import math
@@ -147,6 +150,13 @@ class Level:
                                     rotation=[0, r3(yaw), 0], scale=[width, 1, 0.1]))
         return towards(self.route[-2], head)
 
+    def mirror(self, at, before, after, width=2.0):
+        """A further mirror at `at` that turns a ray from `before` towards `after`: a second way, or a decoy."""
+        n = len(self.mirrors)
+        self.mirrors.append(obj("Mirror" + ("" if n == 0 else " (%d)" % n), box(), mesh("Mirror"), tag="Mirror",
+                                position=[r3(at[0]), 0.5, r3(at[1])],
+                                rotation=[0, r3(mirror_yaw(before, at, after)), 0], scale=[width, 1, 0.1]))
+
     def run(self, poses, stop=True):
         self.dominoes += poses
 
@@ -184,6 +194,17 @@ class Level:
 
     def spinner(self, at, length, rate):
         self.block(at, (length, 0.3), myRotation=[0, rate, 0])
+
+    def corridor(self, before, width, length=1.8):
+        """Two walls along the last leg of the shot, `before` short of the run's head: the ball must fly
+        down the lane between them."""
+        (ax, az), (hx, hz) = self.route[-2], self.route[-1]
+        heading = towards((ax, az), (hx, hz))
+        ux, uz = unit(heading)
+        cx, cz = hx - ux * before, hz - uz * before
+        for sign in (1, -1):
+            off = sign * (width / 2 + 0.15)
+            self.block((cx + uz * off, cz - ux * off), (length, 0.3), heading - 90)
 
     def shadow(self, at, size):
         self.props.append(("Shadow", at, (size[0], 1, size[1]), 0.0, {}))
@@ -432,7 +453,7 @@ def levels():
     lv.block((0, -1.2), (1.8, 0.3))
 
     lv = new("shadow and slider")
-    h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(1.2, 1.2), head=(1.6, 2.2))
+    h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(tune(lv, 1.2), tune(lv, 1.2)), head=(1.6, 2.2))
     lv.run(track((1.6, 2.2), h, ("f", 0.6), ("t", -71.6, 1.0), ("f", 1.5), ("t", -90, 0.9), ("f", 0.6)))
     lv.shadow((1.0, -0.9), (1.4, 1.2))
     lv.slider((0, 6.4), (1.2, 0.3), speed=1.5, reach=1.5)
@@ -461,10 +482,259 @@ def levels():
     lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
     lv.shadow((-1.1, -2.7), (1.2, 1.0))
     lv.gate(1.5, 1.15)
+    # 30-59: new ideas, each alone first, then together. The aim line shows every bounce, so the thinking
+    # comes from what it does not show: shadow traps on a route that looks open, and a second mirror that
+    # also reaches the run.
+    def two_ways(lv, real, decoy, head, moves, trap):
+        """Two mirrors that both send the ball at the run's head; a shadow lies on the decoy's last leg."""
+        h = lv.shot(real, head=head)
+        lv.run(track(head, h, *moves))
+        lv.mirror(decoy, BALL, head, width=1.6)
+        lv.shadow(((decoy[0] + head[0]) * trap, (decoy[1] + head[1]) * trap), (1.0, 1.0))
+        return h
+
+    lv = new("which mirror? the right one's route crosses a shadow")
+    two_ways(lv, (-2.8, -1.2), (2.8, -1.2), (0, 2.6), [("f", 0.9), ("t", -36, 1.5), ("f", 2.4)], 0.5)
+    lv.block((0, -1.5), (1.4, 0.3))
+    lv.gate(1.2, tune(lv, 1.6))
+
+    lv = new("a mirror up the board, the run coming back")
+    h = lv.shot((2.4, 4.6), widths=(1.0,), head=(-0.6, 3.0))
+    lv.run(track((-0.6, 3.0), h, ("f", 0.6), ("t", -62, 1.5), ("f", 1.2)))
+    lv.block((-1.5, -0.9), (1.4, 0.3))
+    lv.gate(0.6, tune(lv, 1.6))
+
+    lv = new("two bounces, or one over a shadow")
+    h = lv.shot((-2.6, -3.0), (-2.6, 3.2), widths=(1.4, 1.4), head=(-0.4, 4.6))
+    lv.run(track((-0.4, 4.6), h, ("f", 0.6), ("t", -57.5, 1.5), ("f", 1.8)))
+    lv.mirror((2.6, -1.0), BALL, (-0.4, 4.6), width=1.6)
+    lv.shadow((1.1, 1.8), (1.0, 1.0))
+    lv.block((0, -0.6), (1.4, 0.3))
+    lv.gate(1.2, tune(lv, 1.4))
+
+    lv = new("a spiral")
+    h = lv.shot((2.8, -2.4), widths=(1.6,), head=(0.6, 1.2))
+    lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
+    lv.gate(2.4, tune(lv, 1.6))
+
+    lv = new("a lane between two walls")
+    h = lv.shot((-2.8, -1.0), widths=(1.6,), head=(1.6, 3.4))
+    lv.run(track((1.6, 3.4), h, ("f", 0.6), ("t", -45, 1.5), ("f", 2.4)))
+    lv.corridor(1.6, tune(lv, 1.7))
+
+    lv = new("a long snake across the board")
+    h = lv.shot((-3.2, -3.4), widths=(1.2,), head=(-3.0, 0.8))
+    lv.run(track((-3.0, 0.8), h, ("f", 1.5), ("t", 180, 0.7), ("f", 1.2), ("t", -180, 0.7), ("f", 1.2),
+                 ("t", 180, 0.7), ("f", 1.2), ("t", -180, 0.7), ("f", 1.5)))
+    lv.block((0, -1.8), (1.6, 0.3))
+    lv.gate(1.2, tune(lv, 1.4))
+
+    lv = new("a sideways shot off a mirror beside the ball")
+    h = lv.shot((-3.5, -3.6), widths=(1.4,), head=(-2.6, 1.6))
+    lv.run(track((-2.6, 1.6), h, ("f", 0.6), ("t", 60, 1.6), ("f", 1.8)))
+    lv.block((0, -1.0), (2.0, 0.3))
+    lv.gate(1.2, tune(lv, 1.6))
+
+    lv = new("a lane, a spiral and a spinner")
+    h = lv.shot((2.8, -2.4), widths=(1.4,), head=(0.6, 1.2))
+    lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
+    lv.spinner((1.6, -2.6), 1.0, 100)
+    lv.corridor(2.6, tune(lv, 1.7))
+
+    lv = new("the long snake behind a shadow")
+    h = lv.shot((3.2, -3.4), widths=(1.2,), head=(3.0, 0.8))
+    lv.run(track((3.0, 0.8), h, ("f", 1.5), ("t", -180, 0.7), ("f", 1.2), ("t", 180, 0.7), ("f", 1.2),
+                 ("t", -180, 0.7), ("f", 1.2), ("t", 180, 0.7), ("f", 1.5)))
+    lv.mirror((-3.2, -3.4), BALL, (-3.0, 0.8), width=1.2)
+    lv.shadow((-3.1, -1.3), (1.0, 1.0))
+    lv.block((0, -1.8), (1.6, 0.3))
+    lv.gate(1.2, tune(lv, 1.3))
+
+    lv = new("three mirrors, two roads over shadows")
+    two_ways(lv, (2.8, -1.0), (-2.8, -1.0), (0.4, 3.0), [("f", 0.6), ("t", -30, 1.5), ("f", 2.4)], 0.5)
+    lv.mirror((0.0, 8.0), BALL, (0.4, 3.0), width=1.2)
+    lv.shadow((0.2, 5.8), (1.0, 1.0))
+    lv.block((0, -1.6), (1.2, 0.3))
+    lv.gate(1.2, tune(lv, 1.3))
+
+    lv = new("a lane, and a shadow on the other way")
+    two_ways(lv, (2.8, -1.4), (-2.8, -1.4), (-0.4, 3.0), [("f", 0.6), ("t", 50, 1.4), ("f", 2.1)], 0.5)
+    lv.block((0, -1.6), (1.4, 0.3))
+    lv.corridor(1.4, tune(lv, 1.7))
+
+    lv = new("up the board on the left, a shadow on the right")
+    h = lv.shot((-2.4, 4.6), widths=(1.4,), head=(0.6, 3.0))
+    lv.run(track((0.6, 3.0), h, ("f", 0.6), ("t", 62, 1.5), ("f", 1.2)))
+    lv.block((1.5, -0.9), (1.4, 0.3))
+    lv.mirror((2.6, 4.2), BALL, (0.6, 3.0), width=1.2)
+    lv.shadow((1.8, 3.7), (0.8, 0.8))
+    lv.gate(0.7, tune(lv, 1.4))
+
+    lv = new("sideways, a fork, a lane, a shadow and a slider")
+    m1, m2 = (-3.5, -3.6), (-3.0, 1.6)
+    head_z = 2.4
+    trunk = trunk_to_centre(towards(m2, (-1.2, head_z)), [("f", 0.3), ("t", -66, 1.4)], 0.9, head_z)
+    lv.shot(m1, m2, widths=(1.2, 1.2), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
+    lv.mirror((2.4, -1.0), BALL, trunk[0][:2], width=1.2)
+    lv.shadow((0.9, 0.7), (1.0, 1.0))
+    lv.block((0, -1.2), (1.6, 0.3))
+    lv.slider((0, 6.6), (1.0, 0.3), speed=1.6, reach=1.6)
+    lv.corridor(0.9, tune(lv, 1.7), length=1.0)
+
+    lv = new("sideways into a fork")
+    m1, m2 = (-3.5, -3.6), (-3.0, 1.6)
+    head_z = 2.4
+    trunk = trunk_to_centre(towards(m2, (-1.2, head_z)), [("f", 0.3), ("t", -66, 1.4)], 0.9, head_z)
+    lv.shot(m1, m2, widths=(1.4, 1.4), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
+    lv.block((0, -1.2), (2.0, 0.3))
+    lv.gate(1.0, tune(lv, 1.4))
+
+    lv = new("a lane up the side after a sideways shot")
+    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(2.7, 2.2))
+    lv.run(track((2.7, 2.2), h, ("f", 0.6), ("t", -60, 1.6), ("f", 1.8)))
+    lv.block((0, -1.0), (2.0, 0.3))
+    lv.corridor(1.6, tune(lv, 1.7))
+
+    lv = new("fork, and a second mirror over a shadow")
+    m1, m2 = (2.6, -3.2), (2.6, 0.4)
+    head_z = 1.4
+    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
+    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=75, length=1.2))
+    lv.mirror((-2.6, -2.6), BALL, trunk[0][:2], width=1.4)
+    lv.shadow((-1.6, -1.0), (1.0, 1.0))
+    lv.block((0, -1.6), (1.6, 0.3))
+    lv.gate(1.0, tune(lv, 1.3))
+
+    lv = new("sideways both ways, one over a shadow")
+    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(2.6, 1.8))
+    lv.run(track((2.6, 1.8), h, ("f", 0.6), ("t", -60, 1.6), ("f", 1.8)))
+    lv.mirror((-3.5, -3.6), BALL, (2.6, 1.8), width=1.4)
+    lv.shadow((-0.5, -0.9), (1.0, 1.0))
+    lv.block((0, -1.6), (1.0, 0.3))
+    lv.gate(1.2, tune(lv, 1.3))
+
+    lv = new("up the board through a gap")
+    h = lv.shot((2.4, 4.6), widths=(1.4,), head=(-0.6, 3.0))
+    lv.run(track((-0.6, 3.0), h, ("f", 0.6), ("t", -62, 1.5), ("f", 1.2)))
+    lv.block((-1.5, -0.9), (1.4, 0.3))
+    lv.gap((1.62, 1.8), towards(BALL, (2.4, 4.6)), tune(lv, 1.4), length=1.0)
+
+    lv = new("which mirror? the left one's route crosses a shadow")
+    two_ways(lv, (2.8, -1.2), (-2.8, -1.2), (0, 2.6), [("f", 0.9), ("t", 36, 1.5), ("f", 2.4)], 0.5)
+    lv.block((0, -1.5), (1.4, 0.3))
+    lv.block((-2.2, 4.2), (1.2, 0.3), yaw=-30)
+    lv.gate(1.2, tune(lv, 1.3))
+
+    lv = new("sideways to the right, a slider across")
+    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(2.6, 1.8))
+    lv.run(track((2.6, 1.8), h, ("f", 0.6), ("t", -60, 1.6), ("f", 1.8)))
+    lv.block((0, -1.6), (1.4, 0.3))
+    lv.slider((0, 5.4), (1.0, 0.3), speed=1.4, reach=1.8)
+    lv.gate(1.2, tune(lv, 1.4))
+
+    lv = new("three mirrors, two shadows, a slider")
+    two_ways(lv, (-2.8, -1.0), (2.8, -1.0), (-0.4, 3.0), [("f", 0.6), ("t", 30, 1.5), ("f", 2.4)], 0.5)
+    lv.mirror((0.0, 8.0), BALL, (-0.4, 3.0), width=1.2)
+    lv.shadow((-0.2, 5.8), (1.0, 1.0))
+    lv.block((0, -1.6), (1.2, 0.3))
+    lv.slider((0, 6.9), (0.8, 0.3), speed=1.4, reach=1.6)
+    lv.gate(1.2, tune(lv, 1.2))
+
+    lv = new("a spiral, and a mirror on the left over a shadow")
+    h = lv.shot((2.8, -2.4), widths=(1.4,), head=(0.6, 1.2))
+    lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
+    lv.mirror((-2.8, -2.6), BALL, (0.6, 1.2), width=1.2)
+    lv.shadow((-1.78, -1.46), (1.0, 1.0))
+    lv.gate(2.4, tune(lv, 1.2))
+
+    lv = new("three ways in, one open")
+    two_ways(lv, (2.8, -1.0), (-2.8, -1.0), (0.4, 3.0), [("f", 0.6), ("t", -30, 1.5), ("f", 1.5), ("t", 90, 0.9),
+                                                         ("f", 0.6)], 0.5)
+    lv.mirror((0.0, 8.0), BALL, (0.4, 3.0), width=1.2)
+    lv.shadow((0.2, 5.8), (1.0, 1.0))
+    lv.block((0, -1.6), (1.2, 0.3))
+    lv.corridor(1.0, tune(lv, 1.7), length=1.0)
+
+    lv = new("fork, sideways, a shadow on the short way")
+    m1, m2 = (3.5, -3.6), (3.0, 1.6)
+    head_z = 2.4
+    trunk = trunk_to_centre(towards(m2, (1.2, head_z)), [("f", 0.3), ("t", 66, 1.4)], 0.9, head_z, guess_x=1.0)
+    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
+    lv.mirror((-2.4, -1.0), BALL, trunk[0][:2], width=1.2)
+    lv.shadow((-0.9, 0.7), (1.0, 1.0))
+    lv.block((0, -1.2), (1.6, 0.3))
+    lv.gate(1.0, tune(lv, 1.2))
+
+    lv = new("sideways to the left, a slider and a lane")
+    h = lv.shot((-3.5, -3.6), widths=(1.4,), head=(-2.6, 1.8))
+    lv.run(track((-2.6, 1.8), h, ("f", 0.6), ("t", 60, 1.6), ("f", 1.8)))
+    lv.block((0, -1.6), (1.4, 0.3))
+    lv.slider((0, 5.4), (1.0, 0.3), speed=1.4, reach=1.8)
+    lv.corridor(1.6, tune(lv, 1.7))
+
+    lv = new("sideways into a spiral")
+    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(0.6, 1.2))
+    lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
+    lv.block((0, -1.6), (1.4, 0.3))
+    lv.gate(2.4, tune(lv, 1.4))
+
+    lv = new("sideways into a lane, or the other side over a shadow")
+    h = lv.shot((-3.5, -3.6), widths=(1.4,), head=(-2.6, 1.6))
+    lv.run(track((-2.6, 1.6), h, ("f", 0.6), ("t", 60, 1.6), ("f", 1.8)))
+    lv.mirror((3.5, -3.6), BALL, (-2.6, 1.6), width=1.4)
+    lv.shadow((0.5, -1.0), (1.0, 1.0))
+    lv.block((0, -1.6), (1.0, 0.3))
+    lv.corridor(1.4, tune(lv, 1.7), length=1.2)
+
+    lv = new("three ways in, one open, a slider at the back")
+    two_ways(lv, (-2.8, -1.0), (2.8, -1.0), (-0.4, 3.0), [("f", 0.6), ("t", 30, 1.5), ("f", 1.5), ("t", -90, 0.9),
+                                                          ("f", 0.6)], 0.5)
+    lv.mirror((0.0, 8.0), BALL, (-0.4, 3.0), width=1.2)
+    lv.shadow((-0.2, 5.8), (1.0, 1.0))
+    lv.block((0, -1.6), (1.2, 0.3))
+    lv.slider((0, 6.9), (0.8, 0.3), speed=1.4, reach=1.6)
+    lv.corridor(1.0, tune(lv, 1.7), length=1.0)
+
+    lv = new("fork behind a lane")
+    m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
+    head_z = 1.6
+    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
+    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
+    lv.run(trunk, stop=False)
+    lv.fork(fork_branch(trunk[-1], turn=80, length=1.0))
+    lv.block((0, -1.6), (2.0, 0.3))
+    lv.corridor(0.9, tune(lv, 1.7), length=1.2)
+
+    lv = new("the last: the snake, two roads and a spinner")
+    h = lv.shot((-3.2, -3.4), widths=(1.2,), head=(-3.0, 0.8))
+    lv.run(track((-3.0, 0.8), h, ("f", 1.5), ("t", 180, 0.7), ("f", 1.2), ("t", -180, 0.7), ("f", 1.2),
+                 ("t", 180, 0.7), ("f", 1.2), ("t", -180, 0.7), ("f", 1.5)))
+    lv.mirror((3.2, -3.4), BALL, (-3.0, 0.8), width=1.2)
+    lv.shadow((0.6, -1.6), (1.0, 1.0))
+    lv.spinner((-2.0, -2.0), 0.9, 110)
+    lv.gate(1.2, tune(lv, 1.2))
     for level in out:
         level.catcher(CATCHER_WIDTHS[min(level.index // 5, len(CATCHER_WIDTHS) - 1)])
         level.check_on_board()
     return out
+
+
+# The width each level tunes (a gate, a lane, a gap or its mirrors, wherever its description calls tune),
+# found with the solver so that no level wins over a wider angle than the one five before it; a level not
+# listed takes the width its description gives.
+TUNING = {26: 1.02, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 34: 1.122, 35: 0.924, 36: 0.96, 37: 1.122, 38: 0.858, 39: 0.858, 40: 1.122, 42: 1.292, 43: 1.232, 44: 1.02, 45: 1.144, 46: 0.988, 47: 0.84, 48: 0.91, 49: 0.84, 50: 0.912, 51: 1.02, 52: 0.935, 54: 1.02, 55: 0.84, 56: 1.02, 57: 0.935, 58: 1.36, 59: 0.864}
+
+
+def tune(level, width):
+    return TUNING.get(level.index, width)
 
 
 # The buffer past a run's head, per group of five levels: the ramp's forgiveness.

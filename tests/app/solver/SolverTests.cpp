@@ -24,6 +24,12 @@ nlohmann::json ReadLevel() {
     return nlohmann::json::parse(in);
 }
 
+// The solver's output without its last line, which tells the time taken.
+std::string Table(const std::string& output) {
+    const size_t last = output.rfind('\n', output.size() >= 2 ? output.size() - 2 : 0);
+    return last == std::string::npos ? output : output.substr(0, last + 1);
+}
+
 class SolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -174,6 +180,47 @@ TEST_F(SolverTest, TableAndExitCodeTellWinnableFromUnwinnable) {
     EXPECT_EQ(app::RunSolver(options_, lost), 1);
     EXPECT_NE(lost.str().find("    0  no     0.0%      0.0     "), std::string::npos) << lost.str();
     EXPECT_NE(lost.str().find("none won; at best 9 of 10 dominoes fell"), std::string::npos) << lost.str();
+
+    // Played in a worker process, the level still cannot be won, with the same table and exit code.
+    options_.jobs = 2;
+    options_.workerProgram = CHAINSHOT_BINARY;
+    std::ostringstream worker;
+    EXPECT_EQ(app::RunSolver(options_, worker), 1);
+    EXPECT_EQ(Table(worker.str()), Table(lost.str()));
+}
+
+TEST_F(SolverTest, WorkersGiveTheSameTableAsOneProcess) {
+    options_.scene = "Game";
+    options_.levels = app::LevelRange{0, 2};
+    options_.aims = 12;
+    options_.fineStep = 5;
+    std::ostringstream one;
+    const int oneCode = app::RunSolver(options_, one);
+    options_.jobs = 3;
+    options_.workerProgram = CHAINSHOT_BINARY;
+    std::ostringstream three;
+    EXPECT_EQ(app::RunSolver(options_, three), oneCode);
+    EXPECT_EQ(Table(three.str()), Table(one.str()));
+    EXPECT_NE(one.str().find("3 levels, "), std::string::npos) << one.str();
+}
+
+TEST_F(SolverTest, AWorkerThatStopsWithoutItsReportLeavesItsLevelNotPlayed) {
+    options_.jobs = 2;
+    struct Case {
+        const char* program;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/bin/false", "not played: the worker stopped with exit status 1 before its report"},
+        {"/nonexistent/chainshot", "not played: cannot start the worker /nonexistent/chainshot"},
+    };
+    for (const Case& c : cases) {
+        options_.workerProgram = c.program;
+        std::ostringstream out;
+        EXPECT_EQ(app::RunSolver(options_, out), 1) << c.program;
+        EXPECT_NE(out.str().find(c.reason), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("1 levels, 1 cannot be won"), std::string::npos) << out.str();
+    }
 }
 
 TEST_F(SolverTest, ABadSceneOrLevelRangeIsReportedWithExitCodeTwo) {

@@ -136,7 +136,7 @@ TEST(AudioClipFromSamples, ChecksChannelsRateAndFrames) {
     EXPECT_TRUE(log.Contains("'halfframe'"));
 }
 
-// Ogg files are made at test time with the system's libsndfile; without it these tests skip.
+// Ogg files are made at test time with libvorbisenc.
 class OggDecoding : public ::testing::Test {
 protected:
     // The file's path, or nullopt with the reason in whyNot.
@@ -161,7 +161,7 @@ TEST_F(OggDecoding, DecodesMonoAndStereo) {
         const auto samples = audiotest::Sine(440.0, 0.5, 0.5, c.rate, c.channels, true);
         const auto path =
             WriteOgg("theme" + std::to_string(c.channels) + ".ogg", samples, c.channels, c.rate);
-        if (!path) GTEST_SKIP() << "cannot make an Ogg file: " << whyNot;
+        ASSERT_TRUE(path) << whyNot;
 
         LogCapture log;
         const auto clip = AudioClip::Load(*path);
@@ -183,7 +183,7 @@ TEST_F(OggDecoding, DecodesMonoAndStereo) {
 
 TEST_F(OggDecoding, RefusesTruncatedAndSurroundFiles) {
     const auto path = WriteOgg("full.ogg", audiotest::Sine(440.0, 0.5, 0.5, 22050), 1, 22050);
-    if (!path) GTEST_SKIP() << "cannot make an Ogg file: " << whyNot;
+    ASSERT_TRUE(path) << whyNot;
     auto bytes = audiotest::ReadFile(*path);
     ASSERT_GT(bytes.size(), 200u);
     bytes.resize(200);  // inside the headers
@@ -200,6 +200,30 @@ TEST_F(OggDecoding, RefusesTruncatedAndSurroundFiles) {
     EXPECT_TRUE(log.Contains("cut.ogg': cannot read Ogg Vorbis", LogLevel::Error));
     EXPECT_EQ(AudioClip::Load(*surround), nullptr);
     EXPECT_TRUE(log.Contains("surround.ogg': unsupported channel count 3", LogLevel::Error));
+}
+
+TEST(OggLimits, ChainedStreamsPlayOnUntilTheyChangeLayoutOrRunTooLong) {
+    // One second of near-silence at 8 kHz, mono and stereo.
+    const auto mono = audiotest::OggVorbisBytes(audiotest::Sine(440.0, 1.0, 0.01, 8000, 1), 1, 8000, 0.0f);
+    const auto stereo = audiotest::OggVorbisBytes(audiotest::Sine(440.0, 1.0, 0.01, 8000, 2), 2, 8000, 0.0f);
+    ASSERT_FALSE(mono.empty());
+    ASSERT_FALSE(stereo.empty());
+    LogCapture log;
+
+    const auto three = audiotest::ChainOgg({mono, mono, mono});
+    const auto clip = AudioClip::LoadFromMemory("three", three);
+    ASSERT_NE(clip, nullptr) << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_NEAR(clip->Length(), 3.0, 0.01) << "the links play one after another";
+
+    EXPECT_EQ(AudioClip::LoadFromMemory("switch", audiotest::ChainOgg({mono, stereo})), nullptr);
+    EXPECT_TRUE(log.Contains("'switch': the stream changes its channel count or sample rate part-way",
+                             LogLevel::Error));
+
+    // Vorbis packs silence into a few bytes a second: the decoded length is bounded, not the file size.
+    const std::vector<std::vector<uint8_t>> links(601, mono);
+    const auto long_ = audiotest::ChainOgg(links);
+    EXPECT_EQ(AudioClip::LoadFromMemory("endless", long_), nullptr);
+    EXPECT_TRUE(log.Contains("'endless': the sound is longer than 600 s", LogLevel::Error));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "AudioTestSupport.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -106,52 +106,108 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<uint8_t> OggVorbisBytes(std::span<const int16_t> samples, int channels, int sampleRate,
+                                    float quality) {
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, sampleRate, quality) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    auto put = [&out](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) put(page);
+
+    // Blocks of 1024 frames, then the end of the stream; every finished packet goes into pages.
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page)) put(page);
+            }
+        }
+    };
+    for (size_t first = 0; first < frames; first += 1024) {
+        const size_t count = std::min<size_t>(1024, frames - first);
+        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i)
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] =
+                    samples[(first + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] / 32768.0f;
+        vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page)) put(page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+std::vector<uint8_t> ChainOgg(const std::vector<std::vector<uint8_t>>& links) {
+    std::vector<uint8_t> out;
+    for (size_t link = 0; link < links.size(); ++link) {
+        const std::vector<uint8_t>& bytes = links[link];
+        size_t at = 0;
+        while (at + 27 <= bytes.size()) {
+            const size_t segments = bytes[at + 26];
+            size_t body = 0;
+            for (size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+            std::vector<uint8_t> header(bytes.begin() + static_cast<ptrdiff_t>(at),
+                                        bytes.begin() + static_cast<ptrdiff_t>(at + 27 + segments));
+            std::vector<uint8_t> data(bytes.begin() + static_cast<ptrdiff_t>(at + 27 + segments),
+                                      bytes.begin() + static_cast<ptrdiff_t>(at + 27 + segments + body));
+            // Each link its own serial number, and the page's check sum made again.
+            const auto serial = static_cast<uint32_t>(link + 1);
+            for (int i = 0; i < 4; ++i) header[14 + i] = static_cast<uint8_t>(serial >> (8 * i));
+            ogg_page page{header.data(), static_cast<long>(header.size()), data.data(),
+                          static_cast<long>(data.size())};
+            ogg_page_checksum_set(&page);
+            out.insert(out.end(), header.begin(), header.end());
+            out.insert(out.end(), data.begin(), data.end());
+            at += 27 + segments + body;
+        }
+    }
+    return out;
+}
+
 bool WriteOggVorbis(const std::string& path, std::span<const int16_t> samples, int channels, int sampleRate,
                     std::string& whyNot) {
-    // The few libsndfile declarations needed, as in its public sndfile.h.
-    struct SfInfo {
-        int64_t frames;
-        int samplerate;
-        int channels;
-        int format;
-        int sections;
-        int seekable;
-    };
-    constexpr int kSfmWrite = 0x20;
-    constexpr int kSfFormatOgg = 0x200000;
-    constexpr int kSfFormatVorbis = 0x0060;
-    using OpenFn = void* (*)(const char*, int, SfInfo*);
-    using WriteFn = int64_t (*)(void*, const short*, int64_t);
-    using CloseFn = int (*)(void*);
-    using ErrorFn = const char* (*)(void*);
-
-    void* lib = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        whyNot = "libsndfile.so.1 is not installed";
+    const std::vector<uint8_t> bytes = OggVorbisBytes(samples, channels, sampleRate);
+    if (bytes.empty()) {
+        whyNot = "the Vorbis encoder refuses " + std::to_string(channels) + " channels at " +
+                 std::to_string(sampleRate) + " Hz";
         return false;
     }
-    auto open = reinterpret_cast<OpenFn>(dlsym(lib, "sf_open"));
-    auto write = reinterpret_cast<WriteFn>(dlsym(lib, "sf_writef_short"));
-    auto close = reinterpret_cast<CloseFn>(dlsym(lib, "sf_close"));
-    auto error = reinterpret_cast<ErrorFn>(dlsym(lib, "sf_strerror"));
-    if (!open || !write || !close || !error) {
-        whyNot = "libsndfile lacks sf_open/sf_writef_short/sf_close";
-        dlclose(lib);
-        return false;
-    }
-    SfInfo info{0, sampleRate, channels, kSfFormatOgg | kSfFormatVorbis, 0, 0};
-    void* file = open(path.c_str(), kSfmWrite, &info);
-    if (!file) {
-        whyNot = std::string("libsndfile cannot write Ogg Vorbis: ") + error(nullptr);
-        dlclose(lib);
-        return false;
-    }
-    const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
-    const bool wrote = write(file, samples.data(), frames) == frames;
-    close(file);
-    dlclose(lib);
-    if (!wrote) whyNot = "libsndfile wrote fewer frames than given";
-    return wrote;
+    WriteFile(path, bytes);
+    return true;
 }
 
 double Rms(std::span<const int16_t> samples, int channels, int channel, size_t firstFrame,

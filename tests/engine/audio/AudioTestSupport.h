@@ -1,4 +1,5 @@
-// Helpers for the audio tests: generated signals, WAV bytes, a temporary folder, Ogg files via libsndfile.
+// Helpers for the audio tests: generated signals, WAV bytes, a temporary folder, Ogg files through
+// libvorbisenc.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +42,13 @@ public:
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
 
-// Encodes Ogg Vorbis with the system's libsndfile (a dependency of OpenAL Soft's PulseAudio backend),
-// loaded at run time. False with a reason when the library or its Vorbis encoder is missing.
+// Encodes Ogg Vorbis with libvorbisenc at a quality from -0.1 to 1; empty when the encoder refuses the
+// layout.
+std::vector<uint8_t> OggVorbisBytes(std::span<const int16_t> samples, int channels, int sampleRate,
+                                    float quality = 0.4f);
+// Ogg files played one after another as one chained stream: each link gets its own serial number.
+std::vector<uint8_t> ChainOgg(const std::vector<std::vector<uint8_t>>& links);
+// The same, written to a file; false with a reason when the encoder refuses.
 bool WriteOggVorbis(const std::string& path, std::span<const int16_t> samples, int channels, int sampleRate,
                     std::string& whyNot);
 

@@ -88,6 +88,8 @@ TEST(ObjReaderTest, BrokenTextNamesTheLine) {
          "line 5: normal index \"2\" is out of range"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least three corners"},
         {"v 0 0 0\nvn 0 0 0\n", "line 2: a zero-length normal"},
+        {"v 0 0 0\nvn 0 1e39 0\n", "line 2: \"1e39\" is out of range"},
+        {"v nan 0 0\n", "line 1: \"nan\" is not a number"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "line 4: position index \"0\" is out of range"},
         {"# only a comment\nv 0 0 0\n", "no faces"},
         {"", "no faces"},
@@ -97,6 +99,28 @@ TEST(ObjReaderTest, BrokenTextNamesTheLine) {
         const ObjReadResult read = ReadObj(c.text);
         EXPECT_FALSE(read.mesh);
         EXPECT_EQ(read.error, c.error);
+    }
+}
+
+TEST(ObjReaderTest, HugeAndTinyNumbersKeepUnitNormals) {
+    struct Case {
+        const char* text;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1e30\nf 1//1 2//1 3//1\n", {0, 0, 1}},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 3e38 3e38 0\nf 1//1 2//1 3//1\n", {0.70710678f, 0.70710678f, 0}},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 1e-30 0 0\nf 1//1 2//1 3//1\n", {1, 0, 0}},
+        // Flat normals of faces whose edges' products overflow a float.
+        {"v 0 0 0\nv 1e30 0 0\nv 0 1e30 0\nf 1 2 3\n", {0, 0, 1}},
+        {"v -3e38 -3e38 0\nv 3e38 -3e38 0\nv 3e38 3e38 0\nv -3e38 3e38 0\nf 1 2 3 4\n", {0, 0, 1}},
+        {"v 0 0 0\nv 1e-30 0 0\nv 0 0 1e-30\nf 1 2 3\n", {0, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ObjReadResult read = ReadObj(c.text);
+        ASSERT_TRUE(read.mesh) << read.error;
+        for (const MeshVertex& v : read.mesh->vertices) EXPECT_TRUE(math::Near(v.normal, c.normal));
     }
 }
 

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -123,6 +126,45 @@ TEST_F(OffscreenRenderTest, ARedCubeOnTheSkyGradient) {
     const Color left = shot->GetPixel(280, 640);
     const Color right = shot->GetPixel(460, 640);
     EXPECT_GT(std::abs(left.r - right.r), 0.05f);
+}
+
+// Cubes of two materials in a row, drawn as two instanced calls: each cube stands where it should in its
+// own colour, the mirrored one included (its triangles wind the other way).
+TEST_F(OffscreenRenderTest, RepeatedCubesAreEachDrawnInPlaceInTheirOwnMaterial) {
+    assets.Write("materials/Blue.json", R"({"colors": {"_Color": [0, 0, 1, 1]}})");
+    std::string objects = std::string(kSettings) + "," + kSun + R"(,
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
+        "fields": {"fieldOfView": 60, "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]}}]})";
+    // Red at x = -3, -1 (mirrored), 3; blue at x = -2, 0, 2 (alternating, so one material's cubes are not
+    // neighbours in the scene).
+    const char* const materials[] = {"Red", "Blue", "Red", "Blue", "Blue", "Red"};
+    const int xs[] = {-3, -2, -1, 0, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+        const char* scale = xs[i] == -1 ? "[-0.6, 0.6, 0.6]" : "[0.6, 0.6, 0.6]";
+        objects += R"(, {"name": "Cube )" + std::to_string(i) + R"(", "position": [)" +
+                   std::to_string(xs[i]) + R"(, 0, 0], "scale": )" + scale +
+                   R"(, "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material":
+                   {"asset": "materials/)" +
+                   materials[i] + R"(.json"}}}]})";
+    }
+    auto shot = Shoot(R"({"objects": [)" + objects + "]}");
+    ASSERT_NE(shot, nullptr);
+    // 60 degrees of view over 1280 pixels at 10 units: one unit is about 111 pixels.
+    const float pixelsPerUnit = 640 / (10 * std::tan(glm::radians(30.0f)));
+    for (int i = 0; i < 6; ++i) {
+        const int x = static_cast<int>(std::lround(360 + xs[i] * pixelsPerUnit));
+        const Color seen = shot->GetPixel(x, 640);
+        const bool red = std::string(materials[i]) == "Red";
+        SCOPED_TRACE("cube at x = " + std::to_string(xs[i]));
+        EXPECT_GT(red ? seen.r : seen.b, 0.3f);
+        EXPECT_LT(red ? seen.b : seen.r, 0.1f);
+        EXPECT_LT(seen.g, 0.1f);
+    }
+    // Between the cubes, the black background; where no cube stands (x = 1), too.
+    for (float gap : {-2.5f, 1.0f}) {
+        const Color seen = shot->GetPixel(static_cast<int>(std::lround(360 + gap * pixelsPerUnit)), 640);
+        EXPECT_LT(seen.r + seen.g + seen.b, 0.05f) << "x = " << gap;
+    }
 }
 
 TEST_F(OffscreenRenderTest, ACameraDrawsIntoARenderTextureThatAQuadShows) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Application.h"
@@ -20,8 +22,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/web/WebModule.h"
 #include "kit/loading/LoadingController.h"
 #include "kit/spread/SpreadManager.h"
+#include "kit/utils/TamberWebRequest.h"
+#include "tests/support/HttpTestServer.h"
 
 namespace {
 
@@ -48,9 +53,12 @@ protected:
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
+        world.AddModule(web);
         engine::Time::Reset();
+        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
     }
     ~LoadingTest() override {
+        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
         engine::Time::SetTimeScale(1);
         engine::Time::Reset();
         engine::Application::SetPersistentDataPath("");
@@ -74,14 +82,20 @@ protected:
     // A promotion manager whose record's covers are already in the image cache.
     void AddManager(bool withRecord) {
         engine::Texture(6, 9).WritePng(folder / "cover_zh.png");
+        AddManager(withRecord ? std::optional<std::string>(
+                                    R"({"iconUrl":"http://h/i.png","converZhUrl":"http://h/cover_zh.png"})")
+                              : std::nullopt);
+    }
+    // A manager with this built-in record (none when nullopt).
+    void AddManager(std::optional<std::string> record) {
         engine::GameObject& object = world.CreateObject("SpreadManager");
         object.SetActive(false);
         auto& manager = object.AddComponent<Tamber::Spread::SpreadManager>();
         manager.marketInfoFile = std::make_shared<engine::TextAsset>(
             engine::TextAsset{"market", R"({"marketId":"m","marketPackage":"p"})"});
-        if (withRecord)
-            manager.spreadConfigFile = std::make_shared<engine::TextAsset>(engine::TextAsset{
-                "record", R"({"iconUrl":"http://h/i.png","converZhUrl":"http://h/cover_zh.png"})"});
+        if (record)
+            manager.spreadConfigFile =
+                std::make_shared<engine::TextAsset>(engine::TextAsset{"record", std::move(*record)});
         object.SetActive(true);
     }
     void Frames(int n, float dt = 0.25f) {
@@ -90,6 +104,7 @@ protected:
 
     engine::TemporaryFolder scratch_{"chainshot-loading"};
     std::filesystem::path folder = scratch_.path();
+    engine::WebModule web;
     engine::World world;
     LoadingController* loading = nullptr;
     engine::Text* text = nullptr;
@@ -171,6 +186,33 @@ TEST_F(LoadingTest, TheCoverComesFromThePromotionWhenThereIsOne) {
             EXPECT_EQ(cover->sprite.pixelRect(), (engine::Rect{0, 0, 6, 9})) << c.what;
         }
     }
+}
+
+TEST_F(LoadingTest, OnAFirstStartWithAWebCoverTheScenePictureShowsUntilTheCoverArrives) {
+    testsupport::HttpTestServer server;
+    ASSERT_TRUE(server.running());
+    engine::Texture(7, 3).WritePng(folder / "served.png");
+    std::ifstream in(folder / "served.png", std::ios::binary);
+    server.Set("/img/cover_zh.png", 200,
+               std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), 150);
+    Load();
+    world.CreateObject("TamberWebRequest").AddComponent<Tamber::Utils::TamberWebRequest>();
+    AddManager(R"({"iconUrl":")" + server.Url("/img/icon.png") + R"(","converZhUrl":")" +
+               server.Url("/img/cover_zh.png") + R"("})");
+    const engine::Sprite scenePicture = engine::Sprite::Of(std::make_shared<engine::Texture>(2, 2));
+    cover->sprite = scenePicture;
+    Frames(1, 0.01f);
+    EXPECT_EQ(cover->sprite.texture, scenePicture.texture) << "the scene's picture, never a blank";
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cover->sprite.texture == scenePicture.texture && std::chrono::steady_clock::now() < deadline) {
+        Frames(1, 0.01f);
+        usleep(1000);
+    }
+    ASSERT_TRUE(cover->sprite);
+    EXPECT_EQ(cover->sprite.pixelRect(), (engine::Rect{0, 0, 7, 3}))
+        << "the cover shows as soon as it is cached";
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Loading");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/kit/bridge/ActivityRecorder.h"
 #include "tests/kit/spread/SpreadTestSupport.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/PictureBytes.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ struct RecordText {
     std::string enName = "Rolling Hills";
     std::string zhName = "滚动山丘";
 };
+
+std::string Bytes(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string Record(const RecordText& r) {
     nlohmann::ordered_json j;
@@ -283,7 +288,10 @@ TEST_F(SpreadManagerTest, AFailedDownloadLeavesNoFileAndIsAskedForAgainAtTheNext
     const Case cases[] = {
         {"network failure", HttpTestServer::kDrop, "", "could not be downloaded"},
         {"HTTP error page", 404, "<h1>Not Found</h1>", "answered HTTP 404"},
-        {"not a picture", 200, "<html>captive portal</html>", "is not a picture"},
+        {"not a picture", 200, "<html>captive portal</html>", "is refused (it is not a PNG or JPEG picture)"},
+        {"over the pixel budget", 200, Bytes(testsupport::PngHeaderOnly(12000, 12000)),
+         "is refused (it is 12000 x 12000 pixels, over the budget"},
+        {"damaged picture", 200, spreadtest::PngBytes(8, 8).substr(0, 60), "is refused (a damaged"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(DataFolder());
@@ -400,9 +408,14 @@ TEST_F(SpreadManagerTest, ACacheFileThatIsMissingOrBrokenGivesNoPicture) {
     EXPECT_FALSE(manager.GetAppIcon());
     EXPECT_EQ(log.ErrorCount(), 0) << "a picture still on its way is no error";
 
+    // Damaged on the device: no picture, and the file is gone so that the next start downloads it again.
     WriteCached("icon.png", "not a picture");
     EXPECT_FALSE(manager.GetAppIcon());
     EXPECT_TRUE(log.Contains("icon.png", engine::LogLevel::Error));
+    EXPECT_FALSE(IsCached("icon.png")) << "the cache keeps no bytes that do not decode";
+    WriteCached("icon.png", Bytes(testsupport::PngHeaderOnly(12000, 12000)));
+    EXPECT_FALSE(manager.GetAppIcon());
+    EXPECT_FALSE(IsCached("icon.png"));
 
     // Read and decoded on every call: a file replaced meanwhile shows at once.
     WriteCached("icon.png", spreadtest::PngBytes(3, 5));

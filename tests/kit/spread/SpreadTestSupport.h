@@ -59,6 +59,7 @@ protected:
         engine::Application::SetDeviceLanguageOverride(engine::SystemLanguage::English);
         Tamber::Localization::LocalizationManager::SetLanguageOverride(std::nullopt);
         Tamber::Spread::SpreadManager::SpreadAppUpdated.Clear();
+        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
         settings = engine::StoredSettings::Open(folder / "settings.db");
         engine::StoredSettings::SetCurrent(settings.get());
         NewStart();
@@ -66,6 +67,7 @@ protected:
     ~SpreadTest() override {
         world.reset();
         Tamber::Spread::SpreadManager::SpreadAppUpdated.Clear();
+        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
         engine::AndroidActivity::Uninstall();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();

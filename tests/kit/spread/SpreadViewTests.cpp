@@ -2,6 +2,8 @@
 // entrance, the click sound and the analytics events.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,8 @@
 #include "kit/spread/SpreadViewController.h"
 #include "tests/kit/bridge/ActivityRecorder.h"
 #include "tests/kit/spread/SpreadTestSupport.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/support/TestAudioPlayer.h"
 
 namespace {
@@ -28,18 +32,32 @@ namespace {
 using Tamber::Spread::SpreadController;
 using Tamber::Spread::SpreadManager;
 using Tamber::Spread::SpreadViewController;
+using testsupport::HttpTestServer;
 
 // An exact binary fraction, so that tween times add up without rounding.
 constexpr float kFrame = 0.125f;
 
-const char* kManager = R"({"name": "SpreadManager", "components": [{"type": "Tamber.Spread.SpreadManager",
+// The promotion manager with the shipped record, and the kit's web helper.
+std::string Manager(const std::string& hostUrl) {
+    return R"({"name": "SpreadManager", "components": [{"type": "Tamber.Spread.SpreadManager",
    "fields": {"marketInfoFile": {"asset": "config/market_info.json"},
-              "spreadConfigFile": {"asset": "config/spread_config.json"}}}]},)";
+              "spreadConfigFile": {"asset": "config/spread_config.json"},
+              "spreadHostUrl": ")" +
+           hostUrl + R"("}}]},
+  {"name": "Web", "components": [{"type": "Tamber.Utils.TamberWebRequest"}]},)";
+}
 
-std::string Scene(bool withManager) {
-    return std::string(R"({"objects": [)") + (withManager ? kManager : "") + R"(
+// The icon and the cover picture carry the pictures shipped for them when `shipped` is set.
+std::string Scene(bool withManager, const std::string& hostUrl = "http://127.0.0.1:9/spread/update.php",
+                  bool shipped = false) {
+    const std::string iconPicture =
+        shipped ? R"(, "fields": {"sprite": {"asset": "pictures/spread/promo_icon.png"}})" : "";
+    const std::string coverPicture =
+        shipped ? R"(, "fields": {"sprite": {"asset": "pictures/spread/promo_cover_en.png"}})" : "";
+    return std::string(R"({"objects": [)") + (withManager ? Manager(hostUrl) : "") + R"(
   {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
-    {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image"},
+    {"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image")" +
+           iconPicture + R"(},
       {"type": "Tamber.Spread.SpreadController", "fields": {
         "spreadIcon": {"object": "Canvas/Icon", "component": "Image"},
         "coverRoot": {"object": "Canvas/Cover"},
@@ -50,7 +68,8 @@ std::string Scene(bool withManager) {
         "spreadCover": {"object": "Canvas/Cover/Picture", "component": "Image"},
         "spreadButton": {"object": "Canvas/Cover/Button"}}}],
      "children": [
-      {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+      {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image")" +
+           coverPicture + R"(}]},
       {"name": "Button", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]}
 ]})";
 }
@@ -60,9 +79,10 @@ protected:
     SpreadViewTest() { world->AddModule(audio); }
     ~SpreadViewTest() override { world.reset(); }
 
-    void Load(bool withManager) {
+    void Load(bool withManager) { LoadScene(Scene(withManager)); }
+    void LoadScene(const std::string& scene) {
         const std::filesystem::path file = folder / "Views.json";
-        std::ofstream(file) << Scene(withManager);
+        std::ofstream(file) << scene;
         ASSERT_TRUE(world->scenes().LoadFileNow(file, "Views"));
         canvas = &engine::GameObject::Find("Canvas")->transform();
         icon = engine::GameObject::Find("Canvas/Icon")->GetComponent<engine::Image>();
@@ -230,6 +250,95 @@ TEST_F(SpreadViewTest, AnEntranceCutShortDoesNotTakeOverTheNextOne) {
     EXPECT_TRUE(group->interactable);
     EXPECT_EQ(group->alpha, 1);
     EXPECT_EQ(world->tweens().Count(), 2u) << "the icon's bob and one pulse, not two";
+}
+
+// Promotion pictures served by a real HTTP server on 127.0.0.1, for records whose pictures are web
+// addresses.
+class SpreadViewWebTest : public SpreadViewTest {
+protected:
+    SpreadViewWebTest() { EXPECT_TRUE(server.running()); }
+    std::string WebRecord(int step = 0, const std::string& iconPath = "/img/icon.png") const {
+        nlohmann::ordered_json j;
+        j["zhName"] = "山";
+        j["enName"] = "Hills";
+        j["iconUrl"] = server.Url(iconPath);
+        j["converZhUrl"] = server.Url("/img/cover_zh.png");
+        j["converEnUrl"] = server.Url("/img/cover_en.png");
+        j["marketWebUrl"] = "https://play.example.com/hills";
+        j["step"] = step;
+        return j.dump();
+    }
+    void ServePictures(int delayMs, const std::string& icon = spreadtest::PngBytes(8, 8)) {
+        server.Set("/img/icon.png", 200, icon, delayMs);
+        server.Set("/img/cover_zh.png", 200, spreadtest::PngBytes(14, 22), delayMs);
+        server.Set("/img/cover_en.png", 200, spreadtest::PngBytes(12, 20), delayMs);
+    }
+    void LoadShipped() { LoadScene(Scene(true, server.Url("/spread/update.php"), true)); }
+    static std::string Shows(const engine::Image* image) {
+        if (!image->sprite) return "nothing";
+        const engine::Rect r = image->sprite.pixelRect();
+        return image->sprite.texture->name + " " + std::to_string(static_cast<int>(r.width)) + "x" +
+               std::to_string(static_cast<int>(r.height));
+    }
+
+    HttpTestServer server;
+};
+
+TEST_F(SpreadViewWebTest, OnAFirstStartTheShippedPicturesShowUntilTheDownloadedOnesArrive) {
+    settings->SetString(SpreadManager::PREF_KEY_SPREAD_CONFIG, WebRecord());
+    ServePictures(300);
+    LoadShipped();
+    Frames(1);
+    EXPECT_EQ(Shows(icon), "promo_icon 128x128") << "the shipped icon while its own downloads";
+    controller->DoView();
+    EXPECT_EQ(Shows(picture), "promo_cover_en 270x480") << "the shipped cover, never a blank";
+
+    // No new record and no re-entering: each picture shows as soon as it is in the cache.
+    ASSERT_TRUE(RunUntil([&] {
+        return Shows(icon) == "icon.png 8x8" && Shows(picture) == "cover_zh.png 14x22";
+    })) << Shows(icon)
+        << ", " << Shows(picture);
+    EXPECT_TRUE(cover->activeSelf()) << "the open cover was refreshed in place";
+}
+
+TEST_F(SpreadViewWebTest, ANewRecordShowsTheShippedIconUntilItsOwnArrives) {
+    server.Set("/spread/update.php", 200, WebRecord(1));
+    ServePictures(300);
+    LoadShipped();
+    Frames(1);
+    ASSERT_EQ(Shows(icon), "promo_icon 128x128");
+    std::vector<std::string> atRaise;
+    SpreadManager::SpreadAppUpdated.Add(&atRaise, [&] { atRaise.push_back(Shows(icon)); });
+    controller->DoSpread();  // the shipped record's step asks for the next one
+    ASSERT_TRUE(RunUntil([&] { return !atRaise.empty(); }));
+    Frames(1);
+    EXPECT_EQ(Shows(icon), "promo_icon 128x128") << "the new pictures are still downloading";
+    ASSERT_TRUE(RunUntil([&] { return Shows(icon) == "icon.png 8x8"; })) << Shows(icon);
+
+    SpreadManager::SpreadAppUpdated.Remove(&atRaise);
+
+    // A picture that arrives while the icon button is disabled shows when it is enabled again.
+    server.Set("/spread/update.php", 200, WebRecord(0, "/img/icon2.png"));
+    server.Set("/img/icon2.png", 200, spreadtest::PngBytes(10, 10));
+    controller->SetEnabled(false);
+    SpreadManager::instance()->DoSpread();
+    ASSERT_TRUE(RunUntil([&] { return IsCached("icon2.png"); }));
+    Frames(1);
+    EXPECT_EQ(Shows(icon), "icon.png 8x8") << "a disabled button has unsubscribed";
+    controller->SetEnabled(true);
+    EXPECT_EQ(Shows(icon), "icon2.png 10x10");
+}
+
+TEST_F(SpreadViewWebTest, APictureThatIsRefusedLeavesTheShippedOneForGood) {
+    settings->SetString(SpreadManager::PREF_KEY_SPREAD_CONFIG, WebRecord());
+    const std::vector<uint8_t> huge = testsupport::PngHeaderOnly(12000, 12000);
+    ServePictures(0, std::string(huge.begin(), huge.end()));
+    LoadShipped();
+    ASSERT_TRUE(RunUntil([&] { return IsCached("cover_zh.png") && web.pending() == 0; }));
+    Frames(2);
+    EXPECT_EQ(Shows(icon), "promo_icon 128x128");
+    EXPECT_FALSE(IsCached("icon.png")) << "refused pictures are not cached";
+    EXPECT_TRUE(log.Contains("12000 x 12000 pixels, over the budget", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "game/flow/LevelListPages.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/reflect/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "kit/audio/AudioPlayer.h"
+
+namespace {
+const bool registered = engine::Register<LevelListPages>("LevelListPages")
+                            .Field("pageSize", &LevelListPages::pageSize)
+                            .Field("previousButton", &LevelListPages::previousButton)
+                            .Field("nextButton", &LevelListPages::nextButton)
+                            .Field("pageLabel", &LevelListPages::pageLabel)
+                            .Method("NextPage", &LevelListPages::NextPage)
+                            .Method("PreviousPage", &LevelListPages::PreviousPage);
+
+void PageClick() {
+    using Tamber::Audio::AudioPlayer;
+    if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFXWithRandomPitch(0.8f, 1.0f);
+}
+}  // namespace
+
+int LevelListPages::pageCount() const {
+    const int size = std::max(1, pageSize);
+    return std::max(1, (static_cast<int>(icons_.size()) + size - 1) / size);
+}
+
+void LevelListPages::Show(const std::vector<engine::Ref<engine::GameObject>>& icons, int focus) {
+    icons_ = icons;
+    ShowPage(std::max(0, focus) / std::max(1, pageSize));
+}
+
+void LevelListPages::NextPage() {
+    PageClick();
+    ShowPage(page_ + 1);
+}
+
+void LevelListPages::PreviousPage() {
+    PageClick();
+    ShowPage(page_ - 1);
+}
+
+void LevelListPages::ShowPage(int page) {
+    const int size = std::max(1, pageSize);
+    page_ = std::clamp(page, 0, pageCount() - 1);
+    for (int i = 0; i < static_cast<int>(icons_.size()); ++i)
+        if (engine::GameObject* icon = icons_[i].get()) icon->SetActive(i / size == page_);
+    if (previousButton) previousButton->interactable = page_ > 0;
+    if (nextButton) nextButton->interactable = page_ < pageCount() - 1;
+    if (pageLabel) pageLabel->text = std::to_string(page_ + 1) + " / " + std::to_string(pageCount());
+}
