@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/GameSession.h"
-#include "engine/platform/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/GlRenderBackend.h"
