@@ -34,7 +34,10 @@ std::optional<std::string> KeyUp(const nlohmann::json& step, GameSession&) {
     return std::nullopt;
 }
 
-const bool registered = [] {
+}  // namespace
+
+// The pointer and key steps; called by RegisterScenarioSteps().
+void RegisterInputSteps() {
     using Kind = engine::InputEvent::Kind;
     ScenarioSteps::Register("pointerDown", [](const nlohmann::json& s, GameSession&) {
         return PointerEvent(s, Kind::PointerDown);
@@ -46,8 +49,6 @@ const bool registered = [] {
         "pointerUp", [](const nlohmann::json& s, GameSession&) { return PointerEvent(s, Kind::PointerUp); });
     ScenarioSteps::Register("keyDown", Key);
     ScenarioSteps::Register("keyUp", KeyUp);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace app

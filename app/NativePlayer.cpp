@@ -2,15 +2,21 @@
 
 #include <cmath>
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/GameTypes.h"
+#include "kit/KitTypes.h"
 
 namespace app {
 
 std::unique_ptr<NativePlayer> NativePlayer::Create(const PlayerOptions& options) {
+    engine::RegisterEngineTypes();
+    Tamber::RegisterKitTypes();
+    RegisterGameTypes();
     std::unique_ptr<NativePlayer> player(new NativePlayer(options.headless));
     if (!options.language.empty())
         engine::Application::SetDeviceLanguageOverride(engine::LanguageFromLocale(options.language));

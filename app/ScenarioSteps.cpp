@@ -86,7 +86,15 @@ std::optional<std::string> Resume(const nlohmann::json&, GameSession& session) {
     return std::nullopt;
 }
 
-const bool builtIns = [] {
+}  // namespace
+
+void RegisterInputSteps();
+void RegisterUiSteps();
+
+void RegisterScenarioSteps() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
     ScenarioSteps::Register("call", Call);
     ScenarioSteps::Register("loadScene", LoadScene);
     ScenarioSteps::Register("androidMessage", AndroidMessage);
@@ -94,10 +102,9 @@ const bool builtIns = [] {
     ScenarioSteps::Register("note", Note);
     ScenarioSteps::Register("pause", Pause);
     ScenarioSteps::Register("resume", Resume);
-    return true;
-}();
-
-}  // namespace
+    RegisterInputSteps();
+    RegisterUiSteps();
+}
 
 void ScenarioSteps::Register(std::string kind, Handler handler) {
     Handlers()[std::move(kind)] = std::move(handler);

@@ -22,4 +22,8 @@ public:
     static const Handler* Find(std::string_view kind);
 };
 
+// Registers every kind of step (the built-in ones, pointer and keys, buttons and sliders); called by the
+// launcher and the tests' main before a scenario runs. A second call does nothing.
+void RegisterScenarioSteps();
+
 }  // namespace app

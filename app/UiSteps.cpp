@@ -57,11 +57,12 @@ std::optional<std::string> DragSlider(const nlohmann::json& step, GameSession& s
     return std::nullopt;
 }
 
-const bool registered = [] {
+}  // namespace
+
+// The button and slider steps; called by RegisterScenarioSteps().
+void RegisterUiSteps() {
     ScenarioSteps::Register("press", Press);
     ScenarioSteps::Register("dragSlider", DragSlider);
-    return true;
-}();
+}
 
-}  // namespace
 }  // namespace app

@@ -11,9 +11,13 @@
 #include "app/GameSession.h"
 #include "app/PlayLoop.h"
 #include "app/ScenarioRunner.h"
+#include "app/ScenarioSteps.h"
 #include "app/Solver.h"
 #include "app/SolverWorkers.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#include "game/GameTypes.h"
+#include "kit/KitTypes.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Chainshot: turn the ball, bounce the aim line off the mirrors, topple every domino."};
@@ -86,6 +90,12 @@ int main(int argc, char** argv) {
     solve->add_option("--worker", workerJob, "Solve one level for a parent solve (its job, as JSON)")
         ->group("");
     CLI11_PARSE(cli, argc, argv);
+
+    // Every component type, layer by layer, and the scenario steps.
+    engine::RegisterEngineTypes();
+    Tamber::RegisterKitTypes();
+    RegisterGameTypes();
+    app::RegisterScenarioSteps();
 
     if (*seedOption) options.seed = seed;
     if (!windowSize.empty()) options.windowSize = app::ParseWindowSize(windowSize);

@@ -132,5 +132,3 @@ void BM_ThousandDominoChain(benchmark::State& state) {
 BENCHMARK(BM_ThousandDominoChain)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -74,5 +74,3 @@ void BM_DominoLineAsleep(benchmark::State& state) {
 BENCHMARK(BM_DominoLineAsleep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -289,5 +289,3 @@ void BM_WholeFall(benchmark::State& state) {
 BENCHMARK(BM_WholeFall)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -169,5 +169,3 @@ void DrawLevel28Offscreen(benchmark::State& state) {
 BENCHMARK(DrawLevel28Offscreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

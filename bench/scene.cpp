@@ -192,5 +192,3 @@ void BM_FrameLoadedScene(benchmark::State& state) {
 BENCHMARK(BM_FrameLoadedScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -40,5 +40,3 @@ void BM_FlushHundredChangedKeys(benchmark::State& state) {
 BENCHMARK(BM_FlushHundredChangedKeys)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

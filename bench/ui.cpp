@@ -136,5 +136,3 @@ void BM_TapThrough60Buttons(benchmark::State& state) {
 BENCHMARK(BM_TapThrough60Buttons);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -10,18 +10,21 @@
 
 namespace engine {
 
-const bool AudioSource::registered_ = Register<AudioSource>("AudioSource")
-                                          .Field("clip", &AudioSource::clip_)
-                                          .Field("volume", &AudioSource::volume_)
-                                          .Field("pitch", &AudioSource::pitch_)
-                                          .Field("loop", &AudioSource::loop_)
-                                          .Field("playOnAwake", &AudioSource::playOnAwake)
-                                          .Field("mute", &AudioSource::mute_)
-                                          .Field("output", &AudioSource::output_)
-                                          .Method("Play", &AudioSource::Play)
-                                          .Method("Stop", &AudioSource::Stop)
-                                          .Method("Pause", &AudioSource::Pause)
-                                          .Method("UnPause", &AudioSource::UnPause);
+// Registers "AudioSource" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterAudioSource() {
+    Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip_)
+        .Field("volume", &AudioSource::volume_)
+        .Field("pitch", &AudioSource::pitch_)
+        .Field("loop", &AudioSource::loop_)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("mute", &AudioSource::mute_)
+        .Field("output", &AudioSource::output_)
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause);
+}
 
 AudioSource::~AudioSource() {
     Release();

@@ -85,8 +85,8 @@ private:
     std::weak_ptr<AudioDevice> device_;
     AudioSourceId sourceId_ = 0;
 
-    // Registers the type and its fields (by member pointer, hence inside the class).
-    static const bool registered_;
+    // Its registration names the private fields by member pointer.
+    friend void RegisterAudioSource();
 };
 
 }  // namespace engine

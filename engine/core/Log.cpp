@@ -54,6 +54,10 @@ void Log::RemoveSink(int id) {
     std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
+void Log::RemoveAllSinks() {
+    State().sinks.clear();
+}
+
 void Log::SetEchoToStderr(bool echo) {
     State().echo = echo;
 }

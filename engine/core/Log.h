@@ -21,6 +21,8 @@ public:
     // Adds a sink that sees every line; returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+    // Drops every sink, as at start; whether lines go to stderr stays as set.
+    static void RemoveAllSinks();
     // Whether lines also go to stderr (on by default).
     static void SetEchoToStderr(bool echo);
 };

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-const bool Collider::registered_ = Collider::RegisterTypes();
-
-bool Collider::RegisterTypes() {
+// Registers "Collider" and its shapes "BoxCollider", "SphereCollider", "CapsuleCollider" and "MeshCollider"
+// (name, fields, methods); called by RegisterEngineTypes().
+void RegisterCollider() {
     Register<Collider>("Collider")
         .Field("center", &Collider::center)
         .Field("isTrigger", &Collider::isTrigger_)
@@ -29,7 +29,6 @@ bool Collider::RegisterTypes() {
         .Field("mesh", &MeshCollider::mesh)
         .Field("vertices", &MeshCollider::vertices)
         .Field("indices", &MeshCollider::indices);
-    return true;
 }
 
 Collider::~Collider() {

@@ -46,8 +46,7 @@ public:
 private:
     friend class PhysicsModule;
     friend class Rigidbody;
-    static bool RegisterTypes();
-    static const bool registered_;
+    friend void RegisterCollider();
 
     bool isTrigger_ = false;
     BodyId body_;

@@ -12,9 +12,8 @@
 
 namespace engine {
 
-const bool Rigidbody::registered_ = Rigidbody::RegisterType();
-
-bool Rigidbody::RegisterType() {
+// Registers "Rigidbody" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterRigidbody() {
     Register<Rigidbody>("Rigidbody")
         .Field("mass", &Rigidbody::mass_)
         .Field("drag", &Rigidbody::drag)
@@ -28,7 +27,6 @@ bool Rigidbody::RegisterType() {
         .Method("SetKinematic", &Rigidbody::SetKinematic)
         .Method("WakeUp", &Rigidbody::WakeUp)
         .Method("Sleep", &Rigidbody::Sleep);
-    return true;
 }
 
 Collider* Rigidbody::collider() const {

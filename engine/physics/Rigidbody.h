@@ -53,8 +53,7 @@ public:
 
 private:
     friend class PhysicsModule;
-    static bool RegisterType();
-    static const bool registered_;
+    friend void RegisterRigidbody();
     // The carrier's body when this rigid body is in use, else an invalid id.
     BodyId Body() const;
 

@@ -80,6 +80,15 @@ public:
     static constexpr float kPortraitAspect = 9.0f / 16.0f;
     static constexpr float kTallestAspect = 9.0f / 21.0f;
 
+    // Back to a phone's portrait screen with no window, as at start.
+    static void Reset() {
+        SetAspectRange(kTallestAspect, kPortraitAspect);
+        SetSize(720, 1280);
+        resolutionHandler_ = nullptr;
+        sleepTimeout_ = SystemSetting;
+        fullScreen_ = false;
+    }
+
 private:
     static inline int width_ = 720;
     static inline int height_ = 1280;

@@ -35,7 +35,7 @@ struct MethodInfo {
 
 struct TypeInfo {
     std::string name;
-    // The registered base type, found when first asked for: static registration runs in no fixed order.
+    // The registered base type, found when first asked for, so a type may register before its base.
     std::optional<std::type_index> baseType;
     const TypeInfo* Base() const;
     std::type_index type = typeid(void);

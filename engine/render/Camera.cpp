@@ -11,18 +11,6 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<Camera>("Camera")
-                            .Field("fieldOfView", &Camera::fieldOfView)
-                            .Field("nearClipPlane", &Camera::nearClipPlane)
-                            .Field("farClipPlane", &Camera::farClipPlane)
-                            .Field("orthographic", &Camera::orthographic)
-                            .Field("orthographicSize", &Camera::orthographicSize)
-                            .Field("clearFlags", &Camera::clearFlags)
-                            .Field("backgroundColor", &Camera::backgroundColor)
-                            .Field("rect", &Camera::rect)
-                            .Field("depth", &Camera::depth)
-                            .Field("targetTexture", &Camera::targetTexture);
-
 Camera* FindMain(GameObject& object) {
     if (!object.activeInHierarchy()) return nullptr;
     if (object.CompareTag("MainCamera")) {
@@ -36,6 +24,21 @@ Camera* FindMain(GameObject& object) {
     return nullptr;
 }
 }  // namespace
+
+// Registers "Camera" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterCamera() {
+    Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("rect", &Camera::rect)
+        .Field("depth", &Camera::depth)
+        .Field("targetTexture", &Camera::targetTexture);
+}
 
 Camera* Camera::main() {
     World* world = World::Current();

@@ -9,20 +9,23 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<CameraWipe>("CameraWipe")
-                            .Field("inColor", &CameraWipe::inColor)
-                            .Field("inDuration", &CameraWipe::inDuration)
-                            .Field("outColor", &CameraWipe::outColor)
-                            .Field("outDuration", &CameraWipe::outDuration)
-                            .Field("style", &CameraWipe::style)
-                            .Field("onInComplete", &CameraWipe::onInComplete)
-                            .Field("onOutStart", &CameraWipe::onOutStart)
-                            .Field("onOutComplete", &CameraWipe::onOutComplete)
-                            .Method("StartOut", &CameraWipe::StartOut);
-
 // Frame times add up in float: a transition that is due within this much counts as done.
 constexpr double kSlack = 1e-4;
 }  // namespace
+
+// Registers "CameraWipe" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterCameraWipe() {
+    Register<CameraWipe>("CameraWipe")
+        .Field("inColor", &CameraWipe::inColor)
+        .Field("inDuration", &CameraWipe::inDuration)
+        .Field("outColor", &CameraWipe::outColor)
+        .Field("outDuration", &CameraWipe::outDuration)
+        .Field("style", &CameraWipe::style)
+        .Field("onInComplete", &CameraWipe::onInComplete)
+        .Field("onOutStart", &CameraWipe::onOutStart)
+        .Field("onOutComplete", &CameraWipe::onOutComplete)
+        .Method("StartOut", &CameraWipe::StartOut);
+}
 
 void CameraWipe::Start() {
     started_ = true;

@@ -6,12 +6,6 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<Light>("Light")
-                            .Field("color", &Light::color)
-                            .Field("intensity", &Light::intensity)
-                            .Field("shadows", &Light::shadows)
-                            .Field("shadowStrength", &Light::shadowStrength);
-
 void FindBrightest(GameObject& object, Light*& best) {
     if (!object.activeInHierarchy()) return;
     for (Light* light : object.GetComponents<Light>()) {
@@ -20,6 +14,15 @@ void FindBrightest(GameObject& object, Light*& best) {
     for (Transform* child : object.transform().children()) FindBrightest(child->gameObject(), best);
 }
 }  // namespace
+
+// Registers "Light" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterLight() {
+    Register<Light>("Light")
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength);
+}
 
 Light* Light::main() {
     World* world = World::Current();

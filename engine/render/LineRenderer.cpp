@@ -4,15 +4,16 @@
 #include "engine/reflect/Registry.h"
 
 namespace engine {
-namespace {
-const bool registered = Register<LineRenderer>("LineRenderer")
-                            .Field("startWidth", &LineRenderer::startWidth)
-                            .Field("endWidth", &LineRenderer::endWidth)
-                            .Field("startColor", &LineRenderer::startColor)
-                            .Field("endColor", &LineRenderer::endColor)
-                            .Field("material", &LineRenderer::material)
-                            .Field("points", &LineRenderer::points);
-}  // namespace
+// Registers "LineRenderer" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterLineRenderer() {
+    Register<LineRenderer>("LineRenderer")
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("material", &LineRenderer::material)
+        .Field("points", &LineRenderer::points);
+}
 
 void LineRenderer::SetPositionCount(int count) {
     points.resize(count > 0 ? static_cast<size_t>(count) : 0);

@@ -6,14 +6,15 @@
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-namespace {
-const bool registered = Register<MeshRenderer>("MeshRenderer")
-                            .Field("mesh", &MeshRenderer::mesh)
-                            .Field("meshFile", &MeshRenderer::meshFile)
-                            .Field("material", &MeshRenderer::sharedMaterial)
-                            .Field("castShadows", &MeshRenderer::castShadows)
-                            .Field("receiveShadows", &MeshRenderer::receiveShadows);
-}  // namespace
+// Registers "MeshRenderer" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterMeshRenderer() {
+    Register<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("meshFile", &MeshRenderer::meshFile)
+        .Field("material", &MeshRenderer::sharedMaterial)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
 
 Material& MeshRenderer::material() {
     if (!ownMaterial_) {

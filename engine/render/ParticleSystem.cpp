@@ -8,27 +8,28 @@
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
-const bool registered = Register<ParticleSystem>("ParticleSystem")
-                            .Field("duration", &ParticleSystem::duration)
-                            .Field("looping", &ParticleSystem::looping)
-                            .Field("playOnAwake", &ParticleSystem::playOnAwake)
-                            .Field("startLifetime", &ParticleSystem::startLifetime)
-                            .Field("startSpeed", &ParticleSystem::startSpeed)
-                            .Field("startSize", &ParticleSystem::startSize)
-                            .Field("endSize", &ParticleSystem::endSize)
-                            .Field("startColor", &ParticleSystem::startColor)
-                            .Field("endColor", &ParticleSystem::endColor)
-                            .Field("gravityModifier", &ParticleSystem::gravityModifier)
-                            .Field("rateOverTime", &ParticleSystem::rateOverTime)
-                            .Field("burstCount", &ParticleSystem::burstCount)
-                            .Field("coneAngle", &ParticleSystem::coneAngle)
-                            .Field("maxParticles", &ParticleSystem::maxParticles)
-                            .Field("unscaledTime", &ParticleSystem::unscaledTime)
-                            .Field("material", &ParticleSystem::material)
-                            .Method("Play", &ParticleSystem::Play)
-                            .Method("Stop", &ParticleSystem::Stop);
-}  // namespace
+// Registers "ParticleSystem" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterParticleSystem() {
+    Register<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("endSize", &ParticleSystem::endSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("coneAngle", &ParticleSystem::coneAngle)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("unscaledTime", &ParticleSystem::unscaledTime)
+        .Field("material", &ParticleSystem::material)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop);
+}
 
 void ParticleSystem::Awake() {
     particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));

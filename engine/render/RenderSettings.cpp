@@ -3,11 +3,12 @@
 #include "engine/reflect/Registry.h"
 
 namespace engine {
-namespace {
-const bool registered = Register<RenderSettings>("RenderSettings")
-                            .Field("skybox", &RenderSettings::skyboxMaterial)
-                            .Field("ambientColor", &RenderSettings::ambientColor);
-}  // namespace
+// Registers "RenderSettings" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterRenderSettings() {
+    Register<RenderSettings>("RenderSettings")
+        .Field("skybox", &RenderSettings::skyboxMaterial)
+        .Field("ambientColor", &RenderSettings::ambientColor);
+}
 
 std::shared_ptr<Material>& RenderSettings::skybox() {
     static std::shared_ptr<Material> material;

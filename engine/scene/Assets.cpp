@@ -60,6 +60,11 @@ void Assets::SetSource(std::unique_ptr<AssetSource> source) {
     ClearCache();
 }
 
+void Assets::Reset() {
+    State() = AssetState{};
+    ClearCache();
+}
+
 bool Assets::Exists(std::string_view assetPath) {
     auto normal = NormalAssetPath(assetPath);
     return normal && SourceOf(*normal);

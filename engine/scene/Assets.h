@@ -50,6 +50,8 @@ public:
         return asset;
     }
     static void ClearCache() { Cache().clear(); }
+    // Back to the built-in asset folders with an empty cache, as at start.
+    static void Reset();
 
 private:
     static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Cache();

@@ -4,10 +4,10 @@
 #include "engine/reflect/Registry.h"
 
 namespace engine {
-namespace {
-const bool registered =
+// Registers "DebugLog" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterDebugLog() {
     Register<DebugLog>("DebugLog").Field("prefix", &DebugLog::prefix).Method("Write", &DebugLog::Write);
-}  // namespace
+}
 
 void DebugLog::Write(const std::string& text) {
     Log::Info(prefix + text);

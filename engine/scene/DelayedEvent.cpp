@@ -3,12 +3,9 @@
 #include "engine/reflect/Registry.h"
 
 namespace engine {
-namespace {
-const bool registered = DelayedEvent::RegisterType();
-}  // namespace
-
-bool DelayedEvent::RegisterType() {
-    return Register<DelayedEvent>("DelayedEvent")
+// Registers "DelayedEvent" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterDelayedEvent() {
+    Register<DelayedEvent>("DelayedEvent")
         .Field("delay", &DelayedEvent::delay)
         .Field("onElapsed", &DelayedEvent::onElapsed)
         .Method("Begin", &DelayedEvent::Begin)

@@ -15,9 +15,8 @@ public:
     void Begin();
     void Cancel() { CancelInvoke(); }
 
-    static bool RegisterType();
-
 private:
+    friend void RegisterDelayedEvent();
     void Elapse() { onElapsed.Invoke(); }
 };
 

@@ -10,9 +10,10 @@
 #include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-const bool registered = Register<Transform>("Transform");
-}  // namespace
+// Registers "Transform" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterTransform() {
+    Register<Transform>("Transform");
+}
 
 Matrix4 Transform::localToWorldMatrix() const {
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *

@@ -5,22 +5,23 @@
 #include "engine/scene/World.h"
 
 namespace engine {
-namespace {
-const bool registered = Register<TweenAnimation>("TweenAnimation")
-                            .Field("kind", &TweenAnimation::kind)
-                            .Field("from", &TweenAnimation::from)
-                            .Field("to", &TweenAnimation::to)
-                            .Field("duration", &TweenAnimation::duration)
-                            .Field("delay", &TweenAnimation::delay)
-                            .Field("ease", &TweenAnimation::ease)
-                            .Field("unscaledTime", &TweenAnimation::unscaledTime)
-                            .Field("playOnStart", &TweenAnimation::playOnStart)
-                            .Field("onForwardComplete", &TweenAnimation::onForwardComplete)
-                            .Field("onBackwardComplete", &TweenAnimation::onBackwardComplete)
-                            .Method("PlayForward", &TweenAnimation::PlayForward)
-                            .Method("PlayBackwards", &TweenAnimation::PlayBackwards)
-                            .Method("Rewind", &TweenAnimation::Rewind);
-}  // namespace
+// Registers "TweenAnimation" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterTweenAnimation() {
+    Register<TweenAnimation>("TweenAnimation")
+        .Field("kind", &TweenAnimation::kind)
+        .Field("from", &TweenAnimation::from)
+        .Field("to", &TweenAnimation::to)
+        .Field("duration", &TweenAnimation::duration)
+        .Field("delay", &TweenAnimation::delay)
+        .Field("ease", &TweenAnimation::ease)
+        .Field("unscaledTime", &TweenAnimation::unscaledTime)
+        .Field("playOnStart", &TweenAnimation::playOnStart)
+        .Field("onForwardComplete", &TweenAnimation::onForwardComplete)
+        .Field("onBackwardComplete", &TweenAnimation::onBackwardComplete)
+        .Method("PlayForward", &TweenAnimation::PlayForward)
+        .Method("PlayBackwards", &TweenAnimation::PlayBackwards)
+        .Method("Rewind", &TweenAnimation::Rewind);
+}
 
 void TweenAnimation::Start() {
     if (playOnStart) PlayForward();

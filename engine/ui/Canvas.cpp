@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Screen.h"
+#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectSizeListener.h"
@@ -21,6 +22,11 @@ Vector2 ScreenSize() {
 }
 
 }  // namespace
+
+// Registers "Canvas" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterCanvas() {
+    Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+}
 
 const Canvas& Canvas::rootCanvas() const {
     const Canvas* root = this;

@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+// Registers "CanvasGroup" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterCanvasGroup() {
+    Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
 
 GroupState CanvasGroup::Apply(const GroupState& inherited) const {
     const float own = std::clamp(alpha, 0.0f, 1.0f);

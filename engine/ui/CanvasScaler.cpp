@@ -1,9 +1,20 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include "engine/reflect/Registry.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+// Registers "CanvasScaler" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterCanvasScaler() {
+    Register<CanvasScaler>("CanvasScaler")
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+}
 
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
     float scale = scaleFactor;

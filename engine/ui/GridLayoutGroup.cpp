@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+// Registers "GridLayoutGroup" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterGridLayoutGroup() {
+    Register<GridLayoutGroup>("GridLayoutGroup")
+        .Field("padding", &GridLayoutGroup::padding)
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount)
+        .Field("childAlignment", &GridLayoutGroup::childAlignment);
+}
 
 void GridLayoutGroup::Arrange() {
     int count = 0;

@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/reflect/Registry.h"
 #include "engine/ui/UiQuadWriter.h"
 
 namespace engine {
+
+// Registers "Image" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterImage() {
+    Register<Image>("Image")
+        .Base<Graphic>()
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillOrigin", &Image::fillOrigin)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
+}
 
 void Image::Populate(UiQuadWriter& out) {
     const Rect r = out.rect();

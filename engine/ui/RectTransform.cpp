@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -21,6 +22,17 @@ Matrix4 PlainLocalMatrix(const Transform& transform) {
 }
 
 }  // namespace
+
+// Registers "RectTransform" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterRectTransform() {
+    Register<RectTransform>("RectTransform")
+        .Base<Transform>()
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
 
 Rect RectTransform::RectFor(const Rect& parentRect) const {
     const Vector2 parentSize = parentRect.size();

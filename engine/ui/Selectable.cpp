@@ -1,9 +1,22 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+
+// Registers "Selectable" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterSelectable() {
+    Register<Selectable>("Selectable")
+        .Field("interactable", &Selectable::interactable)
+        .Field("transition", &Selectable::transition)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor)
+        .Field("colorMultiplier", &Selectable::colorMultiplier);
+}
 
 bool Selectable::IsInteractable() const {
     return interactable && CanvasGroup::EffectiveFor(gameObject()).interactable;

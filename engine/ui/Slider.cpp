@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -14,6 +15,21 @@ int AxisOf(SliderDirection d) {
     return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
 }
 }  // namespace
+
+// Registers "Slider" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterSlider() {
+    Register<Slider>("Slider")
+        .Base<Selectable>()
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("direction", &Slider::direction)
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("value", &Slider::value)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Method("SetValue", &Slider::SetValue);
+}
 
 float Slider::Clamped(float candidate) const {
     const float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);

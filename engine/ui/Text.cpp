@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/Log.h"
+#include "engine/reflect/Registry.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +9,19 @@
 #include "engine/ui/UiQuadWriter.h"
 
 namespace engine {
+
+// Registers "Text" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterText() {
+    Register<Text>("Text")
+        .Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("lineSpacing", &Text::lineSpacing);
+}
 
 Font* Text::ResolvedFont() {
     if (font) return font.get();

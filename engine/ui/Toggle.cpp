@@ -1,6 +1,18 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/reflect/Registry.h"
+
 namespace engine {
+
+// Registers "Toggle" (name, fields, methods); called by RegisterEngineTypes().
+void RegisterToggle() {
+    Register<Toggle>("Toggle")
+        .Base<Selectable>()
+        .Field("isOn", &Toggle::isOn)
+        .Field("graphic", &Toggle::graphic)
+        .Field("onValueChanged", &Toggle::onValueChanged)
+        .Method("SetIsOn", &Toggle::SetIsOn);
+}
 
 void Toggle::ShowGraphic() {
     if (Graphic* shown = graphic.get()) shown->SetEnabled(isOn);

@@ -26,6 +26,7 @@ public:
     static float timeoutSeconds() { return timeoutSeconds_; }
     // Largest body a request accepts (8 MiB unless set); a longer answer ends as a network error.
     static void SetMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+    static size_t maxBodyBytes() { return maxBodyBytes_; }
     static constexpr float kDefaultTimeoutSeconds = 15;
     static constexpr size_t kDefaultMaxBodyBytes = size_t{8} << 20;
 

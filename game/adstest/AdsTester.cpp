@@ -5,19 +5,22 @@
 #include "kit/bridge/AdsManager.h"
 
 namespace {
-const bool registered = engine::Register<AdsTester>("AdsTester")
-                            .Field("resultText", &AdsTester::resultText)
-                            .Method("ShowInterstitial", &AdsTester::ShowInterstitial)
-                            .Method("ShowRewardedVideo", &AdsTester::ShowRewardedVideo)
-                            .Method("ShowBanner", &AdsTester::ShowBanner)
-                            .Method("HideBanner", &AdsTester::HideBanner);
-
 using Tamber::Bridge::AdsManager;
 
 const char* YesNo(bool value) {
     return value ? "true" : "false";
 }
 }  // namespace
+
+// Registers "AdsTester" (name, fields, methods); called by RegisterGameTypes().
+void RegisterAdsTester() {
+    engine::Register<AdsTester>("AdsTester")
+        .Field("resultText", &AdsTester::resultText)
+        .Method("ShowInterstitial", &AdsTester::ShowInterstitial)
+        .Method("ShowRewardedVideo", &AdsTester::ShowRewardedVideo)
+        .Method("ShowBanner", &AdsTester::ShowBanner)
+        .Method("HideBanner", &AdsTester::HideBanner);
+}
 
 void AdsTester::ShowInterstitial() {
     AdsManager* ads = AdsManager::instance();

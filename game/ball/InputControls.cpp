@@ -7,10 +7,10 @@
 #include "game/ball/PlayerControl.h"
 #include "game/ball/RayCastReflection.h"
 
-namespace {
-const bool registered =
+// Registers "InputControls" (name, fields, methods); called by RegisterGameTypes().
+void RegisterInputControls() {
     engine::Register<InputControls>("InputControls").Field("speed", &InputControls::speed);
-}  // namespace
+}
 
 void InputControls::Start() {
     pc = GetComponent<PlayerControl>();

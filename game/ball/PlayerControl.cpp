@@ -16,20 +16,23 @@
 #include "kit/audio/AudioPlayer.h"
 
 namespace {
-const bool registered = engine::Register<PlayerControl>("PlayerControl")
-                            .Field("ballDistance", &PlayerControl::ballDistance)
-                            .Field("speed", &PlayerControl::speed)
-                            .Field("rotationSpeed", &PlayerControl::rotationSpeed)
-                            .Field("pos", &PlayerControl::pos)
-                            .Field("isClicking", &PlayerControl::isClicking)
-                            .Field("moveinPath", &PlayerControl::moveinPath)
-                            .Field("UNIVERSALVAL", &PlayerControl::UNIVERSALVAL)
-                            .Field("hitParticle", &PlayerControl::hitParticle)
-                            .Field("hitClip", &PlayerControl::hitClip);
-
 // The obstacle tag: the word and one backtick, nine characters.
 constexpr std::string_view kObstacleTag = "Obstacle`";
 }  // namespace
+
+// Registers "PlayerControl" (name, fields, methods); called by RegisterGameTypes().
+void RegisterPlayerControl() {
+    engine::Register<PlayerControl>("PlayerControl")
+        .Field("ballDistance", &PlayerControl::ballDistance)
+        .Field("speed", &PlayerControl::speed)
+        .Field("rotationSpeed", &PlayerControl::rotationSpeed)
+        .Field("pos", &PlayerControl::pos)
+        .Field("isClicking", &PlayerControl::isClicking)
+        .Field("moveinPath", &PlayerControl::moveinPath)
+        .Field("UNIVERSALVAL", &PlayerControl::UNIVERSALVAL)
+        .Field("hitParticle", &PlayerControl::hitParticle)
+        .Field("hitClip", &PlayerControl::hitClip);
+}
 
 void PlayerControl::Awake() {
     instance = this;

@@ -8,12 +8,13 @@
 #include "engine/scene/GameObject.h"
 #include "game/ball/PlayerControl.h"
 
-namespace {
-const bool registered = engine::Register<RayCastReflection>("RayCastReflection")
-                            .Field("nReflections", &RayCastReflection::nReflections)
-                            .Field("maxLength", &RayCastReflection::maxLength)
-                            .Method("Reflections", &RayCastReflection::Reflections);
-}  // namespace
+// Registers "RayCastReflection" (name, fields, methods); called by RegisterGameTypes().
+void RegisterRayCastReflection() {
+    engine::Register<RayCastReflection>("RayCastReflection")
+        .Field("nReflections", &RayCastReflection::nReflections)
+        .Field("maxLength", &RayCastReflection::maxLength)
+        .Method("Reflections", &RayCastReflection::Reflections);
+}
 
 void RayCastReflection::Awake() {
     goTransform = &transform();

@@ -3,11 +3,12 @@
 #include "engine/reflect/Registry.h"
 #include "game/flow/MirrorLine.h"
 
-namespace {
-const bool registered = engine::Register<GameMangaer>("GameMangaer")
-                            .Field("forthisLevel", &GameMangaer::forthisLevel)
-                            .Method("ForThisLevel", &GameMangaer::ForThisLevel);
-}  // namespace
+// Registers "GameMangaer" (name, fields, methods); called by RegisterGameTypes().
+void RegisterGameMangaer() {
+    engine::Register<GameMangaer>("GameMangaer")
+        .Field("forthisLevel", &GameMangaer::forthisLevel)
+        .Method("ForThisLevel", &GameMangaer::ForThisLevel);
+}
 
 void GameMangaer::Awake() {
     instance = this;

@@ -4,9 +4,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/Progress.h"
 
-namespace {
-const bool registered = engine::Register<GameStarter>("GameStarter");
-}  // namespace
+// Registers "GameStarter" (name, fields, methods); called by RegisterGameTypes().
+void RegisterGameStarter() {
+    engine::Register<GameStarter>("GameStarter");
+}
 
 void GameStarter::Start() {
     // Not flushed: the game scene's level set-up flushes.

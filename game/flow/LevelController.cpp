@@ -12,18 +12,21 @@
 #include "game/flow/CameraController.h"
 #include "kit/audio/AudioPlayer.h"
 
-namespace {
-const bool registered = engine::Register<LevelController>("LevelController")
-                            .Field("button", &LevelController::button)
-                            .Field("lockIcon", &LevelController::lockIcon)
-                            .Field("levelIndex", &LevelController::levelIndex)
-                            .Field("cameraController", &LevelController::cameraController)
-                            .Field("index", &LevelController::index)
-                            .Field("finishedMark", &LevelController::finishedMark)
-                            .Field("reachedMark", &LevelController::reachedMark)
-                            .Method("OnClick", &LevelController::OnClick)
-                            .Method("OnLockedClick", &LevelController::OnLockedClick);
+// Registers "LevelController" (name, fields, methods); called by RegisterGameTypes().
+void RegisterLevelController() {
+    engine::Register<LevelController>("LevelController")
+        .Field("button", &LevelController::button)
+        .Field("lockIcon", &LevelController::lockIcon)
+        .Field("levelIndex", &LevelController::levelIndex)
+        .Field("cameraController", &LevelController::cameraController)
+        .Field("index", &LevelController::index)
+        .Field("finishedMark", &LevelController::finishedMark)
+        .Field("reachedMark", &LevelController::reachedMark)
+        .Method("OnClick", &LevelController::OnClick)
+        .Method("OnLockedClick", &LevelController::OnLockedClick);
+}
 
+namespace {
 constexpr float kShakeSeconds = 0.4f;
 constexpr float kShakeDegrees = 12.0f;
 constexpr float kShakeSwings = 3.0f;

@@ -8,15 +8,18 @@
 #include "engine/ui/Text.h"
 #include "kit/audio/AudioPlayer.h"
 
-namespace {
-const bool registered = engine::Register<LevelListPages>("LevelListPages")
-                            .Field("pageSize", &LevelListPages::pageSize)
-                            .Field("previousButton", &LevelListPages::previousButton)
-                            .Field("nextButton", &LevelListPages::nextButton)
-                            .Field("pageLabel", &LevelListPages::pageLabel)
-                            .Method("NextPage", &LevelListPages::NextPage)
-                            .Method("PreviousPage", &LevelListPages::PreviousPage);
+// Registers "LevelListPages" (name, fields, methods); called by RegisterGameTypes().
+void RegisterLevelListPages() {
+    engine::Register<LevelListPages>("LevelListPages")
+        .Field("pageSize", &LevelListPages::pageSize)
+        .Field("previousButton", &LevelListPages::previousButton)
+        .Field("nextButton", &LevelListPages::nextButton)
+        .Field("pageLabel", &LevelListPages::pageLabel)
+        .Method("NextPage", &LevelListPages::NextPage)
+        .Method("PreviousPage", &LevelListPages::PreviousPage);
+}
 
+namespace {
 void PageClick() {
     using Tamber::Audio::AudioPlayer;
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFXWithRandomPitch(0.8f, 1.0f);

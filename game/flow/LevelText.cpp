@@ -7,10 +7,13 @@
 #include "kit/localization/LocalizationManager.h"
 
 namespace {
-const bool registered = engine::Register<LevelText>("LevelText").Field("levelText", &LevelText::levelText);
-
 using Tamber::Localization::LocalizationManager;
 }  // namespace
+
+// Registers "LevelText" (name, fields, methods); called by RegisterGameTypes().
+void RegisterLevelText() {
+    engine::Register<LevelText>("LevelText").Field("levelText", &LevelText::levelText);
+}
 
 void LevelText::Awake() {
     levelText = GetComponent<engine::Text>();

@@ -5,9 +5,10 @@
 #include "engine/scene/SceneManager.h"
 #include "game/flow/LevelScenes.h"
 
-namespace {
-const bool registered = engine::Register<StartScene>("StartScene");
-}  // namespace
+// Registers "StartScene" (name, fields, methods); called by RegisterGameTypes().
+void RegisterStartScene() {
+    engine::Register<StartScene>("StartScene");
+}
 
 void StartScene::Start() {
     // Only a level scene is ever loaded from here, so this scene never loads itself again.

@@ -2,8 +2,9 @@
 
 #include "engine/reflect/Registry.h"
 
-namespace {
-const bool registered = engine::Register<AdsManager>("AdsManager")
-                            .Field("adid", &AdsManager::adid)
-                            .Method("ShowAds", &AdsManager::ShowAds);
-}  // namespace
+// Registers "AdsManager" (name, fields, methods); called by RegisterGameTypes().
+void RegisterAdsManager() {
+    engine::Register<AdsManager>("AdsManager")
+        .Field("adid", &AdsManager::adid)
+        .Method("ShowAds", &AdsManager::ShowAds);
+}

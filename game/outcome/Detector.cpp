@@ -13,16 +13,17 @@
 #include "game/outcome/GameUI.h"
 #include "kit/audio/AudioPlayer.h"
 
-namespace {
-const bool registered = engine::Register<Detector>("Detector")
-                            .Field("time", &Detector::time)
-                            .Field("balltime", &Detector::balltime)
-                            .Field("test", &Detector::test)
-                            .Field("ballTest", &Detector::ballTest)
-                            .Field("domCount", &Detector::domCount)
-                            .Field("hitClip", &Detector::hitClip)
-                            .Method("SetDominoCount", &Detector::SetDominoCount);
-}  // namespace
+// Registers "Detector" (name, fields, methods); called by RegisterGameTypes().
+void RegisterDetector() {
+    engine::Register<Detector>("Detector")
+        .Field("time", &Detector::time)
+        .Field("balltime", &Detector::balltime)
+        .Field("test", &Detector::test)
+        .Field("ballTest", &Detector::ballTest)
+        .Field("domCount", &Detector::domCount)
+        .Field("hitClip", &Detector::hitClip)
+        .Method("SetDominoCount", &Detector::SetDominoCount);
+}
 
 void Detector::Awake() {
     instance = this;

@@ -10,23 +10,24 @@
 #include "game/outcome/AdsManager.h"
 #include "kit/manager/GameEvent.h"
 
-namespace {
-const bool registered = engine::Register<GameUI>("GameUI")
-                            .Field("LevelCompletePanel", &GameUI::LevelCompletePanel)
-                            .Field("LevelFailPanel", &GameUI::LevelFailPanel)
-                            .Field("TitlePanel", &GameUI::TitlePanel)
-                            .Field("InGamePanel", &GameUI::InGamePanel)
-                            .Field("player", &GameUI::player)
-                            .Field("levelNumber", &GameUI::levelNumber)
-                            .Field("gameWin", &GameUI::gameWin)
-                            .Field("gameLose", &GameUI::gameLose)
-                            .Method("LevelComplete", &GameUI::LevelComplete)
-                            .Method("LevelFail", &GameUI::LevelFail)
-                            .Method("Play", &GameUI::Play)
-                            .Method("Retry", &GameUI::Retry)
-                            .Method("Next", &GameUI::Next)
-                            .Method("Home", &GameUI::Home);
-}  // namespace
+// Registers "GameUI" (name, fields, methods); called by RegisterGameTypes().
+void RegisterGameUI() {
+    engine::Register<GameUI>("GameUI")
+        .Field("LevelCompletePanel", &GameUI::LevelCompletePanel)
+        .Field("LevelFailPanel", &GameUI::LevelFailPanel)
+        .Field("TitlePanel", &GameUI::TitlePanel)
+        .Field("InGamePanel", &GameUI::InGamePanel)
+        .Field("player", &GameUI::player)
+        .Field("levelNumber", &GameUI::levelNumber)
+        .Field("gameWin", &GameUI::gameWin)
+        .Field("gameLose", &GameUI::gameLose)
+        .Method("LevelComplete", &GameUI::LevelComplete)
+        .Method("LevelFail", &GameUI::LevelFail)
+        .Method("Play", &GameUI::Play)
+        .Method("Retry", &GameUI::Retry)
+        .Method("Next", &GameUI::Next)
+        .Method("Home", &GameUI::Home);
+}
 
 void GameUI::Awake() {
     instance = this;

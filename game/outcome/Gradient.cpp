@@ -9,12 +9,13 @@
 #include "engine/time/Time.h"
 
 namespace Domino {
-namespace {
-const bool registered = engine::Register<Gradient>("Domino.Gradient")
-                            .Field("speed", &Gradient::speed)
-                            .Field("startColor", &Gradient::startColor)
-                            .Field("EndColor", &Gradient::EndColor);
-}  // namespace
+// Registers "Domino.Gradient" (name, fields, methods); called by RegisterGameTypes().
+void RegisterGradient() {
+    engine::Register<Gradient>("Domino.Gradient")
+        .Field("speed", &Gradient::speed)
+        .Field("startColor", &Gradient::startColor)
+        .Field("EndColor", &Gradient::EndColor);
+}
 
 void Gradient::Start() {
     startTime = static_cast<float>(engine::Time::time());

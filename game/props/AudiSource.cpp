@@ -5,13 +5,14 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 
-namespace {
-const bool registered = engine::Register<AudiSource>("AudiSource")
-                            .Field("dominoesfalling", &AudiSource::dominoesfalling)
-                            .Field("fail", &AudiSource::fail)
-                            .Field("complete", &AudiSource::complete)
-                            .Method("playSound", &AudiSource::playSoundAsset);
-}  // namespace
+// Registers "AudiSource" (name, fields, methods); called by RegisterGameTypes().
+void RegisterAudiSource() {
+    engine::Register<AudiSource>("AudiSource")
+        .Field("dominoesfalling", &AudiSource::dominoesfalling)
+        .Field("fail", &AudiSource::fail)
+        .Field("complete", &AudiSource::complete)
+        .Method("playSound", &AudiSource::playSoundAsset);
+}
 
 void AudiSource::Awake() {
     instance = this;

@@ -5,9 +5,10 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
-namespace {
-const bool registered = engine::Register<MouseFollow>("MouseFollow").Field("offset", &MouseFollow::offset);
-}  // namespace
+// Registers "MouseFollow" (name, fields, methods); called by RegisterGameTypes().
+void RegisterMouseFollow() {
+    engine::Register<MouseFollow>("MouseFollow").Field("offset", &MouseFollow::offset);
+}
 
 void MouseFollow::Start() {
     const engine::Vector3 own = transform().position();

@@ -5,8 +5,6 @@
 #include "engine/render/RenderSettings.h"
 
 namespace {
-const bool registered = engine::Register<RandomSkyboxColor>("RandomSkyboxColor");
-
 engine::Color RandomColor(float low, float high) {
     const float r = engine::Random::Range(low, high);
     const float g = engine::Random::Range(low, high);
@@ -14,6 +12,11 @@ engine::Color RandomColor(float low, float high) {
     return {r, g, b, 1};
 }
 }  // namespace
+
+// Registers "RandomSkyboxColor" (name, fields, methods); called by RegisterGameTypes().
+void RegisterRandomSkyboxColor() {
+    engine::Register<RandomSkyboxColor>("RandomSkyboxColor");
+}
 
 void RandomSkyboxColor::Start() {
     engine::Material* sky = engine::RenderSettings::skybox().get();

@@ -7,9 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
-namespace {
-const bool registered = engine::Register<ShadowLifeTime>("ShadowLifeTime");
-}  // namespace
+// Registers "ShadowLifeTime" (name, fields, methods); called by RegisterGameTypes().
+void RegisterShadowLifeTime() {
+    engine::Register<ShadowLifeTime>("ShadowLifeTime");
+}
 
 void ShadowLifeTime::OnTriggerEnter(engine::Collider&) {
     if (auto* own = GetComponent<engine::Collider>()) own->SetTrigger(false);

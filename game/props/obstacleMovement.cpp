@@ -9,15 +9,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
-namespace {
-const bool registered = engine::Register<obstacleMovement>("obstacleMovement")
-                            .Field("speed", &obstacleMovement::speed)
-                            .Field("xDistance", &obstacleMovement::xDistance)
-                            .Field("zDistance", &obstacleMovement::zDistance)
-                            .Field("xAxis", &obstacleMovement::xAxis)
-                            .Field("zAxis", &obstacleMovement::zAxis)
-                            .Field("myRotation", &obstacleMovement::myRotation);
-}  // namespace
+// Registers "obstacleMovement" (name, fields, methods); called by RegisterGameTypes().
+void RegisterObstacleMovement() {
+    engine::Register<obstacleMovement>("obstacleMovement")
+        .Field("speed", &obstacleMovement::speed)
+        .Field("xDistance", &obstacleMovement::xDistance)
+        .Field("zDistance", &obstacleMovement::zDistance)
+        .Field("xAxis", &obstacleMovement::xAxis)
+        .Field("zAxis", &obstacleMovement::zAxis)
+        .Field("myRotation", &obstacleMovement::myRotation);
+}
 
 void obstacleMovement::Start() {
     colly = GetComponent<engine::Collider>();

@@ -8,12 +8,13 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/StoredSettings.h"
 
-namespace {
-const bool registered = engine::Register<takeScreenShot>("takeScreenShot")
-                            .Field("width", &takeScreenShot::width)
-                            .Field("height", &takeScreenShot::height)
-                            .Method("screenshot", &takeScreenShot::screenshot);
-}  // namespace
+// Registers "takeScreenShot" (name, fields, methods); called by RegisterGameTypes().
+void RegisterTakeScreenShot() {
+    engine::Register<takeScreenShot>("takeScreenShot")
+        .Field("width", &takeScreenShot::width)
+        .Field("height", &takeScreenShot::height)
+        .Method("screenshot", &takeScreenShot::screenshot);
+}
 
 // Off until something switches it on: the key is a developer's, not a player's.
 void takeScreenShot::Start() {

@@ -6,11 +6,12 @@
 #include "kit/bridge/AndroidCalls.h"
 
 namespace Tamber::Analytics {
-namespace {
-const bool registered = engine::Register<AnalyticsManager>("Tamber.Analytics.AnalyticsManager")
-                            .Method("MissionBegin", &AnalyticsManager::MissionBegin)
-                            .Method("MissionComplete", &AnalyticsManager::MissionComplete);
-}  // namespace
+// Registers "Tamber.Analytics.AnalyticsManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterAnalyticsManager() {
+    engine::Register<AnalyticsManager>("Tamber.Analytics.AnalyticsManager")
+        .Method("MissionBegin", &AnalyticsManager::MissionBegin)
+        .Method("MissionComplete", &AnalyticsManager::MissionComplete);
+}
 
 std::string AnalyticsManager::EventJson(const EventData::Dictionary& eventData) {
     return engine::ToJson(EventData(eventData));

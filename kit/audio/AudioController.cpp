@@ -11,24 +11,6 @@
 
 namespace Tamber::Audio {
 namespace {
-const bool registered = engine::Register<AudioController>("Tamber.Audio.AudioController")
-                            .Field("musicSlider", &AudioController::musicSlider)
-                            .Field("sfxSlider", &AudioController::sfxSlider)
-                            .Field("musicImage", &AudioController::musicImage)
-                            .Field("sfxImage", &AudioController::sfxImage)
-                            .Field("musicOn", &AudioController::musicOn)
-                            .Field("musicOff", &AudioController::musicOff)
-                            .Field("sfxOn", &AudioController::sfxOn)
-                            .Field("sfxOff", &AudioController::sfxOff)
-                            .Field("musicLabel", &AudioController::musicLabel)
-                            .Field("sfxLabel", &AudioController::sfxLabel)
-                            .Method("ToggleMusic", &AudioController::ToggleMusic)
-                            .Method("ToggleSFX", &AudioController::ToggleSFX)
-                            .Method("OnMusicChanged", &AudioController::OnMusicChanged)
-                            .Method("OnSFXChanged", &AudioController::OnSFXChanged)
-                            .Method("UpdateMusicIcon", &AudioController::UpdateMusicIcon)
-                            .Method("UpdateSFXIcon", &AudioController::UpdateSFXIcon);
-
 // Off when the slider is at or below its minimum.
 void ShowIcon(engine::Image* image, const engine::Slider* slider, const engine::Sprite& on,
               const engine::Sprite& off) {
@@ -46,6 +28,27 @@ void ShowState(engine::Text* label, const engine::Slider* slider) {
         texts && texts->isReady() ? texts->GetLocalizedValue(on ? "on" : "off") : (on ? "On" : "Off");
 }
 }  // namespace
+
+// Registers "Tamber.Audio.AudioController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterAudioController() {
+    engine::Register<AudioController>("Tamber.Audio.AudioController")
+        .Field("musicSlider", &AudioController::musicSlider)
+        .Field("sfxSlider", &AudioController::sfxSlider)
+        .Field("musicImage", &AudioController::musicImage)
+        .Field("sfxImage", &AudioController::sfxImage)
+        .Field("musicOn", &AudioController::musicOn)
+        .Field("musicOff", &AudioController::musicOff)
+        .Field("sfxOn", &AudioController::sfxOn)
+        .Field("sfxOff", &AudioController::sfxOff)
+        .Field("musicLabel", &AudioController::musicLabel)
+        .Field("sfxLabel", &AudioController::sfxLabel)
+        .Method("ToggleMusic", &AudioController::ToggleMusic)
+        .Method("ToggleSFX", &AudioController::ToggleSFX)
+        .Method("OnMusicChanged", &AudioController::OnMusicChanged)
+        .Method("OnSFXChanged", &AudioController::OnSFXChanged)
+        .Method("UpdateMusicIcon", &AudioController::UpdateMusicIcon)
+        .Method("UpdateSFXIcon", &AudioController::UpdateSFXIcon);
+}
 
 void AudioController::OnEnable() {
     if (AudioManager* manager = AudioManager::instance()) {

@@ -10,24 +10,27 @@
 
 namespace Tamber::Audio {
 namespace {
-const bool registered = engine::Register<AudioManager>("Tamber.Audio.AudioManager")
-                            .Field("audioMixer", &AudioManager::audioMixer)
-                            .Field("musicMixerParameter", &AudioManager::musicMixerParameter)
-                            .Field("sfxMixerParameter", &AudioManager::sfxMixerParameter)
-                            .Field("musicPrefsKey", &AudioManager::musicPrefsKey)
-                            .Field("musicDefaultValue", &AudioManager::musicDefaultValue)
-                            .Field("sfxPrefsKey", &AudioManager::sfxPrefsKey)
-                            .Field("sfxDefaultValue", &AudioManager::sfxDefaultValue)
-                            .Method("UpdateMusicVol", &AudioManager::UpdateMusicVol)
-                            .Method("UpdateSFXVol", &AudioManager::UpdateSFXVol)
-                            .Method("MuteMusic", &AudioManager::MuteMusic);
-
 // The silent floor of a fade, in decibels.
 constexpr float kFloor = -80;
 // Key suffix of the level a muted channel comes back to.
 constexpr const char* kUnmutedSuffix = "_UNMUTED";
 constexpr float kNothing = std::numeric_limits<float>::quiet_NaN();
 }  // namespace
+
+// Registers "Tamber.Audio.AudioManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterAudioManager() {
+    engine::Register<AudioManager>("Tamber.Audio.AudioManager")
+        .Field("audioMixer", &AudioManager::audioMixer)
+        .Field("musicMixerParameter", &AudioManager::musicMixerParameter)
+        .Field("sfxMixerParameter", &AudioManager::sfxMixerParameter)
+        .Field("musicPrefsKey", &AudioManager::musicPrefsKey)
+        .Field("musicDefaultValue", &AudioManager::musicDefaultValue)
+        .Field("sfxPrefsKey", &AudioManager::sfxPrefsKey)
+        .Field("sfxDefaultValue", &AudioManager::sfxDefaultValue)
+        .Method("UpdateMusicVol", &AudioManager::UpdateMusicVol)
+        .Method("UpdateSFXVol", &AudioManager::UpdateSFXVol)
+        .Method("MuteMusic", &AudioManager::MuteMusic);
+}
 
 void AudioManager::Start() {
     RestorePrefs();

@@ -5,8 +5,8 @@
 #include "engine/reflect/Registry.h"
 
 namespace Tamber::Audio {
-namespace {
-const bool registered =
+// Registers "Tamber.Audio.AudioPlayer" (name, fields, methods); called by RegisterKitTypes().
+void RegisterAudioPlayer() {
     engine::Register<AudioPlayer>("Tamber.Audio.AudioPlayer")
         .Field("musicAudioSource", &AudioPlayer::musicAudioSource)
         .Field("sfxAudioSourcePool", &AudioPlayer::sfxAudioSourcePool)
@@ -14,7 +14,7 @@ const bool registered =
         .Field("buttonClip", &AudioPlayer::buttonClip)
         .Method("PlayMusic", static_cast<void (AudioPlayer::*)()>(&AudioPlayer::PlayMusic))
         .Method("PlaySFX", static_cast<void (AudioPlayer::*)(float)>(&AudioPlayer::PlaySFX));
-}  // namespace
+}
 
 void AudioPlayer::Awake() {
     Singleton::Awake();

@@ -18,7 +18,18 @@
 
 namespace Tamber::Bridge {
 namespace {
-const bool registered =
+const std::vector<AdsData>& Networks(const std::optional<AdsConfig>& config) {
+    static const std::vector<AdsData> none;
+    return config ? config->adsDatas : none;
+}
+
+bool HasActivity() {
+    return TamberUtils::GetAndroidActivity() != nullptr;
+}
+}  // namespace
+
+// Registers "Tamber.Bridge.AdsManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterAdsManager() {
     engine::Register<AdsManager>("Tamber.Bridge.AdsManager")
         .Field("configFile", &AdsManager::configFile)
         .Field("updateHostUrl", &AdsManager::updateHostUrl)
@@ -39,16 +50,7 @@ const bool registered =
         .Method("OnRewardedVideoAdDidRewardUser", &AdsManager::OnRewardedVideoAdDidRewardUser)
         .Method("OnRewardedVideoAdDismissed", &AdsManager::OnRewardedVideoAdDismissed)
         .Method("OnAdsDismissed", &AdsManager::OnAdsDismissed);
-
-const std::vector<AdsData>& Networks(const std::optional<AdsConfig>& config) {
-    static const std::vector<AdsData> none;
-    return config ? config->adsDatas : none;
 }
-
-bool HasActivity() {
-    return TamberUtils::GetAndroidActivity() != nullptr;
-}
-}  // namespace
 
 // ---- Configuration ----
 

@@ -16,13 +16,6 @@
 
 namespace Tamber::Loading {
 namespace {
-const bool registered = engine::Register<LoadingController>("Tamber.Loading.LoadingController")
-                            .Field("topObject", &LoadingController::topObject)
-                            .Field("coverImage", &LoadingController::coverImage)
-                            .Field("progressSlider", &LoadingController::progressSlider)
-                            .Field("progressText", &LoadingController::progressText)
-                            .Field("maxDuration", &LoadingController::maxDuration);
-
 // Slides a rectangle's anchored Y position to `y` on unscaled time.
 void SlideY(engine::World& world, const engine::Ref<engine::RectTransform>& target, float y, float seconds,
             const std::weak_ptr<const void>& lifetime) {
@@ -37,6 +30,16 @@ void SlideY(engine::World& world, const engine::Ref<engine::RectTransform>& targ
         .SetLifetime(lifetime);
 }
 }  // namespace
+
+// Registers "Tamber.Loading.LoadingController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterLoadingController() {
+    engine::Register<LoadingController>("Tamber.Loading.LoadingController")
+        .Field("topObject", &LoadingController::topObject)
+        .Field("coverImage", &LoadingController::coverImage)
+        .Field("progressSlider", &LoadingController::progressSlider)
+        .Field("progressText", &LoadingController::progressText)
+        .Field("maxDuration", &LoadingController::maxDuration);
+}
 
 void LoadingController::Start() {
     engine::Image* cover = coverImage.get();

@@ -8,13 +8,13 @@
 #include "kit/localization/LocalizationData.h"
 
 namespace Tamber::Localization {
-namespace {
-const bool registered =
+// Registers "Tamber.Localization.LocalizationManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterLocalizationManager() {
     engine::Register<LocalizationManager>("Tamber.Localization.LocalizationManager")
         .Field("defaultyLanguage", &LocalizationManager::defaultyLanguage)
         .Field("localizationChineseSimplified", &LocalizationManager::localizationChineseSimplified)
         .Field("localizationOthers", &LocalizationManager::localizationOthers);
-}  // namespace
+}
 
 LocalizationManager::Language LocalizationManager::LanguageFor(engine::SystemLanguage language) {
     return language == engine::SystemLanguage::ChineseSimplified ? Language::CHINESE : Language::ENGLISH;

@@ -4,11 +4,12 @@
 #include "kit/localization/LocalizationManager.h"
 
 namespace Tamber::Localization {
-namespace {
-const bool registered = engine::Register<LocalizedObject>("Tamber.Localization.LocalizedObject")
-                            .Field("enObject", &LocalizedObject::enObject)
-                            .Field("cnObject", &LocalizedObject::cnObject);
-}  // namespace
+// Registers "Tamber.Localization.LocalizedObject" (name, fields, methods); called by RegisterKitTypes().
+void RegisterLocalizedObject() {
+    engine::Register<LocalizedObject>("Tamber.Localization.LocalizedObject")
+        .Field("enObject", &LocalizedObject::enObject)
+        .Field("cnObject", &LocalizedObject::cnObject);
+}
 
 void LocalizedObject::Start() {
     // Without a manager both variants stay as the scene has them.

@@ -6,10 +6,10 @@
 #include "kit/localization/LocalizationManager.h"
 
 namespace Tamber::Localization {
-namespace {
-const bool registered =
+// Registers "Tamber.Localization.LocalizedText" (name, fields, methods); called by RegisterKitTypes().
+void RegisterLocalizedText() {
     engine::Register<LocalizedText>("Tamber.Localization.LocalizedText").Field("key", &LocalizedText::key);
-}  // namespace
+}
 
 void LocalizedText::Awake() {
     if (LocalizationManager* manager = LocalizationManager::instance(); manager && manager->isReady())

@@ -9,10 +9,11 @@
 #include "kit/bridge/TamberUtils.h"
 
 namespace Tamber::Manager {
-namespace {
-const bool registered = engine::Register<TamberManager>("Tamber.Manager.TamberManager")
-                            .Field("settings", &TamberManager::settings);
-}  // namespace
+// Registers "Tamber.Manager.TamberManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterTamberManager() {
+    engine::Register<TamberManager>("Tamber.Manager.TamberManager")
+        .Field("settings", &TamberManager::settings);
+}
 
 void TamberManager::Awake() {
     if (!settings) engine::Log::Error("Please assign TamberSettings...");

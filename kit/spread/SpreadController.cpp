@@ -10,14 +10,17 @@
 #include "kit/spread/SpreadManager.h"
 
 namespace Tamber::Spread {
-namespace {
-const bool registered = engine::Register<SpreadController>("Tamber.Spread.SpreadController")
-                            .Field("spreadIcon", &SpreadController::spreadIcon)
-                            .Field("coverRoot", &SpreadController::coverRoot)
-                            .Field("spreadCover", &SpreadController::spreadCover)
-                            .Method("DoView", &SpreadController::DoView)
-                            .Method("DoSpread", &SpreadController::DoSpread);
+// Registers "Tamber.Spread.SpreadController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterSpreadController() {
+    engine::Register<SpreadController>("Tamber.Spread.SpreadController")
+        .Field("spreadIcon", &SpreadController::spreadIcon)
+        .Field("coverRoot", &SpreadController::coverRoot)
+        .Field("spreadCover", &SpreadController::spreadCover)
+        .Method("DoView", &SpreadController::DoView)
+        .Method("DoSpread", &SpreadController::DoSpread);
+}
 
+namespace {
 // The promotion's picture, or the shipped one while the manager has a record but no picture to show.
 engine::Sprite PictureOr(engine::Sprite picture, const engine::Sprite& shipped) {
     const SpreadManager* manager = SpreadManager::instance();

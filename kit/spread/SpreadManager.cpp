@@ -24,12 +24,6 @@
 
 namespace Tamber::Spread {
 namespace {
-const bool registered = engine::Register<SpreadManager>("Tamber.Spread.SpreadManager")
-                            .Field("spreadHostUrl", &SpreadManager::spreadHostUrl)
-                            .Field("marketInfoFile", &SpreadManager::marketInfoFile)
-                            .Field("spreadConfigFile", &SpreadManager::spreadConfigFile)
-                            .Method("DoSpread", &SpreadManager::DoSpread);
-
 // Names and addresses come from the server: control bytes are shown as \xNN in the log.
 std::string Printable(std::string_view text) {
     std::string out;
@@ -67,6 +61,15 @@ bool WriteWholeFile(const std::filesystem::path& file, std::span<const uint8_t> 
     return !ec;
 }
 }  // namespace
+
+// Registers "Tamber.Spread.SpreadManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterSpreadManager() {
+    engine::Register<SpreadManager>("Tamber.Spread.SpreadManager")
+        .Field("spreadHostUrl", &SpreadManager::spreadHostUrl)
+        .Field("marketInfoFile", &SpreadManager::marketInfoFile)
+        .Field("spreadConfigFile", &SpreadManager::spreadConfigFile)
+        .Method("DoSpread", &SpreadManager::DoSpread);
+}
 
 // ---- Names and places ----
 

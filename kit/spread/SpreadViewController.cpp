@@ -8,15 +8,18 @@
 
 namespace Tamber::Spread {
 namespace {
-const bool registered = engine::Register<SpreadViewController>("Tamber.Spread.SpreadViewController")
-                            .Field("interfaceCanvasGroup", &SpreadViewController::interfaceCanvasGroup)
-                            .Field("spreadCover", &SpreadViewController::spreadCover)
-                            .Field("spreadButton", &SpreadViewController::spreadButton);
-
 void SetScale(engine::Transform& transform, float scale) {
     transform.SetLocalScale({scale, scale, scale});
 }
 }  // namespace
+
+// Registers "Tamber.Spread.SpreadViewController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterSpreadViewController() {
+    engine::Register<SpreadViewController>("Tamber.Spread.SpreadViewController")
+        .Field("interfaceCanvasGroup", &SpreadViewController::interfaceCanvasGroup)
+        .Field("spreadCover", &SpreadViewController::spreadCover)
+        .Field("spreadButton", &SpreadViewController::spreadButton);
+}
 
 void SpreadViewController::OnEnable() {
     const std::uint64_t entrance = ++entrance_;

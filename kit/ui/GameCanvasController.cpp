@@ -11,20 +11,23 @@
 
 namespace Tamber::UI {
 namespace {
-const bool registered = engine::Register<GameCanvasController>("Tamber.UI.GameCanvasController")
-                            .Method("QuitGame", &GameCanvasController::QuitGame)
-                            .Method("PauseGame", &GameCanvasController::PauseGame)
-                            .Method("ResumeGame", &GameCanvasController::ResumeGame)
-                            .Method("RestartGame", &GameCanvasController::RestartGame)
-                            .Method("ClaimAward", &GameCanvasController::ClaimAward)
-                            .Method("DoubleClaimAward", &GameCanvasController::DoubleClaimAward)
-                            .Method("ContinueGameWithCoin", &GameCanvasController::ContinueGameWithCoin)
-                            .Method("ContinueGameWithVideo", &GameCanvasController::ContinueGameWithVideo)
-                            .Method("OnGameWin", &GameCanvasController::OnGameWin)
-                            .Method("OnGameLose", &GameCanvasController::OnGameLose);
-
 using Manager::GameEvent;
 }  // namespace
+
+// Registers "Tamber.UI.GameCanvasController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterGameCanvasController() {
+    engine::Register<GameCanvasController>("Tamber.UI.GameCanvasController")
+        .Method("QuitGame", &GameCanvasController::QuitGame)
+        .Method("PauseGame", &GameCanvasController::PauseGame)
+        .Method("ResumeGame", &GameCanvasController::ResumeGame)
+        .Method("RestartGame", &GameCanvasController::RestartGame)
+        .Method("ClaimAward", &GameCanvasController::ClaimAward)
+        .Method("DoubleClaimAward", &GameCanvasController::DoubleClaimAward)
+        .Method("ContinueGameWithCoin", &GameCanvasController::ContinueGameWithCoin)
+        .Method("ContinueGameWithVideo", &GameCanvasController::ContinueGameWithVideo)
+        .Method("OnGameWin", &GameCanvasController::OnGameWin)
+        .Method("OnGameLose", &GameCanvasController::OnGameLose);
+}
 
 void GameCanvasController::OnEnable() {
     GameEvent::GamePaused.Add(this, &GameCanvasController::PauseGame);

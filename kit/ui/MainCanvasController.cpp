@@ -11,13 +11,6 @@
 
 namespace Tamber::UI {
 namespace {
-const bool registered = engine::Register<MainCanvasController>("Tamber.UI.MainCanvasController")
-                            .Method("StartGame", &MainCanvasController::StartGame)
-                            .Method("CloseCategory", &MainCanvasController::CloseCategory)
-                            .Method("SelectCategory", &MainCanvasController::SelectCategory)
-                            .Method("CloseList", &MainCanvasController::CloseList)
-                            .Method("SelectList", &MainCanvasController::SelectList);
-
 using Manager::GameConfig;
 using Manager::GameEvent;
 
@@ -25,6 +18,16 @@ void Click() {
     if (Audio::AudioPlayer::IsInstanceExists()) Audio::AudioPlayer::instance()->PlaySFX(1.0f);
 }
 }  // namespace
+
+// Registers "Tamber.UI.MainCanvasController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterMainCanvasController() {
+    engine::Register<MainCanvasController>("Tamber.UI.MainCanvasController")
+        .Method("StartGame", &MainCanvasController::StartGame)
+        .Method("CloseCategory", &MainCanvasController::CloseCategory)
+        .Method("SelectCategory", &MainCanvasController::SelectCategory)
+        .Method("CloseList", &MainCanvasController::CloseList)
+        .Method("SelectList", &MainCanvasController::SelectList);
+}
 
 void MainCanvasController::Awake() {
     tweeningCanvasController = GetComponent<TweeningCanvasController>();

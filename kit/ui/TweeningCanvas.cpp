@@ -11,28 +11,31 @@
 
 namespace Tamber::UI {
 namespace {
-const bool registered = engine::Register<TweeningCanvas>("Tamber.UI.TweeningCanvas")
-                            .Field("defaultCanvas", &TweeningCanvas::defaultCanvas)
-                            .Field("key", &TweeningCanvas::key)
-                            .Field("content", &TweeningCanvas::content)
-                            .Field("mainCanvas", &TweeningCanvas::mainCanvas)
-                            .Field("animationType", &TweeningCanvas::animationType)
-                            .Field("openDuration", &TweeningCanvas::openDuration)
-                            .Field("closeDuration", &TweeningCanvas::closeDuration)
-                            .Field("playSFXOnOpen", &TweeningCanvas::playSFXOnOpen)
-                            .Field("audioClipOnOpen", &TweeningCanvas::audioClipOnOpen)
-                            .Field("openBeganEvent", &TweeningCanvas::openBeganEvent)
-                            .Field("openEndedEvent", &TweeningCanvas::openEndedEvent)
-                            .Field("playSFXOnClose", &TweeningCanvas::playSFXOnClose)
-                            .Field("audioClipOnClose", &TweeningCanvas::audioClipOnClose)
-                            .Field("closeBeganEvent", &TweeningCanvas::closeBeganEvent)
-                            .Field("closeEndedEvent", &TweeningCanvas::closeEndedEvent)
-                            .Method("Open", static_cast<void (TweeningCanvas::*)()>(&TweeningCanvas::Open))
-                            .Method("Close", static_cast<void (TweeningCanvas::*)()>(&TweeningCanvas::Close));
-
 // The pitch of the click sound when a closing has no clip of its own.
 constexpr float kCloseClickPitch = 0.6f;
 }  // namespace
+
+// Registers "Tamber.UI.TweeningCanvas" (name, fields, methods); called by RegisterKitTypes().
+void RegisterTweeningCanvas() {
+    engine::Register<TweeningCanvas>("Tamber.UI.TweeningCanvas")
+        .Field("defaultCanvas", &TweeningCanvas::defaultCanvas)
+        .Field("key", &TweeningCanvas::key)
+        .Field("content", &TweeningCanvas::content)
+        .Field("mainCanvas", &TweeningCanvas::mainCanvas)
+        .Field("animationType", &TweeningCanvas::animationType)
+        .Field("openDuration", &TweeningCanvas::openDuration)
+        .Field("closeDuration", &TweeningCanvas::closeDuration)
+        .Field("playSFXOnOpen", &TweeningCanvas::playSFXOnOpen)
+        .Field("audioClipOnOpen", &TweeningCanvas::audioClipOnOpen)
+        .Field("openBeganEvent", &TweeningCanvas::openBeganEvent)
+        .Field("openEndedEvent", &TweeningCanvas::openEndedEvent)
+        .Field("playSFXOnClose", &TweeningCanvas::playSFXOnClose)
+        .Field("audioClipOnClose", &TweeningCanvas::audioClipOnClose)
+        .Field("closeBeganEvent", &TweeningCanvas::closeBeganEvent)
+        .Field("closeEndedEvent", &TweeningCanvas::closeEndedEvent)
+        .Method("Open", static_cast<void (TweeningCanvas::*)()>(&TweeningCanvas::Open))
+        .Method("Close", static_cast<void (TweeningCanvas::*)()>(&TweeningCanvas::Close));
+}
 
 void TweeningCanvas::Start() {
     ShowContent(defaultCanvas);

@@ -6,12 +6,13 @@
 #include "kit/ui/TweeningCanvas.h"
 
 namespace Tamber::UI {
-namespace {
-const bool registered = engine::Register<TweeningCanvasController>("Tamber.UI.TweeningCanvasController")
-                            .Method("PopupCanvas", &TweeningCanvasController::PopupCanvas)
-                            .Method("CloseCanvas", &TweeningCanvasController::CloseCanvas)
-                            .Method("SwitchCanvas", &TweeningCanvasController::SwitchCanvas);
-}  // namespace
+// Registers "Tamber.UI.TweeningCanvasController" (name, fields, methods); called by RegisterKitTypes().
+void RegisterTweeningCanvasController() {
+    engine::Register<TweeningCanvasController>("Tamber.UI.TweeningCanvasController")
+        .Method("PopupCanvas", &TweeningCanvasController::PopupCanvas)
+        .Method("CloseCanvas", &TweeningCanvasController::CloseCanvas)
+        .Method("SwitchCanvas", &TweeningCanvasController::SwitchCanvas);
+}
 
 void TweeningCanvasController::Awake() {
     for (TweeningCanvas* canvas : gameObject().GetComponentsInChildren<TweeningCanvas>()) {

@@ -3,11 +3,12 @@
 #include "engine/reflect/Registry.h"
 
 namespace Tamber::Utils {
-namespace {
-const bool registered = engine::Register<BlackSwitcher>("Tamber.Utils.BlackSwitcher")
-                            .Field("white", &BlackSwitcher::white)
-                            .Field("black", &BlackSwitcher::black);
-}  // namespace
+// Registers "Tamber.Utils.BlackSwitcher" (name, fields, methods); called by RegisterKitTypes().
+void RegisterBlackSwitcher() {
+    engine::Register<BlackSwitcher>("Tamber.Utils.BlackSwitcher")
+        .Field("white", &BlackSwitcher::white)
+        .Field("black", &BlackSwitcher::black);
+}
 
 void BlackSwitcher::OnEnable() {
     if (white) white->SetActive(true);

@@ -12,8 +12,6 @@
 
 namespace Tamber::Utils {
 namespace {
-const bool registered = engine::Register<FileReader>("Tamber.Utils.FileReader");
-
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -80,6 +78,11 @@ std::string FromUtf32(std::string_view raw, bool bigEndian) {
     return out;
 }
 }  // namespace
+
+// Registers "Tamber.Utils.FileReader" (name, fields, methods); called by RegisterKitTypes().
+void RegisterFileReader() {
+    engine::Register<FileReader>("Tamber.Utils.FileReader");
+}
 
 void FileReader::Awake() {
     Singleton::Awake();

@@ -9,11 +9,12 @@
 #include "engine/ui/RectTransform.h"
 
 namespace Tamber::Utils {
-namespace {
-const bool registered = engine::Register<RenderTextureConsumer>("Tamber.Utils.RenderTextureConsumer")
-                            .Field("m_OffscreenCam", &RenderTextureConsumer::m_OffscreenCam)
-                            .Method("SetCameraTexture", &RenderTextureConsumer::SetCameraTexture);
-}  // namespace
+// Registers "Tamber.Utils.RenderTextureConsumer" (name, fields, methods); called by RegisterKitTypes().
+void RegisterRenderTextureConsumer() {
+    engine::Register<RenderTextureConsumer>("Tamber.Utils.RenderTextureConsumer")
+        .Field("m_OffscreenCam", &RenderTextureConsumer::m_OffscreenCam)
+        .Method("SetCameraTexture", &RenderTextureConsumer::SetCameraTexture);
+}
 
 void RenderTextureConsumer::OnEnable() {
     UpdateSize();

@@ -6,8 +6,6 @@
 
 namespace Tamber::Utils {
 namespace {
-const bool registered = engine::Register<StoredSettingsManager>("Tamber.Utils.StoredSettingsManager");
-
 // The store to write to, or nullptr with the dropped key logged.
 engine::StoredSettings* Writable(const std::string& key) {
     engine::StoredSettings* settings = engine::StoredSettings::Current();
@@ -15,6 +13,11 @@ engine::StoredSettings* Writable(const std::string& key) {
     return settings;
 }
 }  // namespace
+
+// Registers "Tamber.Utils.StoredSettingsManager" (name, fields, methods); called by RegisterKitTypes().
+void RegisterStoredSettingsManager() {
+    engine::Register<StoredSettingsManager>("Tamber.Utils.StoredSettingsManager");
+}
 
 void StoredSettingsManager::SetInt(const std::string& key, int value) {
     if (engine::StoredSettings* settings = Writable(key)) {

@@ -7,13 +7,16 @@
 
 namespace Tamber::Utils {
 namespace {
-const bool registered = engine::Register<TamberWebRequest>("Tamber.Utils.TamberWebRequest");
-
 // Hands a finished request to the callback: its response, or nullptr after a network failure.
 void Report(const engine::WebRequest& request, const TamberWebRequest::Callback& callback) {
     if (callback) callback(request.networkError() ? nullptr : &request.response());
 }
 }  // namespace
+
+// Registers "Tamber.Utils.TamberWebRequest" (name, fields, methods); called by RegisterKitTypes().
+void RegisterTamberWebRequest() {
+    engine::Register<TamberWebRequest>("Tamber.Utils.TamberWebRequest");
+}
 
 void TamberWebRequest::HttpGet(std::string_view url, std::string_view data, Callback callback) {
     std::string uri(url);

@@ -90,10 +90,6 @@ protected:
     void TearDown() override {
         engine::Trace::SetSink(nullptr);
         session.reset();
-        engine::Input::Reset();
-        engine::Time::Reset();
-        engine::Physics::queriesHitTriggers = true;
-        engine::RenderSettings::skybox() = nullptr;
         engine::ScreenCapture::SetCapturer(nullptr);
         engine::Screen::SetSize(720, 1280);
     }

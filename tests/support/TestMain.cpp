@@ -1,10 +1,43 @@
-// Test entry point: keeps the engine log quiet unless a test asks for it.
+// Test entry point, built once per layer (CHAINSHOT_TEST_LAYER: 0 engine, 1 kit, 2 game, 3 app runners):
+// registers the component types of the layers the test program links, starts every test from a fresh
+// engine, and keeps the engine log quiet unless a test asks for it.
 #include <gtest/gtest.h>
 
+#include "engine/EngineState.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
+#if CHAINSHOT_TEST_LAYER >= 1
+#include "kit/KitTypes.h"
+#endif
+#if CHAINSHOT_TEST_LAYER >= 2
+#include "game/GameTypes.h"
+#endif
+#if CHAINSHOT_TEST_LAYER >= 3
+#include "app/ScenarioSteps.h"
+#endif
+
+namespace {
+
+// Before each test (and before its fixture is made): the engine's globals as a new process has them.
+class FreshEngine : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { engine::ResetEngineState(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     engine::Log::SetEchoToStderr(false);
+    engine::RegisterEngineTypes();
+#if CHAINSHOT_TEST_LAYER >= 1
+    Tamber::RegisterKitTypes();
+#endif
+#if CHAINSHOT_TEST_LAYER >= 2
+    RegisterGameTypes();
+#endif
+#if CHAINSHOT_TEST_LAYER >= 3
+    app::RegisterScenarioSteps();
+#endif
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngine);
     return RUN_ALL_TESTS();
 }

@@ -36,7 +36,6 @@ class FakeAdsTest : public ::testing::Test {
 protected:
     FakeAdsTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(bridge);
         engine::Trace::SetSink([this](std::string_view kind, std::string_view text) {
             if (kind == "bridge") bridgeLines.emplace_back(text);
@@ -44,7 +43,6 @@ protected:
     }
     ~FakeAdsTest() override {
         engine::AndroidActivity::Uninstall();
-        engine::AndroidMessages::Clear();
         engine::Trace::SetSink(nullptr);
     }
 

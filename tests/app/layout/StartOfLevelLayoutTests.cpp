@@ -41,11 +41,7 @@ protected:
         session = app::GameSession::Start(options);
         ASSERT_NE(session, nullptr);
     }
-    void TearDown() override {
-        session.reset();
-        engine::Time::Reset();
-        engine::Screen::SetSize(720, 1280);
-    }
+    void TearDown() override { session.reset(); }
 
     engine::World& world() { return session->world(); }
     // Loads a scene now; the kit's update request goes nowhere, so nothing waits on the network.

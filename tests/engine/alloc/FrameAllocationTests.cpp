@@ -71,7 +71,6 @@ const bool registered = engine::Register<Busy>("Busy").Method("Ring", &Busy::Rin
 TEST(FrameAllocation, SteadyFramesAllocateNothing) {
     engine::World world;
     world.MakeCurrent();
-    engine::Time::Reset();
     for (int i = 0; i < 300; ++i) {
         engine::GameObject& parent = world.CreateObject("Parent");
         parent.AddComponent<Busy>();
@@ -94,7 +93,6 @@ TEST(FrameAllocation, SteadyFramesAllocateNothing) {
     EXPECT_GE(ticks, 600 * 99);
     EXPECT_GE(rings, 600 * 199);
     EXPECT_EQ(world.tweens().Count(), 600u);
-    engine::Time::Reset();
 }
 
 TEST(FrameAllocation, TheCounterSeesAllocations) {

@@ -36,7 +36,7 @@ void WriteWav(const std::filesystem::path& file, double seconds) {
 // generated sounds: music.wav (1 s), hit.wav (0.5 s), clang.wav (0.25 s).
 class AudioSourceTest : public ::testing::Test {
 protected:
-    AudioSourceTest() : previousRoot(Assets::Root()) {
+    AudioSourceTest() {
         const auto data = std::filesystem::path(CHAINSHOT_TEST_DIR) / "engine/audio/data/assets";
         std::filesystem::copy(data, temp.Path(), std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(temp.Path() / "sounds");
@@ -44,18 +44,13 @@ protected:
         WriteWav(temp.Path() / "sounds/hit.wav", 0.5);
         WriteWav(temp.Path() / "sounds/clang.wav", 0.25);
         Assets::SetRoot(temp.Path());
-        Time::Reset();
         world.MakeCurrent();
         world.AddModule(module);
         Trace::SetSink([this](std::string_view kind, std::string_view text) {
             if (kind == "sound") sounds.emplace_back(text);
         });
     }
-    ~AudioSourceTest() override {
-        Trace::SetSink(nullptr);
-        Assets::SetRoot(previousRoot);
-        Time::Reset();
-    }
+    ~AudioSourceTest() override { Trace::SetSink(nullptr); }
 
     // Frames of 10 ms for the given time.
     void Frames(double seconds) {
@@ -83,7 +78,6 @@ protected:
     }
 
     audiotest::TempDir temp;
-    std::filesystem::path previousRoot;
     AudioModule module{AudioBackendKind::Null};
     World world;  // after the module: its sources go first
     Strings sounds;

@@ -42,7 +42,6 @@ protected:
     void SetUp() override {
         JniTest::SetUp();
         ASSERT_TRUE(registered);
-        engine::Time::Reset();
         world.MakeCurrent();
         world.AddModule(bridge);
         receiver = &world.CreateObject("AdsManager").AddComponent<AdsReceiver>();

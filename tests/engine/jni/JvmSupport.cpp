@@ -190,8 +190,6 @@ void JniTest::SetUp() {
     ASSERT_NE(Env(), nullptr);
     ResetFake();
     TakeVmOutput();
-    engine::AndroidActivity::Uninstall();
-    engine::AndroidMessages::Clear();
 }
 
 void JniTest::TearDown() {

@@ -66,13 +66,8 @@ class PhysicsSceneTest : public ::testing::Test {
 protected:
     PhysicsSceneTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(module);
         ground = &Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
-    }
-    ~PhysicsSceneTest() override {
-        engine::Time::Reset();
-        engine::Physics::queriesHitTriggers = true;
     }
 
     // Objects are switched on only once their components are set, as a scene read does.

@@ -7,13 +7,7 @@
 namespace engine {
 namespace {
 
-class ScreenTest : public ::testing::Test {
-protected:
-    ~ScreenTest() override {
-        Screen::SetAspectRange(Screen::kTallestAspect, Screen::kPortraitAspect);
-        Screen::SetSize(720, 1280);
-    }
-};
+class ScreenTest : public ::testing::Test {};
 
 TEST_F(ScreenTest, TheWindowsShapeDecidesWhereTheBarsGo) {
     struct Case {

@@ -35,17 +35,9 @@ public:
 // A running world on a fresh clock, reading assets from a scratch folder; scenes load from JSON text.
 class RenderWorldTest : public ::testing::Test {
 protected:
-    RenderWorldTest() : previousRoot_(engine::Assets::Root()) {
+    RenderWorldTest() {
         engine::Assets::SetRoot(assets.path());
         world.MakeCurrent();
-        engine::Time::Reset();
-        engine::RenderSettings::skybox() = nullptr;
-    }
-    ~RenderWorldTest() override {
-        engine::Time::Reset();
-        engine::Time::SetTimeScale(1);
-        engine::RenderSettings::skybox() = nullptr;
-        engine::Assets::SetRoot(previousRoot_);
     }
 
     bool LoadScene(const std::string& json) {
@@ -58,9 +50,6 @@ protected:
 
     ScratchFolder assets;
     engine::World world;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace rendertest

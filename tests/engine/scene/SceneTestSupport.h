@@ -60,10 +60,8 @@ class WorldTest : public ::testing::Test {
 protected:
     WorldTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         Calls().clear();
     }
-    ~WorldTest() override { engine::Time::Reset(); }
 
     void Frames(int count = 1, float seconds = 1 / 60.0f) {
         for (int i = 0; i < count; ++i) world.Frame(seconds);

@@ -45,9 +45,6 @@ std::string CanvasScene(const std::string& children, const std::string& more) {
 
 UiTest::UiTest() {
     world.MakeCurrent();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Screen::SetSize(720, 1280);
     world.AddModule(input);
     world.AddModule(events);
     Calls().clear();
@@ -56,9 +53,6 @@ UiTest::UiTest() {
 UiTest::~UiTest() {
     world.RemoveModule(events);
     world.RemoveModule(input);
-    engine::Input::Reset();
-    engine::Screen::SetSize(720, 1280);
-    engine::Time::Reset();
 }
 
 bool UiTest::Load(const std::string& json) {

@@ -21,13 +21,7 @@ class WebTest : public ::testing::Test {
 protected:
     WebTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(web);
-    }
-    ~WebTest() override {
-        engine::WebModule::SetTimeoutSeconds(engine::WebModule::kDefaultTimeoutSeconds);
-        engine::WebModule::SetMaxBodyBytes(engine::WebModule::kDefaultMaxBodyBytes);
-        engine::Time::Reset();
     }
     void SetUp() override { ASSERT_TRUE(server.running()) << "the local HTTP server did not start"; }
 

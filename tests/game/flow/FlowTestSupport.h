@@ -129,11 +129,8 @@ inline std::string LevelScene(bool mirror) {
 class FlowTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        previousRoot = engine::Assets::Root();
         WriteAssets();
         engine::Assets::SetRoot(assets.path());
-        // Materials are shared through the asset cache; each test starts from the files.
-        engine::Assets::ClearCache();
         GameTest::SetUp();
         android = kittest::ActivityRecorder::Install();
         using Args = std::vector<engine::JavaArgument>;
@@ -148,10 +145,7 @@ protected:
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameWin.empty());
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameLose.empty());
         engine::AndroidActivity::Uninstall();
-        engine::AndroidMessages::Clear();
         GameTest::TearDown();
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(previousRoot);
     }
 
     void Write(const std::string& path, const std::string& text) {
@@ -239,7 +233,6 @@ protected:
     }
 
     TempFolder assets;
-    std::filesystem::path previousRoot;
     std::shared_ptr<kittest::ActivityLog> android;
     bool adsReady = true;
 };

@@ -113,7 +113,6 @@ TEST_F(GameUITest, ALevelValueAboveOneStartsPlayWhenTheUIIsMade) {
 class LevelFlowTest : public GameUITest {
 protected:
     void SetUp() override {
-        previousRoot = engine::Assets::Root();
         std::filesystem::create_directories(assets.path() / "scenes");
         Write("scenes/build.json", R"({"scenes": ["LevelScene01", "LevelScene02", "Continue"]})");
         for (const char* name : {"LevelScene01", "LevelScene02", "Continue"}) {
@@ -125,17 +124,12 @@ protected:
         engine::Assets::SetRoot(assets.path());
         GameUITest::SetUp();
     }
-    void TearDown() override {
-        GameUITest::TearDown();
-        engine::Assets::SetRoot(previousRoot);
-    }
     void Write(const std::string& path, const std::string& text) {
         std::ofstream(assets.path() / path) << text;
     }
     engine::SceneManager& scenes() { return world().scenes(); }
 
     TempFolder assets;
-    std::filesystem::path previousRoot;
 };
 
 TEST_F(LevelFlowTest, NextGoesOnlyFromALevelSceneToTheNextAndStoresItOnDisk) {

@@ -41,7 +41,6 @@ class AudioPlayerTest : public ::testing::Test {
 protected:
     AudioPlayerTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(audio);
         audio.device().SetPlayObserver([this](std::string_view clip, float pitch, float volume) {
             played.push_back({std::string(clip), pitch, volume});

@@ -33,7 +33,6 @@ protected:
         settings = engine::StoredSettings::Open(folder / "settings.db");
         engine::StoredSettings::SetCurrent(settings.get());
         world.MakeCurrent();
-        engine::Time::Reset();
         std::string error;
         mixer = engine::AudioMixer::FromJson(
             nlohmann::json::parse(R"({"groups": [{"name": "Music", "parameter": "MusicVolume"},

@@ -43,7 +43,6 @@ class AdsTest : public ::testing::Test {
 protected:
     AdsTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(web);
         world.AddModule(bridge);
         OpenSettings();
@@ -51,12 +50,8 @@ protected:
     }
     ~AdsTest() override {
         engine::AndroidActivity::Uninstall();
-        engine::AndroidMessages::Clear();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
-        engine::WebModule::SetTimeoutSeconds(engine::WebModule::kDefaultTimeoutSeconds);
-        engine::WebModule::SetMaxBodyBytes(engine::WebModule::kDefaultMaxBodyBytes);
-        engine::Time::Reset();
     }
 
     // (Re)opens the store from its file, as a new start of the app does.

@@ -49,20 +49,15 @@ constexpr const char* kScene = R"({"objects": [
 
 class LoadingTest : public ::testing::Test {
 protected:
-    LoadingTest() : previousRoot_(engine::Assets::Root()) {
+    LoadingTest() {
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
         world.AddModule(web);
-        engine::Time::Reset();
         Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
     }
     ~LoadingTest() override {
         Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
-        engine::Application::SetPersistentDataPath("");
-        engine::Assets::SetRoot(previousRoot_);
     }
 
     // Loads the loading scene; the percentage label survives the scene change so it can be read after.
@@ -112,9 +107,6 @@ protected:
     engine::Slider* slider = nullptr;
     engine::RectTransform* top = nullptr;
     engine::RectTransform* bar = nullptr;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(LoadingTest, TheBarFillsOverMaxDurationAndSceneZeroLoadsStrictlyAfterIt) {

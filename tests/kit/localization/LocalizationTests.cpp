@@ -41,7 +41,6 @@ class LocalizationTest : public ::testing::Test {
 protected:
     LocalizationTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         engine::Application::SetDeviceLanguageOverride(SystemLanguage::English);
     }
     ~LocalizationTest() override {

@@ -156,7 +156,6 @@ TEST_F(KitStartTest, ACopyInAReloadedSceneDestroysItselfWithoutStartingAgain) {
     {
         engine::World world;
         world.MakeCurrent();
-        engine::Time::Reset();
         ASSERT_TRUE(world.scenes().LoadFileNow(scene, "Start"));
         world.Frame(1 / 60.0f);
         TamberManager* first = TamberManager::instance();

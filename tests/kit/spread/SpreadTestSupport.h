@@ -72,10 +72,6 @@ protected:
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
         engine::Application::SetUrlOpener(nullptr);
-        engine::Application::SetDeviceLanguageOverride(std::nullopt);
-        engine::Application::SetPersistentDataPath("");
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
     }
 
     // A new start of the app: a fresh world; the data folder and the stored settings stay.

@@ -47,22 +47,16 @@ struct CanvasParts {
 
 class CanvasTest : public ::testing::Test {
 protected:
-    CanvasTest() : previousRoot_(engine::Assets::Root()) {
+    CanvasTest() {
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/ui/data/assets");
         world.MakeCurrent();
-        engine::Time::Reset();
         world.AddModule(audio);
         audio.device().SetPlayObserver([this](std::string_view clip, float pitch, float) {
             played.push_back({std::string(clip), pitch});
         });
         ClearGameEvents();
     }
-    ~CanvasTest() override {
-        ClearGameEvents();
-        engine::Time::SetTimeScale(1);
-        engine::Time::Reset();
-        engine::Assets::SetRoot(previousRoot_);
-    }
+    ~CanvasTest() override { ClearGameEvents(); }
 
     static void ClearGameEvents() {
         using Tamber::Manager::GameEvent;
@@ -116,9 +110,6 @@ protected:
     engine::AudioModule audio{engine::AudioBackendKind::Null};  // outlives the world's sources
     engine::World world;
     std::vector<Played> played;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace canvastest

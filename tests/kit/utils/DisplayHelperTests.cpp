@@ -41,7 +41,6 @@ class DisplayHelperTest : public ::testing::Test {
 protected:
     DisplayHelperTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
         const std::filesystem::path file = folder / "Display.json";
         std::ofstream(file) << kScene;
         EXPECT_TRUE(world.scenes().LoadFileNow(file, "Display"));

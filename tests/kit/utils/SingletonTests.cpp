@@ -23,7 +23,6 @@ class SingletonTest : public ::testing::Test {
 protected:
     SingletonTest() {
         world.MakeCurrent();
-        engine::Time::Reset();
     }
     ~SingletonTest() override {}
 
