@@ -56,9 +56,7 @@ protected:
         world.AddModule(web);
         Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
     }
-    ~LoadingTest() override {
-        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
-    }
+    ~LoadingTest() override { Tamber::Spread::SpreadManager::SpreadPictureCached.Clear(); }
 
     // Loads the loading scene; the percentage label survives the scene change so it can be read after.
     void Load() {

@@ -21,9 +21,7 @@ using Tamber::Manager::GameConfig;
 
 class SingletonTest : public ::testing::Test {
 protected:
-    SingletonTest() {
-        world.MakeCurrent();
-    }
+    SingletonTest() { world.MakeCurrent(); }
     ~SingletonTest() override {}
 
     // A scene holding a GameConfig whose main canvas name tells which scene it came from, and a prop.
