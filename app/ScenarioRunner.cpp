@@ -12,12 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScenarioSteps.h"
-#include "app/TemporaryFolder.h"
 #include "app/fakeads/LocalWebServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Application.h"
 #include "engine/json/JsonCheck.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/web/WebModule.h"
@@ -202,8 +202,8 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
         std::fprintf(stderr, "chainshot: scenario %s: %s\n", file.string().c_str(), error.c_str());
         return 1;
     }
-    TemporaryFolder dataFolder("chainshot-scenario");
-    if (options.dataDir.empty()) options.dataDir = dataFolder.path();
+    engine::TemporaryFolder dataFolder("chainshot-scenario");
+    if (options.dataDir.empty()) options.dataDir = dataFolder.path().string();
     if (!options.seed) options.seed = scenario->seed;
     if (!scenario->buildList.empty()) options.buildList = scenario->buildList;
     if (scenario->fakeAds) options.fakeAds = scenario->fakeAds;

@@ -12,10 +12,10 @@
 #include <filesystem>
 
 #include "app/SolverWorkers.h"
-#include "app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -62,7 +62,7 @@ public:
             return;
         }
         SessionOptions session = options.session;
-        session.dataDir = folder_.path();
+        session.dataDir = folder_.path().string();
         session.headless = true;
         session.display = Display::None;
         session.screenshot.reset();
@@ -103,7 +103,7 @@ public:
     GameSession* session() { return session_.get(); }
 
 private:
-    TemporaryFolder folder_{"chainshot-solve"};
+    engine::TemporaryFolder folder_{"chainshot-solve"};
     std::unique_ptr<GameSession> session_;
 };
 
@@ -229,11 +229,6 @@ bool LevelReport::won() const {
     auto isWin = [](const AimTrial& trial) { return trial.outcome == Outcome::Won; };
     return std::any_of(sweep.begin(), sweep.end(), isWin) ||
            std::any_of(refined.begin(), refined.end(), isWin);
-}
-
-int LevelReport::sweepWins() const {
-    return static_cast<int>(std::count_if(sweep.begin(), sweep.end(),
-                                          [](const AimTrial& t) { return t.outcome == Outcome::Won; }));
 }
 
 std::vector<float> LevelReport::winningTurns() const {

@@ -64,7 +64,6 @@ struct LevelReport {
     std::string error;              // set when the level could not be played at all
 
     bool won() const;
-    int sweepWins() const;
     // Sorted turns that won, sweep and refinement together.
     std::vector<float> winningTurns() const;
     // The winning angle: every winning aim stands for the step it was measured at (the fine step once

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/GameSession.h"
-#include "bench/support/CountingAllocator.h"
 #include "bench/support/DominoLine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -23,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "game/ball/RayCastReflection.h"
 #include "game/outcome/GameUI.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -58,13 +58,13 @@ void BM_AimUpdateAmongSixtyColliders(benchmark::State& state) {
     auto& aim = ball.AddComponent<RayCastReflection>();
     world.Frame(1.0f / 60);
     aim.Reflections();  // warm: the lists have their room
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) {
         aim.Reflections();
         benchmark::DoNotOptimize(aim.pos.data());
     }
     state.counters["allocations_per_call"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(alloctest::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["path_points"] = static_cast<double>(aim.pos.size());
 }
 BENCHMARK(BM_AimUpdateAmongSixtyColliders)->Unit(benchmark::kMicrosecond);

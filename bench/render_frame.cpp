@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/GameSession.h"
-#include "app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/GlRenderBackend.h"
@@ -98,7 +98,7 @@ BENCHMARK(DrawTestLevelOffscreen)->Unit(benchmark::kMillisecond)->MeasureProcess
 
 // The whole game offscreen on a scratch data folder, run on 60 Hz frames up to a moment of its opening.
 struct GameScreen {
-    app::TemporaryFolder data{"chainshot-bench"};
+    engine::TemporaryFolder data{"chainshot-bench"};
     std::unique_ptr<app::GameSession> session;
 
     // `level` < 0: the first scene of the build list (empty: the game's); else that level of the game
@@ -106,7 +106,7 @@ struct GameScreen {
     GameScreen(const std::string& buildList, int level, double seconds) {
         app::SessionOptions options;
         options.buildList = buildList;
-        options.dataDir = data.path();
+        options.dataDir = data.path().string();
         options.display = app::Display::Offscreen;
         options.seed = 5;
         session = app::GameSession::Start(options);

@@ -2,7 +2,7 @@
 // a frame; and the heap allocations of a running frame (counted by the counting allocator of bench/support).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
@@ -60,13 +61,9 @@ const bool registered =
 
 // A folder of its own under the system's temporary folder, removed at exit.
 struct TempFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("chainshot_bench_scene_" + std::to_string(::getpid()));
+    engine::TemporaryFolder folder{"chainshot-bench-scene"};
+    std::filesystem::path path = folder.path();
     TempFolder() { std::filesystem::create_directories(path / "prefabs"); }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
 };
 TempFolder& Temp() {
     static TempFolder folder;
@@ -170,10 +167,10 @@ void BM_Frame10000Updates(benchmark::State& state) {
     engine::Time::Reset();
     for (int i = 0; i < 10000; ++i) world.CreateObject("Ticker").AddComponent<Ticker>();
     for (int frame = 0; frame < 10; ++frame) world.Frame(1 / 60.0f);  // Start runs; lists settle
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) world.Frame(1 / 60.0f);
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(alloctest::Allocations() - before), benchmark::Counter::kAvgIterations);
     state.counters["updates_per_frame"] = 10000;
 }
 BENCHMARK(BM_Frame10000Updates)->Unit(benchmark::kMicrosecond);
@@ -187,10 +184,10 @@ void BM_FrameLoadedScene(benchmark::State& state) {
     engine::Time::Reset();
     if (!world.scenes().LoadFileNow(file, "Running")) state.SkipWithError("the scene did not load");
     for (int frame = 0; frame < 10; ++frame) world.Frame(1 / 60.0f);
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) world.Frame(1 / 60.0f);
     state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(alloctest::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameLoadedScene)->Unit(benchmark::kMicrosecond);
 

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/settings/StoredSettings.h"
 
 namespace {
 
 void BM_FlushHundredChangedKeys(benchmark::State& state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "chainshot-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
+    const engine::TemporaryFolder folder("chainshot-bench");
+    if (folder.path().empty()) {
         state.SkipWithError("cannot make a temporary folder");
         return;
     }
-    auto settings = engine::StoredSettings::Open(std::filesystem::path(folder) / "settings.db");
+    auto settings = engine::StoredSettings::Open(folder / "settings.db");
     if (!settings) {
         state.SkipWithError("cannot open the store");
         return;
@@ -35,7 +36,6 @@ void BM_FlushHundredChangedKeys(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
     settings.reset();
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FlushHundredChangedKeys)->Unit(benchmark::kMicrosecond);
 

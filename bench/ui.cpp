@@ -4,7 +4,7 @@
 // bench/support).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -67,11 +68,10 @@ public:
         engine::Input::Reset();
         world.AddModule(input);
         world.AddModule(events);
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("chainshot-bench-ui-" + std::to_string(getpid()) + ".json");
+        const engine::TemporaryFolder folder("chainshot-bench-ui");
+        const auto file = folder / "LevelList.json";
         std::ofstream(file) << LevelListScene();
         loaded = world.scenes().LoadFileNow(file, "LevelList");
-        std::filesystem::remove(file);
         for (int i = 0; i < 3; ++i) world.Frame(1 / 60.0f);  // lays the labels out once
     }
     ~UiBench() {
@@ -92,13 +92,13 @@ void BM_BuildDrawList60Buttons(benchmark::State& state) {
     }
     engine::UiDrawList list;
     list.Build(bench.world);
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) {
         list.Build(bench.world);
         benchmark::DoNotOptimize(list.quads.data());
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(alloctest::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
     state.counters["quads"] = static_cast<double>(list.quads.size());
 }
 BENCHMARK(BM_BuildDrawList60Buttons);
@@ -109,10 +109,10 @@ void BM_Frame60Buttons(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) bench.world.Frame(1 / 60.0f);
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(alloctest::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Frame60Buttons);
 
@@ -123,15 +123,15 @@ void BM_TapThrough60Buttons(benchmark::State& state) {
         state.SkipWithError("the scene did not load");
         return;
     }
-    const long before = benchsupport::Allocations();
+    const long before = alloctest::Allocations();
     for (auto _ : state) {
         engine::Input::Push({engine::InputEvent::Kind::PointerDown, {100, 1500}, engine::KeyCode::None});
         bench.world.Frame(1 / 60.0f);
         engine::Input::Push({engine::InputEvent::Kind::PointerUp, {100, 1500}, engine::KeyCode::None});
         bench.world.Frame(1 / 60.0f);
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(benchsupport::Allocations() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(alloctest::Allocations() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TapThrough60Buttons);
 

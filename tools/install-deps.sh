@@ -13,6 +13,7 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libgles2
   nginx-light curl dpkg-dev file
   clang libclang-rt-14-dev llvm
+  python3 clang-format
 )
 
 missing=()

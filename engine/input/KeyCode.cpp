@@ -21,9 +21,4 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view KeyCodeName(KeyCode key) {
-    const auto index = static_cast<size_t>(key);
-    return index < kNames.size() ? kNames[index] : "None";
-}
-
 }  // namespace engine

@@ -70,6 +70,5 @@ enum class KeyCode {
 
 // "Space", "A", "Alpha1", "F12"...; nullopt for an unknown name.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
-std::string_view KeyCodeName(KeyCode key);
 
 }  // namespace engine

@@ -434,12 +434,6 @@ void PhysicsWorld::SetMaxSubSteps(int steps) {
     impl_->settings.maxSubSteps = std::max(1, steps);
 }
 
-void PhysicsWorld::SetSolverIterations(int iterations) {
-    impl_->settings.solverIterations = std::max(1, iterations);
-    impl_->quiet = false;
-    impl_->world->getSolverInfo().m_numIterations = impl_->settings.solverIterations;
-}
-
 int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
     Impl& w = *impl_;
     if (w.simulating) {

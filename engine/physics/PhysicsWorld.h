@@ -35,7 +35,6 @@ public:
     // Ignored (logged) unless positive.
     void SetFixedStep(float seconds);
     void SetMaxSubSteps(int steps);
-    void SetSolverIterations(int iterations);
 
     // Adds scaled time and runs as many fixed steps as fit (at most maxSubSteps; the rest of the time is
     // dropped). Zero or negative time does nothing. After each step, that step's events are passed to

@@ -118,14 +118,4 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));
 }
 
-Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
-    const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    if (orthographic) return {nearPoint, transform().forward()};
-    return {nearPoint, glm::normalize(nearPoint - transform().position())};
-}
-
-Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
-}
-
 }  // namespace engine

@@ -50,8 +50,6 @@ public:
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Ray ViewportPointToRay(const Vector3& viewport) const;
-    Ray ScreenPointToRay(const Vector3& screen) const;
 };
 
 template <class E>

@@ -47,7 +47,6 @@ public:
     void Clear() { particles_.clear(); }
     // Emitting, or particles still alive.
     bool isPlaying() const { return emitting_ || !particles_.empty(); }
-    bool isEmitting() const { return emitting_; }
     const std::vector<Particle>& particles() const { return particles_; }
     // Size and colour of a particle at its age.
     float SizeOf(const Particle& particle) const;

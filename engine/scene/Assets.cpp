@@ -65,14 +65,6 @@ void Assets::Reset() {
     ClearCache();
 }
 
-void Assets::AddSearchRoot(std::filesystem::path root) {
-    auto& roots = State().searchRoots;
-    const bool known =
-        std::any_of(roots.begin(), roots.end(), [&](const auto& r) { return r->root() == root; });
-    if (!known) roots.push_back(std::make_unique<FolderAssetSource>(std::move(root)));
-    ClearCache();
-}
-
 bool Assets::Exists(std::string_view assetPath) {
     auto normal = NormalAssetPath(assetPath);
     return normal && SourceOf(*normal);

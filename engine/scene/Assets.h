@@ -26,9 +26,6 @@ public:
     static void SetRoot(std::filesystem::path root);
     // Reads assets from another source from now on (an archive, a phone's asset manager).
     static void SetSource(std::unique_ptr<AssetSource> source);
-    // A further folder looked in, after the source, for assets the source does not have (fonts copied in at
-    // build time). The build's CHAINSHOT_EXTRA_ASSET_DIR is one from the start.
-    static void AddSearchRoot(std::filesystem::path root);
 
     // Whether an asset path like "scenes/Game.json" names an asset; false for a path that would leave the
     // assets.

@@ -64,7 +64,6 @@ public:
 
     // True until it completes, is killed or its lifetime expires; also while it waits out its delay.
     bool IsPlaying() const;
-    bool HasStarted() const { return started_; }
 
     // Moves the clock by this frame's time (scaled or unscaled, as set) and applies the new value. Order
     // within a frame: OnStart (once, when the delay is over), the value, OnUpdate, and after the last

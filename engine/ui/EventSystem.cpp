@@ -65,10 +65,6 @@ Selectable* EventSystem::ControlFor(Graphic* graphic) {
     return nullptr;
 }
 
-bool EventSystem::IsPointerOverUi(World& world) {
-    return Raycast(world, Vector2(Input::mousePosition())) != nullptr;
-}
-
 void EventSystem::EarlyUpdate(World& world) {
     const Vector2 position(Input::mousePosition());
     PointerEventData pointer;

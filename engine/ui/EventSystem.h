@@ -39,8 +39,6 @@ public:
     Graphic* Raycast(World& world, const Vector2& screenPoint);
     // The control a press on the graphic reaches, or nullptr.
     static Selectable* ControlFor(Graphic* graphic);
-    // Whether the pointer is over a raycast target now.
-    bool IsPointerOverUi(World& world);
     // The control held down, if any.
     Selectable* pressed() const { return pressed_.get(); }
 

@@ -31,7 +31,6 @@ public:
 
     // The control's own switch and every enabled group above it.
     bool IsInteractable() const;
-    bool isPressed() const { return pressed_; }
     Graphic* TargetGraphic() const;
 
     // From the event system. A press goes down and up on the same control: a click.

@@ -67,11 +67,6 @@ const TextLayoutResult& Text::Layout(const Rect& rect, float pixelsPerUnit) {
     return layout_;
 }
 
-Vector2 Text::PreferredSize() {
-    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-    return Layout(RectTransform::RectOf(transform()), canvas ? canvas->scaleFactor() : 1.0f).size;
-}
-
 void Text::Populate(UiQuadWriter& out) {
     if (text.empty()) return;
     const TextLayoutResult& laid = Layout(out.rect(), out.pixelsPerUnit());

@@ -28,8 +28,6 @@ public:
     Font* ResolvedFont();
     // The layout for this rectangle at this pixel density.
     const TextLayoutResult& Layout(const Rect& rect, float pixelsPerUnit);
-    // The size the text takes laid out in its own rectangle (widest line, lines' height), in units.
-    Vector2 PreferredSize();
 
     void Populate(UiQuadWriter& out) override;
 

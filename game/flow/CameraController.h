@@ -118,9 +118,6 @@ public:
     bool playing() const { return playing_; }
     bool paused() const { return paused_; }
 
-    // The icons made by the last opening of the level list.
-    const std::vector<engine::Ref<engine::GameObject>>& levelIcons() const { return levelIcons_; }
-
 private:
     // The way out of every level: camera animations backwards, then the wipe closes (and the scene's wiring
     // of its out-event calls Reload).

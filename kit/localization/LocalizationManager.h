@@ -33,7 +33,6 @@ public:
     // A language chosen on the command line: every manager created afterwards uses it in place of the
     // scene's defaultyLanguage. nullopt goes back to the scene's choice.
     static void SetLanguageOverride(std::optional<Language> language) { languageOverride = language; }
-    static std::optional<Language> LanguageOverride() { return languageOverride; }
     // The choice that stands for a device language: CHINESE for Simplified Chinese, else ENGLISH.
     static Language LanguageFor(engine::SystemLanguage language);
 

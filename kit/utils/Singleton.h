@@ -12,7 +12,6 @@ class Singleton : public engine::Component {
 public:
     // What the slot holds: the live instance, or nullptr. Never creates or searches.
     static T* instance() { return m_Instance.get(); }
-    static void SetInstance(T* value) { m_Instance = value; }
     // False once the instance has been destroyed, even though the slot still names it.
     static bool IsInstanceExists() { return m_Instance.get() != nullptr; }
 

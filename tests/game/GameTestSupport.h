@@ -24,6 +24,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
@@ -40,21 +41,9 @@ using engine::GameObject;
 using engine::Vector3;
 
 // A folder under the system temp folder, removed with everything in it when this goes.
-class TempFolder {
+class TempFolder : public engine::TemporaryFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("chainshot-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    TempFolder() : TemporaryFolder("chainshot-game") {}
 
 private:
     std::filesystem::path path_;

@@ -1,45 +1,52 @@
-// The replaced global allocator behind AllocationCounter; alone in its file so that no caller inlines it.
+// The replaced global allocator behind AllocationCounter; alone in its file, and not inlined, so that no
+// caller bypasses it.
 #include "tests/support/AllocationCounter.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
-long allocations = 0;
+long allocations = 0;  // every allocation of the program
+long counted = 0;      // those a live counter counts
 std::size_t largest = 0;
 std::size_t smallestCounted = 0;
 bool counting = false;
 }  // namespace
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
     if (counting) {
-        if (size >= smallestCounted) ++allocations;
+        if (size >= smallestCounted) ++counted;
         if (size > largest) largest = size;
     }
     if (void* block = std::malloc(size ? size : 1)) return block;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
+[[gnu::noinline]] void* operator new[](std::size_t size) {
     return operator new(size);
 }
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
     std::free(block);
 }
-void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
-void operator delete[](void* block) noexcept {
+[[gnu::noinline]] void operator delete[](void* block) noexcept {
     std::free(block);
 }
-void operator delete[](void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* block, std::size_t) noexcept {
     std::free(block);
 }
 
 namespace alloctest {
 
+long Allocations() {
+    return allocations;
+}
+
 AllocationCounter::AllocationCounter(std::size_t smallest) {
     smallestCounted = smallest;
-    allocations = 0;
+    counted = 0;
     largest = 0;
     counting = true;
 }
@@ -47,7 +54,7 @@ AllocationCounter::~AllocationCounter() {
     counting = false;
 }
 long AllocationCounter::Count() const {
-    return allocations;
+    return counted;
 }
 std::size_t AllocationCounter::Largest() const {
     return largest;

@@ -1,10 +1,15 @@
-// Counts heap allocations of a test program while a counter lives: linking it replaces the global allocator.
+// Counts heap allocations of a test or benchmark program: linking AllocationCounter.cpp replaces the
+// global allocator with a counting one.
 #pragma once
 
 #include <cstddef>
 
 namespace alloctest {
 
+// Allocations made by the program so far.
+long Allocations();
+
+// Allocations made while a counter lives (one at a time).
 class AllocationCounter {
 public:
     // Counts the allocations of at least `smallest` bytes.

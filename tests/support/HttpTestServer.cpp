@@ -22,13 +22,6 @@
 namespace testsupport {
 namespace {
 
-std::filesystem::path MakeTempDir(const char* prefix) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -249,7 +242,6 @@ void StopChild(pid_t child) {
 }  // namespace
 
 HttpTestServer::HttpTestServer() {
-    dir_ = MakeTempDir("chainshot-http-");
     std::error_code error;
     if (dir_.empty() || !std::filesystem::create_directory(dir_ / "routes", error)) return;
     const int listener = Listen(port_);
@@ -268,8 +260,6 @@ HttpTestServer::HttpTestServer() {
 
 HttpTestServer::~HttpTestServer() {
     StopChild(child_);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string HttpTestServer::Url(std::string_view path) const {
@@ -324,7 +314,6 @@ int HttpTestServer::Hits(std::string_view path) const {
 
 SelfSignedTlsServer::SelfSignedTlsServer() {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) return;
-    dir_ = MakeTempDir("chainshot-tls-");
     if (dir_.empty()) return;
     const std::string key = (dir_ / "key.pem").string();
     const std::string cert = (dir_ / "cert.pem").string();
@@ -367,8 +356,6 @@ SelfSignedTlsServer::SelfSignedTlsServer() {
 
 SelfSignedTlsServer::~SelfSignedTlsServer() {
     StopChild(child_);
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string SelfSignedTlsServer::Url(std::string_view path) const {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/TemporaryFolder.h"
+
 namespace testsupport {
 
 // Answers by path (the query is ignored for routing), one child process per connection. A path given an
@@ -50,7 +52,8 @@ public:
 private:
     pid_t child_ = -1;
     int port_ = 0;
-    std::filesystem::path dir_;
+    engine::TemporaryFolder folder_{"chainshot-http"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 // An HTTPS server on 127.0.0.1 whose certificate is self-signed, so every normal check rejects it.
@@ -69,7 +72,8 @@ public:
 private:
     pid_t child_ = -1;
     int port_ = 0;
-    std::filesystem::path dir_;
+    engine::TemporaryFolder folder_{"chainshot-tls"};
+    std::filesystem::path dir_ = folder_.path();
 };
 
 // A port on 127.0.0.1 that was free a moment ago: connecting to it is refused.

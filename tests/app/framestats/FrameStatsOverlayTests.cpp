@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "app/FrameStatsOverlay.h"
-#include "app/TemporaryFolder.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -44,7 +44,7 @@ TEST(FrameStatsOverlay, AveragesEachHalfSecondAndShowsTheLastDrawCalls) {
     EXPECT_EQ(overlay.line(), "20 fps  30.0 ms  20 draw calls");
 
     // A scene load keeps the overlay.
-    app::TemporaryFolder folder("frame-stats");
+    engine::TemporaryFolder folder("frame-stats");
     const auto scene = std::filesystem::path(folder.path()) / "Empty.json";
     std::ofstream(scene) << R"({"objects": [{"name": "Thing"}]})";
     ASSERT_TRUE(world.scenes().LoadFileNow(scene, "Empty"));

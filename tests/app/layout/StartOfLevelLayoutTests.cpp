@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/GameSession.h"
-#include "app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         engine::Screen::SetSize(GetParam().first, GetParam().second);
         app::SessionOptions options;
-        options.dataDir = data.path();
+        options.dataDir = data.path().string();
         options.seed = 3;
         options.fakeAds = app::FakeAdsAnswers{};
         session = app::GameSession::Start(options);
@@ -152,7 +152,7 @@ protected:
         banner->SetActive(true);
     }
 
-    app::TemporaryFolder data{"chainshot-layout"};
+    engine::TemporaryFolder data{"chainshot-layout"};
     std::unique_ptr<app::GameSession> session;
 };
 

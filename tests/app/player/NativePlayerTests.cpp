@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
 
@@ -21,9 +22,7 @@ namespace {
 class NativePlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-player-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         PlayerOptions options;
         options.dataDir = folder.string();
         options.headless = true;
@@ -37,11 +36,10 @@ protected:
         player.reset();
         engine::Application::SetDeviceLanguageOverride(std::nullopt);
         engine::Application::SetPersistentDataPath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-player"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<NativePlayer> player;
 };
 
@@ -115,18 +113,16 @@ TEST_F(NativePlayerTest, TheGameAskingToLeaveEndsTheFramesUntilTheNextStart) {
 }
 
 TEST(NativePlayerStart, AssetsThatCannotBeReadLeaveNoGame) {
-    const auto file = std::filesystem::temp_directory_path() / "chainshot-player-not-a.zip";
+    const engine::TemporaryFolder folder("chainshot-player");
+    const auto file = folder / "not-a.zip";
     std::ofstream(file) << "not an archive";
     engine::LogCapture log;
     PlayerOptions options;
-    options.dataDir = (std::filesystem::temp_directory_path() / "chainshot-player-unused").string();
+    options.dataDir = (folder / "unused").string();
     options.assets = file.string();
     options.headless = true;
     EXPECT_EQ(NativePlayer::Create(options), nullptr);
     EXPECT_TRUE(log.Contains("Cannot read the assets", engine::LogLevel::Error));
-    std::filesystem::remove(file);
-    std::error_code ignored;
-    std::filesystem::remove_all(options.dataDir, ignored);
     engine::Application::SetPersistentDataPath("");
 }
 

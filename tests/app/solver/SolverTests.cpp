@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Solver.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "kit/manager/GameEvent.h"
 
 namespace {
@@ -32,12 +33,9 @@ std::string Table(const std::string& output) {
 class SolverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "solver-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         options_.scene = kLevel.string();
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     // Writes a variant of the level and points the options at it.
     void UseVariant(const nlohmann::json& scene) {
@@ -53,7 +51,8 @@ protected:
         return facts.value_or(app::SceneFacts{});
     }
 
-    std::filesystem::path folder_;
+    engine::TemporaryFolder scratch_{"solver-test"};
+    std::filesystem::path folder_ = scratch_.path();
     app::SolverOptions options_;
 };
 

@@ -101,6 +101,7 @@ TEST(FrameAllocation, TheCounterSeesAllocations) {
     {
         alloctest::AllocationCounter counter;
         auto block = std::make_unique<int>(1);
+        asm volatile("" : : "g"(block.get()) : "memory");  // the block escapes, so the compiler keeps it
         allocations = counter.Count();
     }
     EXPECT_EQ(allocations, 1);

@@ -16,25 +16,15 @@
 #include "engine/assets/ArchiveAssetSource.h"
 #include "engine/assets/FolderAssetSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {
 namespace {
 
-class Scratch {
+class Scratch : public TemporaryFolder {
 public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-assets-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+    Scratch() : TemporaryFolder("chainshot-assets") {}
 };
 
 // Writes a zip of (name, content) entries, stored without compression; a name ending in '/' is a folder.

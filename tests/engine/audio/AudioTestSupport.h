@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/TemporaryFolder.h"
+
 namespace audiotest {
 
 // A sine at amplitude (0..1 of full scale); stereo repeats it on both channels unless rightSilent.
@@ -30,17 +32,11 @@ std::vector<uint8_t> WavBytes(std::span<const int16_t> samples, int channels, in
                               const WavLayout& layout = {});
 
 // A folder under the system temp folder, removed with everything in it when this goes.
-class TempDir {
+class TempDir : public engine::TemporaryFolder {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : TemporaryFolder("chainshot-audio") {}
+    const std::filesystem::path& Path() const { return path(); }
+    std::string File(const std::string& name) const { return (path() / name).string(); }
 };
 
 void WriteFile(const std::string& path, std::span<const uint8_t> bytes);

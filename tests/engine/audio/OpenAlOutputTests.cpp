@@ -14,6 +14,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -23,8 +24,6 @@ namespace {
 class WaveWriterSetup {
 public:
     WaveWriterSetup() {
-        dir_ = std::filesystem::temp_directory_path() / ("chainshot-openal-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
         file_ = (dir_ / "mix.wav").string();
         const std::string conf = (dir_ / "alsoft.conf").string();
         std::ofstream(conf) << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
@@ -33,14 +32,11 @@ public:
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "wave", 1);
     }
-    ~WaveWriterSetup() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
     const std::string& File() const { return file_; }
 
 private:
-    std::filesystem::path dir_;
+    TemporaryFolder folder_{"chainshot-openal"};
+    std::filesystem::path dir_ = folder_.path();
     std::string file_;
 };
 

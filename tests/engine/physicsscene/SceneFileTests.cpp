@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/physicsscene/PhysicsSceneSupport.h"
 
@@ -19,12 +20,10 @@ using nlohmann::json;
 class PhysicsSceneFileTest : public PhysicsSceneTest {
 protected:
     bool Load(const json& scene) {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("physicsscene-" + std::to_string(::getpid()) + ".json");
+        const engine::TemporaryFolder folder("chainshot-physicsscene");
+        const std::filesystem::path file = folder / "scene.json";
         std::ofstream(file) << scene.dump();
-        const bool loaded = world.scenes().LoadFileNow(file, "physics");
-        std::filesystem::remove(file);
-        return loaded;
+        return world.scenes().LoadFileNow(file, "physics");
     }
     static json Object(const std::string& name, const Vector3& position, json components) {
         return {

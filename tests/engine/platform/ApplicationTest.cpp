@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -48,20 +49,9 @@ private:
 };
 
 // A fresh temporary folder, removed with everything in it at the end.
-class TempDir {
+class TempDir : public TemporaryFolder {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "chainshot-app-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    TempDir() : TemporaryFolder("chainshot-app") {}
 };
 
 struct LanguageCase {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
@@ -18,30 +19,17 @@
 namespace rendertest {
 
 // A fresh folder under the system's temp folder, removed with its contents at the end.
-class ScratchFolder {
+class ScratchFolder : public engine::TemporaryFolder {
 public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-render-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchFolder() : TemporaryFolder("chainshot-render") {}
 
-    const std::filesystem::path& path() const { return path_; }
     // Writes a file under the folder (making its folders) and gives its full path.
     std::filesystem::path Write(const std::string& relative, const std::string& text) const {
-        const std::filesystem::path file = path_ / relative;
+        const std::filesystem::path file = path() / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 // A running world on a fresh clock, reading assets from a scratch folder; scenes load from JSON text.

@@ -15,6 +15,7 @@
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
@@ -32,8 +33,8 @@ public:
 };
 
 TEST(EngineState, ResetPutsBackEveryGlobalAsAtStart) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("chainshot-reset-" + std::to_string(getpid()));
+    const engine::TemporaryFolder scratch("chainshot-reset");
+    const std::filesystem::path folder = scratch.path();
     const std::string defaultDataPath = engine::Application::PersistentDataPath();
     const auto defaultLanguage = engine::Application::DeviceLanguage();
     const std::filesystem::path defaultRoot = engine::Assets::Root();
@@ -99,7 +100,6 @@ TEST(EngineState, ResetPutsBackEveryGlobalAsAtStart) {
         EXPECT_FALSE(engine::ScreenCapture::CaptureScreenshot("shot.png"));  // no capturer left
     }
     settings.reset();
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/settings/StoredValue.h"
 
 namespace engine {
@@ -47,16 +48,11 @@ public:
 
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(folder.empty());
         file = folder / "settings.db";
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-settings"};
+    std::filesystem::path folder = scratch_.path();
     std::filesystem::path file;
 };

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/ScenarioSteps.h"
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -20,11 +21,6 @@ namespace {
 class UiStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("chainshot-ui-steps-" + std::to_string(getpid()) + "-" + test->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         app::SessionOptions options;
         options.dataDir = folder.string();
         session = app::GameSession::Start(options);
@@ -39,10 +35,7 @@ protected:
         ASSERT_TRUE(session->world().scenes().LoadFileNow(file, "Menu"));
         Calls().clear();
     }
-    void TearDown() override {
-        session.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { session.reset(); }
     std::optional<std::string> Step(const std::string& json) {
         const auto step = nlohmann::json::parse(json);
         const auto* handler = app::ScenarioSteps::Find(step["do"].get<std::string>());
@@ -50,7 +43,8 @@ protected:
         return (*handler)(step, *session);
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-ui-steps"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<app::GameSession> session;
 };
 

@@ -48,21 +48,15 @@ UiTest::UiTest() {
     world.AddModule(input);
     world.AddModule(events);
     Calls().clear();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() / ("chainshot-ui-" + std::to_string(getpid()) + "-" +
-                                                        info->test_suite_name() + "-" + info->name());
-    std::filesystem::create_directories(folder_);
 }
 
 UiTest::~UiTest() {
     world.RemoveModule(events);
     world.RemoveModule(input);
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
 }
 
 bool UiTest::Load(const std::string& json) {
-    const auto file = folder_ / ("scene" + std::to_string(++scenes_) + ".json");
+    const auto file = folder_.path() / ("scene" + std::to_string(++scenes_) + ".json");
     std::ofstream(file) << json;
     engine::LogCapture log;
     const bool loaded = world.scenes().LoadFileNow(file, "UiTest");

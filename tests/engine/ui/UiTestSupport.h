@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -72,7 +73,7 @@ protected:
     engine::World world;
 
 private:
-    std::filesystem::path folder_;
+    engine::TemporaryFolder folder_{"chainshot-ui"};
     int scenes_ = 0;
 };
 

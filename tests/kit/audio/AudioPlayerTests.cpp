@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/reflect/Argument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -179,16 +180,8 @@ TEST_F(AudioPlayerTest, ButtonSoundsPlayTheButtonClipAtTheGivenOrARandomPitch) {
 // Two scenes that each hold the sound player with the game's own sounds.
 class SurvivingPlayerTest : public AudioPlayerTest {
 protected:
-    SurvivingPlayerTest() {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("chainshot-kit-audio-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
-    }
-    ~SurvivingPlayerTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    SurvivingPlayerTest() {}
+    ~SurvivingPlayerTest() override {}
     std::filesystem::path Scene(const std::string& name) {
         const std::filesystem::path file = folder / (name + ".json");
         std::ofstream(file) << R"({"objects": [
@@ -205,7 +198,8 @@ protected:
         ]})";
         return file;
     }
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-kit-audio"};
+    std::filesystem::path folder = scratch_.path();
 };
 
 TEST_F(SurvivingPlayerTest, TheMusicGoesOnAcrossSceneLoadsAndALaterCopyDestroysItself) {

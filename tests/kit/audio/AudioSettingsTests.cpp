@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -29,9 +30,6 @@ using Tamber::Audio::AudioManager;
 class AudioSettingsTest : public ::testing::Test {
 protected:
     AudioSettingsTest() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("chainshot-audio-settings-" + std::to_string(getpid()) + "-" + std::to_string(++count));
-        std::filesystem::remove_all(folder);
         settings = engine::StoredSettings::Open(folder / "settings.db");
         engine::StoredSettings::SetCurrent(settings.get());
         world.MakeCurrent();
@@ -44,7 +42,6 @@ protected:
     ~AudioSettingsTest() override {
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
-        std::filesystem::remove_all(folder);
     }
 
     AudioManager& Manager() {
@@ -74,8 +71,8 @@ protected:
         for (int i = 0; i < n; ++i) world.Frame(dt);
     }
 
-    static inline int count = 0;
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-audio-settings"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<engine::StoredSettings> settings;
     engine::World world;
     std::shared_ptr<engine::AudioMixer> mixer;

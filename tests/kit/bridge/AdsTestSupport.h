@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/platform/AndroidActivity.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
@@ -44,8 +45,6 @@ protected:
         world.MakeCurrent();
         world.AddModule(web);
         world.AddModule(bridge);
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-adsdata-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         OpenSettings();
         android = ActivityRecorder::Install();
     }
@@ -53,8 +52,6 @@ protected:
         engine::AndroidActivity::Uninstall();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // (Re)opens the store from its file, as a new start of the app does.
@@ -91,7 +88,8 @@ protected:
     engine::World world;
     engine::WebModule web;
     engine::AndroidBridgeModule bridge;
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-adsdata"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<engine::StoredSettings> settings;
     std::shared_ptr<ActivityLog> android;
 };

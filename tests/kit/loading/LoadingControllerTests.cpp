@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
@@ -49,19 +50,13 @@ constexpr const char* kScene = R"({"objects": [
 class LoadingTest : public ::testing::Test {
 protected:
     LoadingTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-loading-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         engine::Assets::SetRoot(std::filesystem::path(CHAINSHOT_TEST_DIR) / "kit/loading/data/assets");
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
         world.AddModule(web);
         Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
     }
-    ~LoadingTest() override {
-        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~LoadingTest() override { Tamber::Spread::SpreadManager::SpreadPictureCached.Clear(); }
 
     // Loads the loading scene; the percentage label survives the scene change so it can be read after.
     void Load() {
@@ -100,7 +95,8 @@ protected:
         for (int i = 0; i < n; ++i) world.Frame(dt);
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-loading"};
+    std::filesystem::path folder = scratch_.path();
     engine::WebModule web;
     engine::World world;
     LoadingController* loading = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -39,19 +40,13 @@ std::string PlayTimesEvent(int n) {
 // A temporary folder holding the settings file; each Run is one launch of the app with its own world.
 class KitStartTest : public ::testing::Test {
 protected:
-    KitStartTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-kitstart-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
-        engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);
-    }
+    KitStartTest() { engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting); }
     ~KitStartTest() override {
         engine::AndroidActivity::Uninstall();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
         engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);
         TamberManager::enableDebug = false;
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     void OpenSettings() {
@@ -94,7 +89,8 @@ protected:
         return log;
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-kitstart"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<engine::StoredSettings> settings;
 };
 

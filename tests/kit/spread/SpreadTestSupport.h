@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/World.h"
@@ -38,13 +39,11 @@ inline std::shared_ptr<engine::TextAsset> Text(std::string name, std::string tex
 
 // The bytes of a PNG of the given size, filled with one colour.
 inline std::string PngBytes(int width, int height, engine::Color colour = {0.2f, 0.6f, 1, 1}) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("chainshot-png-" + std::to_string(getpid()) + ".png");
+    const engine::TemporaryFolder folder("chainshot-png");
+    const std::filesystem::path file = folder / "picture.png";
     engine::Texture(width, height, colour).WritePng(file);
     std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return bytes;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 inline const char* kMarket = R"({"marketId":"m1","marketPackage":"com.market.app"})";
@@ -52,8 +51,6 @@ inline const char* kMarket = R"({"marketId":"m1","marketPackage":"com.market.app
 class SpreadTest : public ::testing::Test {
 protected:
     SpreadTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chainshot-spread-XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
         engine::Application::SetPersistentDataPath((folder / "data").string());
         engine::Application::SetUrlOpener([this](std::string_view url) {
             opened.emplace_back(url);
@@ -75,8 +72,6 @@ protected:
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
         engine::Application::SetUrlOpener(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // A new start of the app: a fresh world; the data folder and the stored settings stay.
@@ -140,7 +135,8 @@ protected:
         return settings->GetString(Tamber::Spread::SpreadManager::PREF_KEY_SPREAD_CONFIG);
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-spread"};
+    std::filesystem::path folder = scratch_.path();
     std::unique_ptr<engine::StoredSettings> settings;
     engine::WebModule web;
     std::unique_ptr<engine::World> world;

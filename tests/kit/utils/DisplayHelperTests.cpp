@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -40,12 +41,10 @@ class DisplayHelperTest : public ::testing::Test {
 protected:
     DisplayHelperTest() {
         world.MakeCurrent();
-        file = std::filesystem::temp_directory_path() /
-               ("chainshot-display-" + std::to_string(getpid()) + ".json");
+        const std::filesystem::path file = folder / "Display.json";
         std::ofstream(file) << kScene;
         EXPECT_TRUE(world.scenes().LoadFileNow(file, "Display"));
     }
-    ~DisplayHelperTest() override { std::filesystem::remove(file); }
     void Frames(int n, float dt = 1.0f / 100) {
         for (int i = 0; i < n; ++i) world.Frame(dt);
     }
@@ -54,7 +53,7 @@ protected:
         return engine::GameObject::Find("Canvas")->transform().GetChild(0)->gameObject();
     }
 
-    std::filesystem::path file;
+    engine::TemporaryFolder folder{"chainshot-display"};
     engine::World world;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "kit/utils/FileReader.h"
@@ -51,15 +52,9 @@ class FileReaderTest : public webtest::WebTest {
 protected:
     FileReaderTest() {
         FileReader::requests.clear();
-        dir = std::filesystem::temp_directory_path() / ("file-reader-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         reader = &world.CreateObject("FileReader").AddComponent<FileReader>();
     }
-    ~FileReaderTest() override {
-        FileReader::requests.clear();
-        std::filesystem::remove_all(dir);
-    }
+    ~FileReaderTest() override { FileReader::requests.clear(); }
 
     std::string Write(const std::string& name, const std::string& content) {
         std::ofstream(dir / name, std::ios::binary) << content;
@@ -70,7 +65,8 @@ protected:
         ++frame;
     }
 
-    std::filesystem::path dir;
+    engine::TemporaryFolder scratch_{"chainshot-file-reader"};
+    std::filesystem::path dir = scratch_.path();
     FileReader* reader = nullptr;
     int frame = 0;
 };

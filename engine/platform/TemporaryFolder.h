@@ -1,5 +1,6 @@
 // A fresh folder under the system's temp folder, removed with its contents at the end: the data folder of
-// a headless run, so scenarios and the solver never touch the player's files.
+// a headless run, so scenarios and the solver never touch the player's files, and the scratch folder of
+// tests and benchmarks.
 #pragma once
 
 #include <stdlib.h>
@@ -9,13 +10,16 @@
 #include <string_view>
 #include <system_error>
 
-namespace app {
+namespace engine {
 
 class TemporaryFolder {
 public:
+    // The folder is named after `prefix` with a unique ending.
     explicit TemporaryFolder(std::string_view prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::error_code ec;
+        const std::filesystem::path system = std::filesystem::temp_directory_path(ec);
+        if (ec) return;
+        std::string pattern = (system / (std::string(prefix) + "-XXXXXX")).string();
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TemporaryFolder() {
@@ -26,10 +30,11 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     // Empty when the folder could not be made.
-    const std::string& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
-}  // namespace app
+}  // namespace engine

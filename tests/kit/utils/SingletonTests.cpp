@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -20,17 +21,8 @@ using Tamber::Manager::GameConfig;
 
 class SingletonTest : public ::testing::Test {
 protected:
-    SingletonTest() {
-        static std::atomic<int> counter{0};
-        folder = std::filesystem::temp_directory_path() /
-                 ("chainshot-kit-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(folder);
-        world.MakeCurrent();
-    }
-    ~SingletonTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    SingletonTest() { world.MakeCurrent(); }
+    ~SingletonTest() override {}
 
     // A scene holding a GameConfig whose main canvas name tells which scene it came from, and a prop.
     std::filesystem::path Scene(const std::string& name) {
@@ -50,7 +42,8 @@ protected:
         return n;
     }
 
-    std::filesystem::path folder;
+    engine::TemporaryFolder scratch_{"chainshot-kit"};
+    std::filesystem::path folder = scratch_.path();
     engine::World world;
 };
 
