@@ -15,8 +15,8 @@
 #include "app/fakeads/LocalWebServer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/platform/Application.h"
 #include "engine/json/JsonCheck.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -274,7 +274,8 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
                     }
                 }
                 if (exitCode == 0) session->Frame(scenario->frameTime);
-                if (!webAddress.empty() || !options.server.empty()) SettleWeb(session->world(), webServer.get());
+                if (!webAddress.empty() || !options.server.empty())
+                    SettleWeb(session->world(), webServer.get());
             }
             if (session->finished()) exitCode = std::max(exitCode, *session->finished());
             session->Quit();

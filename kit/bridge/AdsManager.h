@@ -28,10 +28,10 @@ public:
     static constexpr std::string_view kUpdatePath = "ads/update.php";
 
     std::shared_ptr<engine::TextAsset> configFile;  // shipped configuration
-    std::string updateHostUrl;  // empty: kUpdatePath on the maker's server
-    std::string appid;                   // app id at the configuration server
-    std::string channel;                 // sent to the configuration server when not empty
-    bool noAds = false;                  // ready-queries answer false and native ads stay hidden
+    std::string updateHostUrl;                      // empty: kUpdatePath on the maker's server
+    std::string appid;                              // app id at the configuration server
+    std::string channel;                            // sent to the configuration server when not empty
+    bool noAds = false;                             // ready-queries answer false and native ads stay hidden
     float answerTimeout = 10;            // real seconds a show waits for the Android side, then fails
     ResultCallback callback;             // pending answer of the last interstitial or rewarded-video show
     std::optional<AdsConfig> adsConfig;  // absent until loaded; replaced whole, never edited

@@ -34,7 +34,7 @@ public:
     // a stand-in can show the promotion's own picture.
     static inline Manager::Event<> SpreadPictureCached{"SpreadManager.SpreadPictureCached"};
 
-    std::string spreadHostUrl;  // empty: kSpreadPath on the maker's server
+    std::string spreadHostUrl;                            // empty: kSpreadPath on the maker's server
     std::shared_ptr<engine::TextAsset> marketInfoFile;    // required
     std::shared_ptr<engine::TextAsset> spreadConfigFile;  // the built-in record; may be left out
     bool isMarketInstalled = false;                       // worked out once, when created

@@ -25,11 +25,15 @@ struct Task {
 struct Awaiter {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept { h.promise().condition = std::move(condition); }
+    void await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept {
+        h.promise().condition = std::move(condition);
+    }
     void await_resume() const noexcept {}
 };
 
-Awaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+Awaiter WaitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 Task Routine(std::shared_ptr<int> value) {
     co_await WaitUntil([value] { return *value > 0; });
@@ -48,7 +52,8 @@ int main() {
     task.handle.resume();  // runs to the co_await and suspends
     Scribble();
     *value = 1;
-    while (!task.handle.promise().condition()) {}
+    while (!task.handle.promise().condition()) {
+    }
     task.handle.promise().condition = nullptr;
     task.handle.resume();
     task.handle.destroy();
