@@ -5,19 +5,6 @@
 #include "engine/core/Log.h"
 
 namespace engine {
-namespace {
-
-// Text safe to put in a log line: control characters shown as '?', long names cut.
-std::string Printable(std::string_view text) {
-    constexpr size_t kMax = 200;
-    std::string out(text.substr(0, kMax));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (text.size() > kMax) out += "...";
-    return out;
-}
-
-}  // namespace
 
 std::unique_ptr<ArchiveAssetSource> ArchiveAssetSource::Open(const std::filesystem::path& file,
                                                              std::string& error, std::string_view prefix) {

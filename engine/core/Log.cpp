@@ -95,4 +95,13 @@ int LogCapture::ErrorCount() const {
     return n;
 }
 
+std::string Printable(std::string_view text) {
+    constexpr size_t kMax = 200;
+    std::string out(text.substr(0, kMax));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
 }  // namespace engine

@@ -100,16 +100,6 @@ bool IsCLocale(std::string_view locale) {
     return locale == "C" || locale == "POSIX" || locale.starts_with("C.") || locale.starts_with("C@");
 }
 
-// Text safe to put in a log line: control characters shown as '?', long text cut.
-std::string Printable(std::string_view text) {
-    constexpr size_t kMax = 200;
-    std::string out(text.substr(0, kMax));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (text.size() > kMax) out += "...";
-    return out;
-}
-
 std::string HomeFolder() {
     const std::string_view home = Env("HOME");
     if (!home.empty()) return std::string(home);
