@@ -339,8 +339,9 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
     std::optional<OpenFailure> damage;
     if (text != "ok") damage = OpenFailure{"is damaged (integrity_check: " + text + ")", true};
 
-    code =
-        QueryText(raw, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'", text);
+    // The table as SQLite itself sees it (from its schema's text), not by the schema row's type field,
+    // which a damaged file can spell otherwise while the table still holds the player's rows.
+    code = QueryText(raw, "SELECT count(*) FROM pragma_table_info('settings')", text);
     if (code != SQLITE_OK) {
         auto failure = Fail(code, "schema");
         if (damage) return damage;
@@ -363,6 +364,14 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
                     OpenFailure{"is damaged (read: " + failure->second + ")", !IsTransient(failure->first)};
         }
     }
+    // A schema row of a kind SQLite does not know passes integrity_check, but it is damage all the same.
+    std::string unknownKinds;
+    if (!damage &&
+        QueryText(
+            raw, "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index', 'view', 'trigger')",
+            unknownKinds) == SQLITE_OK &&
+        unknownKinds != "0")
+        damage = OpenFailure{"is damaged (its schema has a row of no known kind)", true};
     if (damage) db_.reset();
     return damage;
 }
