@@ -443,6 +443,16 @@ std::string WriteVersion3(const std::filesystem::path& file) {
     return bytes;
 }
 
+// A real store whose schema row spells its kind "tablE" (a flipped bit): SQLite still reads the table and
+// integrity_check passes, but a lookup by that field finds no table, which once hid every stored key.
+std::string SchemaKindMisspelt(const std::filesystem::path& file) {
+    std::string bytes = WrittenStore(file, {{"level", StoredValue(2)}, {"current_level", StoredValue(2)}});
+    const size_t at = bytes.find("tablesettingssettings");
+    EXPECT_NE(at, std::string::npos);
+    bytes[at + 4] = 'E';
+    return bytes;
+}
+
 // A table called settings that lets a key have two rows: its rows are carried into one that cannot.
 std::string NoPrimaryKey(const std::filesystem::path& file) {
     {
@@ -537,6 +547,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"RowsOutOfKeyOrder", RowsOutOfKeyOrder, kOutOfOrderKeys},
         BadFile{
             "WriteVersion3", WriteVersion3, {{"current_level", StoredValue(2)}, {"level", StoredValue(2)}}},
+        BadFile{"SchemaKindMisspelt",
+                SchemaKindMisspelt,
+                {{"current_level", StoredValue(2)}, {"level", StoredValue(2)}}},
         BadFile{"NoPrimaryKey", NoPrimaryKey, {{"level", StoredValue(3)}, {"name", StoredValue("p")}}},
         BadFile{"ForeignTable", ForeignTable, {}}),
     [](const auto& info) { return std::string(info.param.name); });
