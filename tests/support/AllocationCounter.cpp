@@ -25,6 +25,23 @@ bool counting = false;
 [[gnu::noinline]] void* operator new[](std::size_t size) {
     return operator new(size);
 }
+// The non-throwing forms too: the library's own would pair its allocator with the free() below.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+[[gnu::noinline]] void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+[[gnu::noinline]] void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
 [[gnu::noinline]] void operator delete(void* block) noexcept {
     std::free(block);
 }
