@@ -8,6 +8,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Component.h"
 #include "game/GameTypes.h"
+#include "tests/support/RegisteredTypes.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ const char* const kScenarioSteps[] = {
 
 TEST(RegisteredTypes, EveryGameComponentIsRegisteredAndMadeByName) {
     ASSERT_NE(engine::Registry::Find("Tamber.Manager.TamberManager"), nullptr);  // the kit's come first
-    for (const char* name : kGameTypes) {
-        SCOPED_TRACE(name);
-        const engine::TypeInfo* info = engine::Registry::Find(name);
-        ASSERT_NE(info, nullptr) << "not registered";
-        ASSERT_TRUE(info->create);
-        auto component = engine::Registry::Create(name);
-        ASSERT_NE(component, nullptr);
-        EXPECT_EQ(component->type(), info);
-    }
+    registrytest::ExpectMadeByName(kGameTypes);
 }
 
 TEST(RegisteredTypes, EveryScenarioStepIsRegistered) {

@@ -6,6 +6,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/Component.h"
 #include "kit/KitTypes.h"
+#include "tests/support/RegisteredTypes.h"
 
 namespace {
 
@@ -38,15 +39,7 @@ const char* const kKitTypes[] = {
 
 TEST(RegisteredTypes, EveryKitComponentIsRegisteredAndMadeByName) {
     ASSERT_NE(engine::Registry::Find("Transform"), nullptr);  // the engine's types come first
-    for (const char* name : kKitTypes) {
-        SCOPED_TRACE(name);
-        const engine::TypeInfo* info = engine::Registry::Find(name);
-        ASSERT_NE(info, nullptr) << "not registered";
-        ASSERT_TRUE(info->create);
-        auto component = engine::Registry::Create(name);
-        ASSERT_NE(component, nullptr);
-        EXPECT_EQ(component->type(), info);
-    }
+    registrytest::ExpectMadeByName(kKitTypes);
 }
 
 TEST(RegisteredTypes, RegisteringTheKitAgainChangesNothing) {
