@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/render/CameraClearFlags.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
@@ -12,7 +13,7 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    enum class ClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
+    using ClearFlags = CameraClearFlags;
 
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
