@@ -1,0 +1,106 @@
+# The engine's modules: each folder of engine/ is a static library chainshot_engine_<module> that links only
+# the modules it declares and the third-party libraries it uses. chainshot_engine is their union plus the
+# files at the root of engine/ (the engine's type registration and state reset), and is what the kit links.
+#
+#   chainshot_engine_module(<module> [DEPS <module>...] [LIBS <library>...])
+#   chainshot_engine_module(<module> IN <module>)
+#
+# DEPS are the engine modules whose headers the module includes; a module may include only its own folder
+# and those (tools/check_engine_includes.py checks every #include "engine/<module>/..." against this table,
+# and refuses a cycle). IN puts a module's folder into another module's library while the two include each
+# other: the host declares the deps of both. Outside Android every module is linked whole over only its
+# declared deps (chainshot_engine_<module>_module_check), so a call into an undeclared module fails to link.
+
+# Files a phone does not build: it has no SDL window; its GL view and activity drive the engine.
+set(CHAINSHOT_DESKTOP_ONLY_SOURCES engine/platform/Window.cpp engine/platform/SdlInput.cpp)
+
+# What every module shares: the include root, GLM's depth range and the asset folders.
+add_library(chainshot_engine_base INTERFACE)
+target_include_directories(chainshot_engine_base INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(chainshot_engine_base INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0
+  CHAINSHOT_ASSET_DIR="${CHAINSHOT_ASSET_DIR}" CHAINSHOT_EXTRA_ASSET_DIR="${CHAINSHOT_EXTRA_ASSET_DIR}")
+
+set(CHAINSHOT_ENGINE_MODULES "")  # the libraries
+set(CHAINSHOT_ENGINE_FOLDERS "")  # every folder of the table, also those IN another module
+
+function(chainshot_engine_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "IN" "DEPS;LIBS")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/${name}/*.cpp)
+  if(CHAINSHOT_ANDROID)
+    foreach(desktop ${CHAINSHOT_DESKTOP_ONLY_SOURCES})
+      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${desktop})
+    endforeach()
+  endif()
+  set(CHAINSHOT_ENGINE_FOLDERS ${CHAINSHOT_ENGINE_FOLDERS} ${name} PARENT_SCOPE)
+  if(arg_IN)
+    if(NOT TARGET chainshot_engine_${arg_IN} OR arg_DEPS OR arg_LIBS)
+      message(FATAL_ERROR "engine module ${name}: IN ${arg_IN} needs ${arg_IN} declared above it, and no DEPS or LIBS")
+    endif()
+    target_sources(chainshot_engine_${arg_IN} PRIVATE ${sources})
+    return()
+  endif()
+  add_library(chainshot_engine_${name} STATIC ${sources})
+  target_link_libraries(chainshot_engine_${name} PUBLIC chainshot_engine_base)
+  foreach(dep ${arg_DEPS})
+    target_link_libraries(chainshot_engine_${name} PUBLIC chainshot_engine_${dep})
+  endforeach()
+  target_link_libraries(chainshot_engine_${name} PUBLIC ${arg_LIBS})
+  set(CHAINSHOT_ENGINE_MODULES ${CHAINSHOT_ENGINE_MODULES} ${name} PARENT_SCOPE)
+endfunction()
+
+# The platform's libraries: GL ES 3.0 (libepoxy on the desktop; the NDK's GLESv3 on a phone, with
+# cmake/android/epoxy/gl.h standing in for libepoxy's header), the window and JNI.
+if(CHAINSHOT_ANDROID)
+  add_library(chainshot_gl INTERFACE)
+  target_include_directories(chainshot_gl INTERFACE ${CMAKE_SOURCE_DIR}/cmake/android)
+  target_link_libraries(chainshot_gl INTERFACE GLESv3 EGL)
+  set(CHAINSHOT_GL chainshot_gl)
+  set(CHAINSHOT_WINDOW android log)
+  set(CHAINSHOT_ANDROID_ASSETS android)
+else()
+  set(CHAINSHOT_GL PkgConfig::EPOXY)
+  set(CHAINSHOT_WINDOW SDL2::SDL2 JNI::JNI)
+  set(CHAINSHOT_ANDROID_ASSETS "")
+endif()
+add_library(chainshot_stb INTERFACE)
+target_include_directories(chainshot_stb INTERFACE ${STB_INCLUDE_DIR})
+
+#                       module    engine modules it includes                 third-party libraries
+chainshot_engine_module(core                                                 LIBS glm::glm)
+chainshot_engine_module(json                                                 LIBS nlohmann_json::nlohmann_json)
+chainshot_engine_module(time)
+chainshot_engine_module(assets    DEPS core                                  LIBS PkgConfig::LIBZIP ${CHAINSHOT_ANDROID_ASSETS})
+chainshot_engine_module(scene     DEPS core json assets time                 LIBS nlohmann_json::nlohmann_json)
+chainshot_engine_module(reflect   IN scene)  # until the cycle is broken
+chainshot_engine_module(tween     IN scene)  # until the cycle is broken
+chainshot_engine_module(input     DEPS core scene)
+chainshot_engine_module(platform  DEPS core input scene                      LIBS ${CHAINSHOT_WINDOW})
+chainshot_engine_module(settings  DEPS core scene                            LIBS SQLite::SQLite3)
+chainshot_engine_module(web       DEPS core scene                            LIBS CURL::libcurl)
+chainshot_engine_module(physics   DEPS core scene                            LIBS PkgConfig::BULLET)
+chainshot_engine_module(render    DEPS core platform scene time              LIBS ${CHAINSHOT_GL} chainshot_stb PkgConfig::PNG PkgConfig::JPEG)
+chainshot_engine_module(audio     DEPS core scene time                       LIBS PkgConfig::OPENAL PkgConfig::VORBISFILE)
+chainshot_engine_module(ui        DEPS core input platform render scene      LIBS ${CHAINSHOT_GL} chainshot_stb)
+
+# A folder missing from the table would build into no library.
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/engine CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*)
+foreach(folder ${folders})
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/engine/${folder} AND NOT folder IN_LIST CHAINSHOT_ENGINE_FOLDERS)
+    message(FATAL_ERROR "engine/${folder} is not in the module table of cmake/EngineModules.cmake")
+  endif()
+endforeach()
+
+# The union, with the registration and state reset of every module.
+file(GLOB CHAINSHOT_ENGINE_ROOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+add_library(chainshot_engine STATIC ${CHAINSHOT_ENGINE_ROOT_SOURCES})
+foreach(module ${CHAINSHOT_ENGINE_MODULES})
+  target_link_libraries(chainshot_engine PUBLIC chainshot_engine_${module})
+endforeach()
+
+if(NOT CHAINSHOT_ANDROID)
+  foreach(module ${CHAINSHOT_ENGINE_MODULES})
+    add_executable(chainshot_engine_${module}_module_check cmake/LayerCheck.cpp)
+    target_link_libraries(chainshot_engine_${module}_module_check PRIVATE
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,chainshot_engine_${module}>")
+  endforeach()
+endif()
