@@ -13,12 +13,16 @@ import re
 import sys
 from pathlib import Path
 
-# Headers a backend implements or reads: plain data and handles, no components, no scene tree.
+# The backends and the types they read: plain data and handles, no components, no scene tree.
 PLAIN_HEADERS = [
     "engine/render/RenderFrame.h",
     "engine/render/RenderBackend.h",
+    "engine/render/GlRenderBackend.h",
     "engine/audio/AudioBackend.h",
+    "engine/audio/NullAudioBackend.h",
+    "engine/audio/OpenAlAudioBackend.h",
     "engine/physics/PhysicsWorld.h",
+    "engine/physics/PhysicsWorldImpl.h",
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine/[^"]+)"', re.MULTILINE)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """tools/check_engine_includes.py on small engine trees: what it lets through and what it refuses."""
 
+import importlib.util
 import subprocess
 import sys
 import tempfile
@@ -9,6 +10,9 @@ import unittest
 from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parents[2] / "tools" / "check_engine_includes.py"
+_spec = importlib.util.spec_from_file_location("check_engine_includes", SCRIPT)
+check_engine_includes = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(check_engine_includes)
 
 TABLE = """\
 chainshot_engine_module(core                          LIBS glm::glm)
@@ -21,8 +25,10 @@ chainshot_engine_module(audio    DEPS core)
 """
 
 # A tree that follows TABLE: scene and reflect include each other inside one library, the backend packet
-# includes only the core and its own folder, the union includes everything.
-FILES = {
+# includes only the core and its own folder, the union includes everything; every plain header the check
+# knows is there.
+FILES = {path: "" for path in check_engine_includes.PLAIN_HEADERS}
+FILES |= {
     "engine/core/Math.h": "",
     "engine/scene/Component.h": '#include "engine/core/Math.h"\n#include "engine/reflect/Registry.h"\n',
     "engine/reflect/Registry.h": '#include "engine/scene/Component.h"\n',
