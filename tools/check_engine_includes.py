@@ -116,7 +116,6 @@ def includes_of(path):
 
 def check_includes(root, table):
     errors = []
-    deps = library_deps(table)
     for path in engine_files(root):
         relative = path.relative_to(root)
         if len(relative.parts) < 3:
@@ -125,7 +124,7 @@ def check_includes(root, table):
         if module not in table:
             continue  # reported with the table
         library = library_of(table, module)
-        allowed = {library} | deps.get(library, set())
+        allowed = {library} | {library_of(table, dep) for dep in table[module][0] if dep in table}
         for target in includes_of(path):
             parts = Path(target).parts
             if len(parts) < 3:
