@@ -98,21 +98,21 @@ endif()
 add_library(chainshot_stb INTERFACE)
 target_include_directories(chainshot_stb INTERFACE ${STB_INCLUDE_DIR})
 
-#                       module    engine modules it includes                 third-party libraries
-chainshot_engine_module(core                                                 LIBS glm::glm)
-chainshot_engine_module(json                                                 LIBS nlohmann_json::nlohmann_json)
+#                       module    engine modules it includes                     third-party libraries (or IN)
+chainshot_engine_module(core                                                     LIBS glm::glm)
+chainshot_engine_module(json                                                     LIBS nlohmann_json::nlohmann_json)
 chainshot_engine_module(time)
-chainshot_engine_module(assets    DEPS core                                  LIBS PkgConfig::LIBZIP ${CHAINSHOT_ANDROID_ASSETS})
-chainshot_engine_module(scene     DEPS core json assets time reflect tween    LIBS nlohmann_json::nlohmann_json)
-chainshot_engine_module(reflect   DEPS core json scene  IN scene)           # until the cycle is broken
-chainshot_engine_module(tween     DEPS core reflect scene  IN scene)        # until the cycle is broken
+chainshot_engine_module(assets    DEPS core                                      LIBS PkgConfig::LIBZIP ${CHAINSHOT_ANDROID_ASSETS})
+chainshot_engine_module(scene     DEPS core json assets time reflect tween       LIBS nlohmann_json::nlohmann_json)
+chainshot_engine_module(reflect   DEPS core json scene                           IN scene)  # until the cycle is broken
+chainshot_engine_module(tween     DEPS core reflect scene                        IN scene)  # until the cycle is broken
 chainshot_engine_module(input     DEPS core scene)
-chainshot_engine_module(platform  DEPS core input reflect scene              LIBS ${CHAINSHOT_WINDOW})
-chainshot_engine_module(settings  DEPS core scene                            LIBS SQLite::SQLite3)
-chainshot_engine_module(web       DEPS core scene                            LIBS CURL::libcurl)
-chainshot_engine_module(physics   DEPS core reflect scene                    LIBS PkgConfig::BULLET)
-chainshot_engine_module(render    DEPS core platform reflect scene time      LIBS ${CHAINSHOT_GL} chainshot_stb PkgConfig::PNG PkgConfig::JPEG)
-chainshot_engine_module(audio     DEPS core reflect scene time               LIBS PkgConfig::OPENAL PkgConfig::VORBISFILE)
+chainshot_engine_module(platform  DEPS core input reflect scene                  LIBS ${CHAINSHOT_WINDOW})
+chainshot_engine_module(settings  DEPS core scene                                LIBS SQLite::SQLite3)
+chainshot_engine_module(web       DEPS core scene                                LIBS CURL::libcurl)
+chainshot_engine_module(physics   DEPS core reflect scene                        LIBS PkgConfig::BULLET)
+chainshot_engine_module(render    DEPS core platform reflect scene time          LIBS ${CHAINSHOT_GL} chainshot_stb PkgConfig::PNG PkgConfig::JPEG)
+chainshot_engine_module(audio     DEPS core reflect scene time                   LIBS PkgConfig::OPENAL PkgConfig::VORBISFILE)
 chainshot_engine_module(ui        DEPS core input platform reflect render scene  LIBS ${CHAINSHOT_GL} chainshot_stb)
 
 chainshot_engine_make_modules()
