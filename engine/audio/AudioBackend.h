@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/AudioClip.h"
-
 namespace engine {
+
+class AudioClip;
 
 // A backend's handle for one voice; 0 is never a voice.
 using AudioVoiceId = uint32_t;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/audio/AudioClip.h"
+
 namespace engine {
 
 AudioVoiceId NullAudioBackend::CreateVoice() {

@@ -18,6 +18,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 class Rigidbody;
 
 // Callbacks go to the enabled components (isActiveAndEnabled) of both objects that are not being

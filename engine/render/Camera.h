@@ -5,20 +5,15 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/render/CameraClearFlags.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-struct Ray {
-    Vector3 origin{0, 0, 0};
-    Vector3 direction{0, 0, 1};
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 class Camera : public Component {
 public:
-    enum class ClearFlags { Skybox, SolidColor, DepthOnly, Nothing };
+    using ClearFlags = CameraClearFlags;
 
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -11,6 +11,7 @@ namespace engine {
 
 class World;
 class GameObject;
+class Camera;
 class MeshRenderer;
 class LineRenderer;
 class ParticleSystem;

@@ -121,9 +121,8 @@ bool GlRenderBackend::Init() {
     gradientProgram_ = Link(glsl::kGradientVertex, glsl::kGradientFragment, "gradient");
     if (!meshProgram_ || !shadowProgram_ || !spriteProgram_ || !gradientProgram_) return false;
 
-    for (auto primitive :
-         {MeshRenderer::Primitive::Cube, MeshRenderer::Primitive::Sphere, MeshRenderer::Primitive::Cylinder,
-          MeshRenderer::Primitive::Capsule, MeshRenderer::Primitive::Plane, MeshRenderer::Primitive::Quad}) {
+    for (auto primitive : {MeshShape::Cube, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Capsule,
+                           MeshShape::Plane, MeshShape::Quad}) {
         meshes_[primitive] = Upload(BuildPrimitiveMesh(primitive));
     }
 
@@ -225,7 +224,7 @@ void GlRenderBackend::Release(GpuMesh& mesh) {
 }
 
 const GlRenderBackend::GpuMesh& GlRenderBackend::MeshOf(const MeshDraw& draw) {
-    if (draw.mesh != MeshRenderer::Primitive::File || !draw.file) return meshes_[draw.mesh];
+    if (draw.mesh != MeshShape::File || !draw.file) return meshes_[draw.mesh];
     auto found = fileMeshes_.find(draw.file.get());
     if (found != fileMeshes_.end() && found->second.source.lock() == draw.file) return found->second.gpu;
     if (found != fileMeshes_.end()) Release(found->second.gpu);  // an old mesh at a reused address
@@ -540,7 +539,7 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     glScissor(r.x, r.y, r.width, r.height);
     glDepthMask(GL_TRUE);
     switch (view.clear) {
-        case Camera::ClearFlags::Skybox:
+        case CameraClearFlags::Skybox:
             if (frame.hasSky) {
                 glClear(GL_DEPTH_BUFFER_BIT);
                 glDisable(GL_DEPTH_TEST);
@@ -550,14 +549,14 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
                 break;
             }
             [[fallthrough]];
-        case Camera::ClearFlags::SolidColor:
+        case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case Camera::ClearFlags::DepthOnly:
+        case CameraClearFlags::DepthOnly:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case Camera::ClearFlags::Nothing:
+        case CameraClearFlags::Nothing:
             break;
     }
     DrawMeshes(frame, view, lightViewProjection, false);

@@ -80,7 +80,7 @@ private:
         int32_t indexCount = 0;
         Vector3 halfExtent{0.5f};  // bounds around the local origin
     };
-    std::map<MeshRenderer::Primitive, GpuMesh> meshes_;
+    std::map<MeshShape, GpuMesh> meshes_;
     // Mesh files, uploaded on first draw and released once no frame holds them.
     struct FileGpuMesh {
         std::weak_ptr<const Mesh> source;

@@ -3,7 +3,7 @@
 namespace engine {
 
 bool SameShape(const MeshDraw& a, const MeshDraw& b) {
-    return a.mesh == b.mesh && (a.mesh != MeshRenderer::Primitive::File || a.file == b.file);
+    return a.mesh == b.mesh && (a.mesh != MeshShape::File || a.file == b.file);
 }
 
 bool SameMaterial(const MeshDraw& a, const MeshDraw& b) {

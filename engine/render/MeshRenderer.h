@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Material.h"
+#include "engine/render/MeshShape.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ struct Mesh;
 
 class MeshRenderer : public Component {
 public:
-    enum class Primitive { Cube, Sphere, Cylinder, Capsule, Plane, Quad, File };
+    using Primitive = MeshShape;
 
     Primitive mesh = Primitive::Cube;
     std::string meshFile;  // asset path of a mesh file when mesh is File

@@ -139,28 +139,28 @@ void OrientTriangles(MeshData& mesh) {
 }
 }  // namespace
 
-MeshData BuildPrimitiveMesh(MeshRenderer::Primitive primitive) {
+MeshData BuildPrimitiveMesh(MeshShape primitive) {
     MeshData mesh;
     switch (primitive) {
-        case MeshRenderer::Primitive::Cube:
+        case MeshShape::Cube:
             mesh = Cube();
             break;
-        case MeshRenderer::Primitive::Sphere:
+        case MeshShape::Sphere:
             mesh = Sphere();
             break;
-        case MeshRenderer::Primitive::Cylinder:
+        case MeshShape::Cylinder:
             mesh = Cylinder();
             break;
-        case MeshRenderer::Primitive::Capsule:
+        case MeshShape::Capsule:
             mesh = Capsule();
             break;
-        case MeshRenderer::Primitive::Plane:
+        case MeshShape::Plane:
             mesh = Plane();
             break;
-        case MeshRenderer::Primitive::Quad:
+        case MeshShape::Quad:
             mesh = Quad();
             break;
-        case MeshRenderer::Primitive::File:
+        case MeshShape::File:
             break;
     }
     OrientTriangles(mesh);

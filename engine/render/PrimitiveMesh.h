@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShape.h"
 
 namespace engine {
 
@@ -23,6 +23,6 @@ struct MeshData {
 };
 
 // The shape of a primitive; File gives an empty mesh.
-MeshData BuildPrimitiveMesh(MeshRenderer::Primitive primitive);
+MeshData BuildPrimitiveMesh(MeshShape primitive);
 
 }  // namespace engine

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/CameraClearFlags.h"
+#include "engine/render/MeshShape.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class Texture;
 struct Mesh;
 
 struct MeshDraw {
-    MeshRenderer::Primitive mesh = MeshRenderer::Primitive::Cube;
+    MeshShape mesh = MeshShape::Cube;
     std::shared_ptr<const Mesh> file;  // the loaded shape when mesh is File
     Matrix4 model{1.0f};
     Color color{1, 1, 1, 1};
@@ -51,7 +51,7 @@ struct CameraView {
     Matrix4 projection{1.0f};
     Vector3 position{0, 0, 0};
     Vector4 pixelRect{0, 0, 1, 1};  // x, y, width, height in pixels of its target
-    Camera::ClearFlags clear = Camera::ClearFlags::Skybox;
+    CameraClearFlags clear = CameraClearFlags::Skybox;
     Color background{0, 0, 0, 1};
     std::shared_ptr<Texture> target;  // null: the screen
     size_t firstBatch = 0;            // its sprites: batches [firstBatch, firstBatch + batchCount)

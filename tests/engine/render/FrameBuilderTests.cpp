@@ -8,6 +8,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -43,7 +44,7 @@ TEST_F(FrameBuilderTest, CamerasDrawTextureTargetsFirstThenByDepthAndSkipDisable
     EXPECT_EQ(f.cameras[0].pixelRect, Vector4(0, 0, 64, 64)) << "the viewport is in the texture's pixels";
     EXPECT_EQ(f.cameras[1].target, nullptr);
     EXPECT_EQ(f.cameras[1].pixelRect, Vector4(0, 0, 720, 1280));
-    EXPECT_EQ(f.cameras[2].clear, Camera::ClearFlags::DepthOnly);
+    EXPECT_EQ(f.cameras[2].clear, CameraClearFlags::DepthOnly);
 }
 
 TEST_F(FrameBuilderTest, MeshDrawsCarryTheirMaterialAndPlacement) {
@@ -62,7 +63,7 @@ TEST_F(FrameBuilderTest, MeshDrawsCarryTheirMaterialAndPlacement) {
     const RenderFrame& f = Build();
     ASSERT_EQ(f.meshes.size(), 3u);
     const MeshDraw& a = f.meshes[0];
-    EXPECT_EQ(a.mesh, MeshRenderer::Primitive::Cube);
+    EXPECT_EQ(a.mesh, MeshShape::Cube);
     EXPECT_TRUE(math::Near(Vector3(a.model[3]), {1, 2, 3}));
     EXPECT_FLOAT_EQ(a.model[0][0], 2);
     EXPECT_EQ(a.color, (Color{0.7f, 0.8f, 0.9f, 1}));

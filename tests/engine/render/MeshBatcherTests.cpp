@@ -37,7 +37,7 @@ std::string Calls(const std::vector<MeshDraw>& draws, Match match, Order order) 
     return text;
 }
 
-MeshDraw Draw(MeshRenderer::Primitive mesh = MeshRenderer::Primitive::Cube, float x = 0) {
+MeshDraw Draw(MeshShape mesh = MeshShape::Cube, float x = 0) {
     MeshDraw draw;
     draw.mesh = mesh;
     draw.model = glm::translate(Matrix4(1.0f), Vector3(x, 0, 0));
@@ -45,7 +45,7 @@ MeshDraw Draw(MeshRenderer::Primitive mesh = MeshRenderer::Primitive::Cube, floa
 }
 
 TEST(MeshBatcher, OneCallPerShapeAndMaterialInTheOrderTheyFirstCome) {
-    using P = MeshRenderer::Primitive;
+    using P = MeshShape;
     MeshDraw red = Draw();
     red.color = {1, 0, 0, 1};
     const std::vector<MeshDraw> draws = {Draw(P::Cube, 0),   Draw(P::Sphere, 1), Draw(P::Cube, 2), red,
@@ -96,11 +96,11 @@ TEST(MeshBatcher, EveryPartOfTheLookAndTheHandednessSplitsACall) {
 TEST(MeshBatcher, MeshFilesShareACallOnlyWithTheSameFile) {
     const auto star = std::make_shared<Mesh>();
     const auto arrow = std::make_shared<Mesh>();
-    std::vector<MeshDraw> draws(4, Draw(MeshRenderer::Primitive::File));
+    std::vector<MeshDraw> draws(4, Draw(MeshShape::File));
     draws[0].file = star;
     draws[1].file = arrow;
     draws[2].file = star;
-    draws[3] = Draw(MeshRenderer::Primitive::Cube);
+    draws[3] = Draw(MeshShape::Cube);
     EXPECT_EQ(Calls(draws, Match::Look, Order::FirstCome), "0,2|1|3");
     EXPECT_EQ(Calls(draws, Match::Shape, Order::FirstCome), "0,2|1|3");
 }

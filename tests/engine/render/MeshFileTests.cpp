@@ -177,7 +177,7 @@ TEST_F(MeshFileTest, FileRenderersDrawTheirMeshOrNothing) {
     RenderFrame frame;
     for (int i = 0; i < 3; ++i) builder.Build(world, frame);
     ASSERT_EQ(frame.meshes.size(), 1u);
-    EXPECT_EQ(frame.meshes[0].mesh, MeshRenderer::Primitive::File);
+    EXPECT_EQ(frame.meshes[0].mesh, MeshShape::File);
     ASSERT_NE(frame.meshes[0].file, nullptr);
     EXPECT_EQ(frame.meshes[0].file->name, "square");
     EXPECT_TRUE(math::Near(Vector3(frame.meshes[0].model[3]), {0, 1, 0}));

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 struct ShapeCase {
-    MeshRenderer::Primitive primitive;
+    MeshShape primitive;
     const char* name;
     Vector3 halfExtent;
     bool closed;  // every normal points away from the centre
@@ -16,12 +16,12 @@ struct ShapeCase {
 
 TEST(PrimitiveMeshTest, ShapesHaveTheirSizeAndFaceOutwards) {
     const ShapeCase cases[] = {
-        {MeshRenderer::Primitive::Cube, "Cube", {0.5f, 0.5f, 0.5f}, true},
-        {MeshRenderer::Primitive::Sphere, "Sphere", {0.5f, 0.5f, 0.5f}, true},
-        {MeshRenderer::Primitive::Cylinder, "Cylinder", {0.5f, 1, 0.5f}, true},
-        {MeshRenderer::Primitive::Capsule, "Capsule", {0.5f, 1, 0.5f}, true},
-        {MeshRenderer::Primitive::Plane, "Plane", {5, 0, 5}, false},
-        {MeshRenderer::Primitive::Quad, "Quad", {0.5f, 0.5f, 0}, false},
+        {MeshShape::Cube, "Cube", {0.5f, 0.5f, 0.5f}, true},
+        {MeshShape::Sphere, "Sphere", {0.5f, 0.5f, 0.5f}, true},
+        {MeshShape::Cylinder, "Cylinder", {0.5f, 1, 0.5f}, true},
+        {MeshShape::Capsule, "Capsule", {0.5f, 1, 0.5f}, true},
+        {MeshShape::Plane, "Plane", {5, 0, 5}, false},
+        {MeshShape::Quad, "Quad", {0.5f, 0.5f, 0}, false},
     };
     for (const ShapeCase& shape : cases) {
         SCOPED_TRACE(shape.name);
@@ -52,13 +52,13 @@ TEST(PrimitiveMeshTest, ShapesHaveTheirSizeAndFaceOutwards) {
         }
         EXPECT_GT(wound, 0);
     }
-    EXPECT_TRUE(BuildPrimitiveMesh(MeshRenderer::Primitive::File).vertices.empty());
+    EXPECT_TRUE(BuildPrimitiveMesh(MeshShape::File).vertices.empty());
 }
 
 // The quad is seen by a camera looking along +Z, like the plane by one looking down.
 TEST(PrimitiveMeshTest, QuadFacesMinusZAndPlaneFacesUp) {
-    EXPECT_TRUE(math::Near(BuildPrimitiveMesh(MeshRenderer::Primitive::Quad).vertices[0].normal, {0, 0, -1}));
-    EXPECT_TRUE(math::Near(BuildPrimitiveMesh(MeshRenderer::Primitive::Plane).vertices[0].normal, {0, 1, 0}));
+    EXPECT_TRUE(math::Near(BuildPrimitiveMesh(MeshShape::Quad).vertices[0].normal, {0, 0, -1}));
+    EXPECT_TRUE(math::Near(BuildPrimitiveMesh(MeshShape::Plane).vertices[0].normal, {0, 1, 0}));
 }
 
 }  // namespace
