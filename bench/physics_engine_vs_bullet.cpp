@@ -213,13 +213,12 @@ Run Fall(Chain& chain, float seconds, bool untilDone, int count) {
 }
 
 // The same window of the fall on both, alternating, keeping each side's best of three. The engine runs
-// with the wake's rest on and with sleep left to whole islands (the default), as bare Bullet has it.
+// with its defaults (the wake's rest on) and with sleep left to whole islands, as bare Bullet has it.
 void BM_EngineVsBareBullet(benchmark::State& state) {
     const int count = int(state.range(0));
     PhysicsSettings islandsOnly;
     islandsOnly.stillSeconds = 0.0f;
-    PhysicsSettings wakeRest;
-    wakeRest.stillSeconds = 1.0f;
+    const PhysicsSettings defaults;
     Run bare, engine, engineIslands;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
@@ -236,7 +235,7 @@ void BM_EngineVsBareBullet(benchmark::State& state) {
                 if (run.speed > engineIslands.speed) engineIslands = run;
             }
             {
-                SceneChain chain(count, wakeRest);
+                SceneChain chain(count, defaults);
                 Settle(chain);
                 const Run run = Fall(chain, WindowSeconds, false, count);
                 if (run.speed > engine.speed) engine = run;
@@ -272,15 +271,13 @@ void BM_SleepingBareStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SleepingBareStep)->Unit(benchmark::kMicrosecond);
 
-// The whole fall of a 1,000-domino chain as a scene with the wake's rest on, until every domino is down
+// The whole fall of a 1,000-domino chain as a scene with the engine's defaults, until every domino is down
 // and asleep (with sleep left to whole islands it takes minutes).
 void BM_WholeFall(benchmark::State& state) {
     const int count = int(state.range(0));
-    PhysicsSettings wakeRest;
-    wakeRest.stillSeconds = 1.0f;
     Run run;
     for (auto _ : state) {
-        SceneChain chain(count, wakeRest);
+        SceneChain chain(count, PhysicsSettings{});
         Settle(chain);
         run = Fall(chain, 400.0f, true, count);
     }

@@ -17,11 +17,10 @@ struct PhysicsSettings {
     float sleepLinearThreshold = 0.1f;
     float sleepAngularThreshold = 0.1f;
     // A dynamic body lying still for this long rests on its own (held in place until touched by something
-    // that moves), even while its island still moves: the fallen dominoes behind a chain's front. Still
-    // means far slower than the sleep thresholds, not creeping, and touching nothing that moved within
-    // this time. 0 leaves sleep to whole islands. Off by default until the level ramp is retuned with it
-    // on: it moves some levels' winning windows by half a degree (the benchmarks and tests turn it on).
-    float stillSeconds = 0.0f;
+    // that moves), even while its island still moves: the fallen dominoes behind a chain's front, so a
+    // long fall costs time in proportion to its length. Still means far slower than the sleep thresholds,
+    // not creeping, and touching nothing that moved within this time. 0 leaves sleep to whole islands.
+    float stillSeconds = 1.0f;
 };
 
 }  // namespace engine

@@ -538,7 +538,8 @@ def levels():
     lv = new("a lane, a spiral and a spinner")
     h = lv.shot((2.8, -2.4), widths=(1.4,), head=(0.6, 1.2))
     lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
-    lv.spinner((1.6, -2.6), 1.0, 100)
+    # Beside the first leg: its arms clip all but a narrow band of aims; any closer and they close it.
+    lv.spinner((1.2, -2.38), 1.0, 100)
     lv.corridor(2.6, tune(lv, 1.7))
 
     lv = new("the long snake behind a shadow")
@@ -730,7 +731,7 @@ def levels():
 # The width each level tunes (a gate, a lane, a gap or its mirrors, wherever its description calls tune),
 # found with the solver so that no level wins over a wider angle than the one five before it; a level not
 # listed takes the width its description gives.
-TUNING = {26: 1.02, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 34: 1.122, 35: 0.924, 36: 0.96, 37: 1.122, 38: 0.858, 39: 0.858, 40: 1.122, 42: 1.292, 43: 1.232, 44: 1.02, 45: 1.144, 46: 0.988, 47: 0.84, 48: 0.91, 49: 0.84, 50: 0.912, 51: 1.02, 52: 0.935, 54: 1.02, 55: 0.84, 56: 1.02, 57: 0.935, 58: 1.36, 59: 0.864}
+TUNING = {26: 1.06, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 34: 1.122, 35: 0.97, 36: 0.96, 38: 0.91, 39: 0.858, 40: 1.122, 42: 1.292, 43: 1.232, 44: 1.02, 45: 1.144, 46: 0.988, 47: 0.84, 48: 0.91, 49: 0.84, 50: 0.95, 51: 1.02, 52: 0.935, 54: 1.02, 55: 0.84, 56: 1.02, 57: 0.935, 58: 1.36, 59: 0.864}
 
 
 def tune(level, width):

@@ -1,5 +1,5 @@
-// The game's core promise: a straight line of 100 dominoes, pushed or struck by the ball, falls completely,
-// every time, also when the line is laid a little untidily.
+// The game's core promise: a straight line of dominoes, pushed or struck by the ball, falls completely,
+// every time, also when the line is laid a little untidily, with the physics defaults the game runs on.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -22,15 +22,16 @@ struct ChainRun {
     std::vector<Vector3> finalPositions;
 };
 
-// Lays the line along +X on a static ground, lets it settle (and fall asleep), starts it and runs for at
-// most `limit` simulated seconds. `jitter` shifts and turns each domino by a random few millimetres/degrees.
-ChainRun RunChain(Start start, unsigned seed, float jitter, float limit = 25.0f) {
+// Lays `count` dominoes along +X on a static ground, lets them settle (and fall asleep), starts the line and
+// runs for at most `limit` simulated seconds. `jitter` shifts and turns each domino by a random few
+// millimetres/degrees.
+ChainRun RunChain(Start start, unsigned seed, float jitter, float limit = 25.0f, int count = DominoCount) {
     PhysicsWorld world;
-    world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
+    world.CreateBody(BoxDesc({count * Spacing / 2, -0.5f, 0}, {count * Spacing, 0.5f, 5}));
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
     std::vector<BodyId> dominoes;
-    for (int i = 0; i < DominoCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         BodyDesc desc = BoxDesc(
             {i * Spacing + spread(rng) * 0.03f * jitter, DominoHalfExtents.y, spread(rng) * 0.02f * jitter},
             DominoHalfExtents, 1.0f);
@@ -56,12 +57,12 @@ ChainRun RunChain(Start start, unsigned seed, float jitter, float limit = 25.0f)
         if (frame % 30 != 0) continue;
         run.fallen = 0;
         for (BodyId d : dominoes) run.fallen += TiltDegrees(world.GetRotation(d)) > 45.0f;
-        if (run.fallen == DominoCount) {
+        if (run.fallen == count) {
             run.secondsToFall = frame / 60.0f;
             break;
         }
     }
-    for (int i = 0; i < DominoCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (run.firstStanding < 0 && TiltDegrees(world.GetRotation(dominoes[size_t(i)])) <= 45.0f)
             run.firstStanding = i;
         run.finalPositions.push_back(world.GetPosition(dominoes[size_t(i)]));
@@ -88,17 +89,27 @@ TEST(PhysicsDominoChain, HundredDominoesFallCompletely) {
     }
 }
 
-// Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
-// still, not stay awake as one island with the front, while the front goes on falling to the end.
-// The wake's rest is off by default; these tests turn it on with its tuned length.
-PhysicsSettings WakeRest() {
-    PhysicsSettings settings;
-    settings.stillSeconds = 1.0f;
-    return settings;
+// The front is never stopped by the rest behind it: a long line, neat or untidy, falls to its last domino.
+TEST(PhysicsDominoChain, LongChainFallsToTheEnd) {
+    struct Case {
+        const char* name;
+        Start start;
+        unsigned seed;
+        float jitter;
+    };
+    const Case cases[] = {{"pushed, neat line", Start::Push, 0, 0.0f},
+                          {"ball, untidy line 4", Start::Ball, 4, 1.0f}};
+    constexpr int Long = 600;
+    for (const Case& c : cases) {
+        const ChainRun run = RunChain(c.start, c.seed, c.jitter, 200.0f, Long);
+        EXPECT_EQ(run.fallen, Long) << c.name << ": first one still standing is " << run.firstStanding;
+    }
 }
 
+// Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
+// still, not stay awake as one island with the front, while the front goes on falling to the end.
 TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
-    PhysicsWorld world(WakeRest());
+    PhysicsWorld world;
     world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
     std::vector<BodyId> dominoes;
     for (int i = 0; i < DominoCount; ++i)
@@ -136,7 +147,7 @@ TEST(PhysicsDominoChain, SlowMotionIsNotRest) {
     };
     const Case cases[] = {{"sliding", 0.08f}, {"creeping", 0.02f}};
     for (const Case& c : cases) {
-        PhysicsWorld world(WakeRest());
+        PhysicsWorld world;
         world.CreateBody(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5}));
         BodyDesc baseDesc = BoxDesc({0, 0.5f, 0}, {1, 0.5f, 1}, 5.0f);
         baseDesc.friction = 0.0f;
