@@ -18,8 +18,6 @@ class Collider;
 struct Collision;
 struct TypeInfo;
 
-using RoutineId = uint32_t;
-
 class Component : public Object {
 public:
     ~Component() override;
@@ -87,6 +85,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class SceneReader;
+    friend class UpdateDispatcher;
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -96,7 +95,7 @@ private:
     bool onEnabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    int startSlot_ = -1;  // place in the world's list of pending Starts while queued
+    int startSlot_ = -1;  // place in the dispatcher's list of pending Starts while queued
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
 };
