@@ -383,7 +383,7 @@ void World::Frame(float unscaledSeconds) {
     updates_.RunUpdates();
     routines_.RunRoutines(RoutineScheduler::Phase::Frame);
     routines_.RunDelayedCalls();
-    tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    AdvanceTweens();
     ForEachModule([this](EngineModule& module) { module.Simulate(*this, Time::deltaTime()); });
     updates_.RunLateUpdates();
     ForEachModule([this](EngineModule& module) { module.Render(*this); });
@@ -391,6 +391,10 @@ void World::Frame(float unscaledSeconds) {
     RunDestroys();
     scenes_->ProcessPending();
     Compact();
+}
+
+void World::AdvanceTweens() {
+    if (tweens_) tweens_->Advance(Time::deltaTime(), Time::unscaledDeltaTime());
 }
 
 void World::Compact() {

@@ -11,13 +11,14 @@
 #include "engine/scene/EngineModule.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/TweenStep.h"
 #include "engine/scene/UpdateDispatcher.h"
-#include "engine/tween/TweenRunner.h"
 
 namespace engine {
 
 class SceneManager;
 class PrefabLibrary;
+class TweenRunner;
 
 class World {
 public:
@@ -64,7 +65,6 @@ public:
     // Tells the modules that a scene has replaced the previous one.
     void SceneLoaded(std::string_view sceneName);
 
-    TweenRunner& tweens() { return tweens_; }
     SceneManager& scenes() { return *scenes_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
 
@@ -76,6 +76,8 @@ private:
     friend class Component;
     friend class GameObject;
     friend class Transform;
+    // The tween module (above the scene) fills the tween step on first use.
+    friend TweenRunner& Tweens(World& world);
     RoutineScheduler& routines() { return routines_; }
     void ComponentAdded(Component& component);
     void SetComponentEnabled(Component& component, bool enabled);
@@ -91,6 +93,7 @@ private:
 
     template <class Call>
     void ForEachModule(const Call& call);
+    void AdvanceTweens();
     void RunDestroys();
     void Compact();
     void ActivateTree(GameObject& object);
@@ -115,7 +118,7 @@ private:
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<EngineModule*> modules_;
-    TweenRunner tweens_;
+    std::unique_ptr<TweenStep> tweens_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PrefabLibrary> prefabs_;
 };
