@@ -138,11 +138,7 @@ TypeBuilder<T> Register(std::string name) {
     TypeInfo& info = Registry::Add(std::move(name), std::type_index(typeid(T)));
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         const TypeInfo* self = &info;
-        info.create = [self]() -> std::unique_ptr<Component> {
-            auto component = std::make_unique<T>();
-            component->SetDispatch(Component::DispatchOf<T>(), self);
-            return component;
-        };
+        info.create = [self]() -> std::unique_ptr<Component> { return MakeComponent<T>(self); };
     }
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     return TypeBuilder<T>(info);

@@ -25,13 +25,13 @@ std::string_view Component::typeName() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    return world().StartRoutine(*this, std::move(routine));
+    return world().routines().Start(*this, std::move(routine));
 }
 void Component::StopRoutine(RoutineId id) {
-    world().StopRoutine(id);
+    world().routines().Stop(id);
 }
 void Component::StopAllRoutines() {
-    world().StopRoutines(*this);
+    world().routines().StopAll(*this);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
@@ -41,14 +41,14 @@ void Component::Invoke(std::string_view method, float delay) {
                    "\" has no method \"" + std::string(method) + "\" without arguments");
         return;
     }
-    world().Invoke(*this, *info, delay);
+    world().routines().Invoke(*this, *info, delay);
 }
 
 void Component::CancelInvoke() {
-    world().CancelInvokes(*this);
+    world().routines().CancelInvokes(*this);
 }
 bool Component::IsInvoking() const {
-    return world().IsInvoking(*this);
+    return world().routines().IsInvoking(*this);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Base of every scene component: its object, enabled state, lifecycle calls, routines and delayed calls.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 
@@ -18,7 +18,10 @@ class Collider;
 struct Collision;
 struct TypeInfo;
 
-using RoutineId = uint32_t;
+// Makes a component of type T that calls only the per-frame steps T overrides; `type` is its registered
+// type (when null, it is looked up as the component joins an object).
+template <class T>
+std::unique_ptr<T> MakeComponent(const TypeInfo* type = nullptr);
 
 class Component : public Object {
 public:
@@ -67,8 +70,16 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // Set when a component is made: which per-frame calls the type really overrides. A component made by
-    // hand (not by AddComponent<T> or the registry) gets both, to be safe.
+private:
+    friend class World;
+    friend class GameObject;
+    friend class SceneReader;
+    friend class UpdateDispatcher;
+    template <class T>
+    friend std::unique_ptr<T> MakeComponent(const TypeInfo* type);
+
+    // Which per-frame calls the type really overrides, set by MakeComponent. A component made by hand
+    // (std::make_unique) gets both, to be safe.
     struct Dispatch {
         bool update = true;
         bool lateUpdate = true;
@@ -78,15 +89,6 @@ public:
         return {!std::is_same_v<decltype(&T::Update), void (Component::*)()>,
                 !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>};
     }
-    void SetDispatch(Dispatch dispatch, const TypeInfo* type) {
-        dispatch_ = dispatch;
-        type_ = type;
-    }
-
-private:
-    friend class World;
-    friend class GameObject;
-    friend class SceneReader;
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -96,9 +98,18 @@ private:
     bool onEnabled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    int startSlot_ = -1;  // place in the world's list of pending Starts while queued
+    int startSlot_ = -1;  // place in the dispatcher's list of pending Starts while queued
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
 };
+
+template <class T>
+std::unique_ptr<T> MakeComponent(const TypeInfo* type) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto component = std::make_unique<T>();
+    component->dispatch_ = Component::DispatchOf<T>();
+    component->type_ = type;
+    return component;
+}
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {
     auto transform = std::make_unique<Transform>();
-    transform->SetDispatch({false, false}, Registry::Of<Transform>());
+    transform->dispatch_ = {false, false};
+    transform->type_ = Registry::Of<Transform>();
     transform->gameObject_ = this;
     transform_ = transform.get();
     components_.push_back(std::move(transform));

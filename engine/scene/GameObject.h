@@ -39,8 +39,6 @@ public:
     bool isAsset() const { return isAsset_; }
 
     Transform& transform() const { return *transform_; }
-    // Replaces the plain Transform with a subtype (an interface rectangle) while the object is being built.
-    void ReplaceTransform(std::unique_ptr<Transform> transform);
     World& world() const { return *world_; }
 
     template <class T>
@@ -76,6 +74,10 @@ private:
     friend class Transform;
     friend class SceneReader;
 
+    // Replaces the plain Transform with a subtype (an interface rectangle) while the object is being built
+    // (read from a scene, or copied).
+    void ReplaceTransform(std::unique_ptr<Transform> transform);
+
     template <class T>
     static void CollectInChildren(const GameObject& object, bool includeInactive, std::vector<T*>& out);
 
@@ -107,9 +109,7 @@ GameObject& Instantiate(const GameObject& original, const Vector3& position, con
 
 template <class T>
 T& GameObject::AddComponent() {
-    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
-    auto component = std::make_unique<T>();
-    component->SetDispatch(Component::DispatchOf<T>(), nullptr);
+    auto component = MakeComponent<T>();
     T& result = *component;
     AddComponent(std::move(component));
     return result;

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+// Names a started routine; 0 names none.
+using RoutineId = uint32_t;
+
 // What a suspended routine waits for before the frame loop resumes it.
 struct RoutineWait {
     enum class Kind { NextFrame, ScaledTime, RealTime, EndOfFrame, Condition, Child };

@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 
 World* currentWorld = nullptr;
-constexpr double kTimeEpsilon = 1e-5;
 
 bool ShouldBeActive(const GameObject& object) {
     if (!object.activeSelf() || object.isAsset()) return false;
@@ -20,52 +19,16 @@ bool ShouldBeActive(const GameObject& object) {
     return !parent || parent->gameObject().activeInHierarchy();
 }
 
-template <class T>
-void EraseNulls(std::vector<T*>& items) {
-    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
-}
-
-void DestroyChain(Routine::Handle handle) {
-    if (!handle) return;
-    DestroyChain(handle.promise().child);
-    handle.promise().child = {};
-    handle.destroy();
-}
-
-// Resumes a routine, then runs every routine it newly awaits up to its first wait; a finished child
-// lets its parent go on at once.
-void Drive(Routine::Handle handle) {
-    handle.resume();
-    while (!handle.done() && handle.promise().wait.kind == RoutineWait::Kind::Child) {
-        Routine::Handle child = handle.promise().child;
-        if (!child) {
-            handle.promise().wait = {RoutineWait::Kind::NextFrame, 0, {}, Time::frameCount()};
-            return;
-        }
-        Drive(child);
-        if (!child.done()) return;
-        DestroyChain(child);
-        handle.promise().child = {};
-        handle.resume();
-    }
-}
-
 }  // namespace
 
 World::World()
     : scenes_(std::make_unique<SceneManager>(*this)), prefabs_(std::make_unique<PrefabLibrary>(*this)) {
     if (!currentWorld) currentWorld = this;
-    const size_t expected = 1024;
-    pendingStarts_.reserve(expected);
-    updaters_.reserve(expected);
-    lateUpdaters_.reserve(expected);
-    activating_.reserve(expected);
-    routines_.reserve(64);
-    delayedCalls_.reserve(64);
+    activating_.reserve(1024);
 }
 
 World::~World() {
-    for (RoutineSlot& slot : routines_) DestroyRoutine(slot);
+    routines_.DestroyAll();
     // Objects go without lifecycle calls: the game is over.
     roots_.clear();
     objects_.clear();
@@ -329,7 +292,7 @@ void World::DeactivateTree(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         if (component.onEnabled_) DisableComponent(component);
-        StopRoutines(component);
+        routines_.StopAll(component);
     }
     for (size_t i = 0; i < object.transform_->children_.size(); ++i) {
         DeactivateTree(object.transform_->children_[i]->gameObject());
@@ -338,11 +301,7 @@ void World::DeactivateTree(GameObject& object) {
 
 void World::EnableComponent(Component& component) {
     component.onEnabled_ = true;
-    if (!component.started_ && !component.startQueued_) {
-        component.startQueued_ = true;
-        component.startSlot_ = static_cast<int>(pendingStarts_.size());
-        pendingStarts_.push_back(&component);
-    }
+    updates_.QueueStart(component);
     component.OnEnable();
 }
 
@@ -389,36 +348,13 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
     }
 }
 
-void World::AddToDispatch(Component& component) {
-    if (component.dispatch_.update && component.updateSlot_ < 0) {
-        component.updateSlot_ = static_cast<int>(updaters_.size());
-        updaters_.push_back(&component);
-    }
-    if (component.dispatch_.lateUpdate && component.lateUpdateSlot_ < 0) {
-        component.lateUpdateSlot_ = static_cast<int>(lateUpdaters_.size());
-        lateUpdaters_.push_back(&component);
-    }
-}
-
-void World::RemoveFromDispatch(Component& component) {
-    if (component.updateSlot_ >= 0) {
-        updaters_[component.updateSlot_] = nullptr;
-        component.updateSlot_ = -1;
-        dispatchDirty_ = true;
-    }
-    if (component.lateUpdateSlot_ >= 0) {
-        lateUpdaters_[component.lateUpdateSlot_] = nullptr;
-        component.lateUpdateSlot_ = -1;
-        dispatchDirty_ = true;
-    }
-    if (component.startQueued_) {
-        pendingStarts_[static_cast<size_t>(component.startSlot_)] = nullptr;
-        component.startQueued_ = false;
-        component.startSlot_ = -1;
-    }
-}
-
 // ---- frame loop ----
+
+template <class Call>
+void World::ForEachModule(const Call& call) {
+    // By index: a module may add another.
+    for (size_t i = 0; i < modules_.size(); ++i) call(*modules_[i]);
+}
 
 void World::AddModule(EngineModule& module) {
     if (std::find(modules_.begin(), modules_.end(), &module) == modules_.end()) modules_.push_back(&module);
@@ -429,222 +365,49 @@ void World::RemoveModule(EngineModule& module) {
 }
 
 void World::Pause(bool paused) {
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Paused(*this, paused);
+    ForEachModule([&](EngineModule& module) { module.Paused(*this, paused); });
 }
 
 void World::Quit() {
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Quit(*this);
+    ForEachModule([this](EngineModule& module) { module.Quit(*this); });
 }
 
 void World::SceneLoaded(std::string_view sceneName) {
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->SceneLoaded(*this, sceneName);
+    ForEachModule([&](EngineModule& module) { module.SceneLoaded(*this, sceneName); });
 }
 
 void World::Frame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->EarlyUpdate(*this);
-
-    RunStarts();
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        Component* component = updaters_[i];
-        if (component && component->onEnabled_ && !component->destroyPending_) component->Update();
-    }
-    RunRoutines(RoutinePhase::Frame);
-    RunDelayedCalls();
-    tweens_.Update(Time::deltaTime(), Time::unscaledDeltaTime());
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Simulate(*this, Time::deltaTime());
-    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
-        Component* component = lateUpdaters_[i];
-        if (component && component->onEnabled_ && !component->destroyPending_) component->LateUpdate();
-    }
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->Render(*this);
-    RunRoutines(RoutinePhase::EndOfFrame);
+    ForEachModule([this](EngineModule& module) { module.EarlyUpdate(*this); });
+    updates_.RunStarts();
+    updates_.RunUpdates();
+    routines_.RunRoutines(RoutineScheduler::Phase::Frame);
+    routines_.RunDelayedCalls();
+    AdvanceTweens();
+    ForEachModule([this](EngineModule& module) { module.Simulate(*this, Time::deltaTime()); });
+    updates_.RunLateUpdates();
+    ForEachModule([this](EngineModule& module) { module.Render(*this); });
+    routines_.RunRoutines(RoutineScheduler::Phase::EndOfFrame);
     RunDestroys();
     scenes_->ProcessPending();
     Compact();
 }
 
-void World::RunStarts() {
-    // Starts may make more components; those start in this pass too.
-    for (size_t i = 0; i < pendingStarts_.size(); ++i) {
-        Component* component = pendingStarts_[i];
-        if (!component) continue;
-        component->startQueued_ = false;
-        component->startSlot_ = -1;
-        if (component->started_ || !component->onEnabled_ || component->destroyPending_) continue;
-        component->started_ = true;
-        AddToDispatch(*component);
-        component->Start();
-    }
-    pendingStarts_.clear();
+void World::AdvanceTweens() {
+    if (tweens_) tweens_->Advance(Time::deltaTime(), Time::unscaledDeltaTime());
 }
 
 void World::Compact() {
-    if (dispatchDirty_) {
-        EraseNulls(updaters_);
-        EraseNulls(lateUpdaters_);
-        for (size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->updateSlot_ = static_cast<int>(i);
-        for (size_t i = 0; i < lateUpdaters_.size(); ++i)
-            lateUpdaters_[i]->lateUpdateSlot_ = static_cast<int>(i);
-        dispatchDirty_ = false;
-    }
-    if (routinesDirty_) {
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](const RoutineSlot& s) { return !s.handle; }),
-                        routines_.end());
-        delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                           [](const DelayedCall& c) { return !c.owner; }),
-                            delayedCalls_.end());
-        routinesDirty_ = false;
-    }
-}
-
-// ---- routines and delayed calls ----
-
-RoutineId World::StartRoutine(Component& owner, Routine routine) {
-    if (!owner.gameObject_->activeInHierarchy_ || owner.destroyPending_) {
-        Log::Error("StartRoutine: \"" + owner.gameObject_->name() +
-                   "\" is inactive; the routine does not run");
-        return 0;
-    }
-    Routine::Handle handle = routine.Release();
-    if (!handle) return 0;
-    const RoutineId id = nextRoutineId_++;
-    // Slots keep their index until the end of the frame (Compact), though the vector may grow meanwhile.
-    const size_t index = routines_.size();
-    routines_.push_back({&owner, handle, id, false, true});
-    Drive(handle);
-    RoutineSlot& slot = routines_[index];
-    slot.running = false;
-    if (slot.handle.done() || slot.stopRequested) {
-        DestroyRoutine(slot);
-        return 0;
-    }
-    return id;
-}
-
-void World::DestroyRoutine(RoutineSlot& slot) {
-    if (!slot.handle) return;
-    DestroyChain(slot.handle);
-    slot.handle = {};
-    slot.owner = nullptr;
-    routinesDirty_ = true;
-}
-
-void World::StopRoutine(RoutineId id) {
-    if (id == 0) return;
-    for (RoutineSlot& slot : routines_) {
-        if (slot.id != id || !slot.handle) continue;
-        // A routine cannot be torn down while it runs (or while one it started runs); it ends when it next
-        // suspends.
-        if (slot.running) {
-            slot.stopRequested = true;
-        } else {
-            DestroyRoutine(slot);
-        }
-        return;
-    }
-}
-
-void World::StopRoutines(const Component& owner) {
-    for (RoutineSlot& slot : routines_) {
-        if (slot.owner != &owner || !slot.handle) continue;
-        if (slot.running) {
-            slot.stopRequested = true;
-        } else {
-            DestroyRoutine(slot);
-        }
-    }
-}
-
-bool World::StepRoutine(Routine::Handle handle, RoutinePhase phase) {
-    RoutineWait& wait = handle.promise().wait;
-    if (wait.kind == RoutineWait::Kind::Child) {
-        Routine::Handle child = handle.promise().child;
-        if (child && !child.done()) StepRoutine(child, phase);
-        if (child && !child.done()) return false;
-        DestroyChain(child);
-        handle.promise().child = {};
-        Drive(handle);
-        return true;
-    }
-    const bool sameFrame = wait.frame == Time::frameCount();
-    bool ready = false;
-    switch (wait.kind) {
-        case RoutineWait::Kind::EndOfFrame:
-            ready = phase == RoutinePhase::EndOfFrame;
-            break;
-        case RoutineWait::Kind::NextFrame:
-            ready = phase == RoutinePhase::Frame && !sameFrame;
-            break;
-        case RoutineWait::Kind::ScaledTime:
-            ready = phase == RoutinePhase::Frame && !sameFrame && Time::time() + kTimeEpsilon >= wait.until;
-            break;
-        case RoutineWait::Kind::RealTime:
-            ready = phase == RoutinePhase::Frame && !sameFrame &&
-                    Time::unscaledTime() + kTimeEpsilon >= wait.until;
-            break;
-        case RoutineWait::Kind::Condition:
-            ready = phase == RoutinePhase::Frame && !sameFrame && (!wait.condition || wait.condition());
-            break;
-        case RoutineWait::Kind::Child:
-            break;
-    }
-    if (!ready) return false;
-    wait.condition = nullptr;
-    Drive(handle);
-    return true;
-}
-
-void World::RunRoutines(RoutinePhase phase) {
-    // Routines started during this pass wait for the next one (an end-of-frame wait begun at the end of a
-    // frame means the end of the next frame).
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (!routines_[i].handle || routines_[i].owner->destroyPending_) continue;
-        routines_[i].running = true;
-        StepRoutine(routines_[i].handle, phase);
-        RoutineSlot& slot = routines_[i];  // the vector may have grown while the routine ran
-        slot.running = false;
-        if (slot.handle && (slot.handle.done() || slot.stopRequested)) DestroyRoutine(slot);
-    }
-}
-
-void World::Invoke(Component& owner, const MethodInfo& method, float delay) {
-    delayedCalls_.push_back({&owner, &method, Time::time() + delay});
-}
-
-void World::CancelInvokes(const Component& owner) {
-    for (DelayedCall& call : delayedCalls_) {
-        if (call.owner == &owner) {
-            call.owner = nullptr;
-            routinesDirty_ = true;
-        }
-    }
-}
-
-bool World::IsInvoking(const Component& owner) const {
-    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
-                       [&](const DelayedCall& c) { return c.owner == &owner; });
-}
-
-void World::RunDelayedCalls() {
-    // Calls made from a delayed call wait at least until the next frame, even with no delay.
-    const size_t count = delayedCalls_.size();
-    for (size_t i = 0; i < count; ++i) {
-        DelayedCall call = delayedCalls_[i];
-        if (!call.owner || call.owner->destroyPending_ || Time::time() + kTimeEpsilon < call.due) continue;
-        delayedCalls_[i].owner = nullptr;
-        routinesDirty_ = true;
-        call.method->call(*call.owner, Argument{});
-    }
+    updates_.Compact();
+    routines_.Compact();
 }
 
 // ---- destruction ----
 
 void World::RunDestroys() {
     for (DelayedDestroy& delayed : delayedDestroys_) {
-        if (GameObject* object = delayed.object.get(); object && Time::time() + kTimeEpsilon >= delayed.due) {
+        if (GameObject* object = delayed.object.get();
+            object && Time::time() + kDueTimeSlack >= delayed.due) {
             MarkDestroy(*object);
             delayed.object = nullptr;
         }
@@ -665,17 +428,12 @@ void World::RunDestroys() {
 }
 
 void World::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components) {
-    auto retire = [this](Component& component) {
-        StopRoutines(component);
-        CancelInvokes(component);
-        RemoveFromDispatch(component);
-    };
     for (Component* component : components) {
         GameObject& owner = *component->gameObject_;
         if (owner.doomed_) continue;  // goes with its object
         if (component->onEnabled_) DisableComponent(*component);
         if (component->awoken_) component->OnDestroy();
-        retire(*component);
+        Retire(*component);
         auto& list = owner.components_;
         list.erase(
             std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
@@ -709,7 +467,7 @@ void World::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         for (size_t i = 0; i < object->components_.size(); ++i) {
             Component& component = *object->components_[i];
             if (component.awoken_) component.OnDestroy();
-            retire(component);
+            Retire(component);
         }
         object->activeInHierarchy_ = false;
     }
@@ -724,6 +482,13 @@ void World::DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->doomed_; }),
                    objects_.end());
+}
+
+// Nothing calls a destroyed component again: its routines, delayed calls and per-frame calls go with it.
+void World::Retire(Component& component) {
+    routines_.StopAll(component);
+    routines_.CancelInvokes(component);
+    updates_.Remove(component);
 }
 
 void World::UnloadSceneObjects() {

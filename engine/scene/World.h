@@ -1,5 +1,5 @@
-// The running game: owns every scene object, drives the frame loop and the lifecycle calls, routines,
-// delayed calls, tweens, deferred destruction and scene loads.
+// The running game: owns every scene object, wakes, enables and disables them as they change, runs the
+// frame's steps in order and carries out deferred destruction and scene loads.
 #pragma once
 
 #include <memory>
@@ -10,14 +10,15 @@
 
 #include "engine/scene/EngineModule.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Routine.h"
-#include "engine/tween/TweenRunner.h"
+#include "engine/scene/RoutineScheduler.h"
+#include "engine/scene/TweenStep.h"
+#include "engine/scene/UpdateDispatcher.h"
 
 namespace engine {
 
-struct MethodInfo;
 class SceneManager;
 class PrefabLibrary;
+class TweenRunner;
 
 class World {
 public:
@@ -64,51 +65,35 @@ public:
     // Tells the modules that a scene has replaced the previous one.
     void SceneLoaded(std::string_view sceneName);
 
-    TweenRunner& tweens() { return tweens_; }
     SceneManager& scenes() { return *scenes_; }
     PrefabLibrary& prefabs() { return *prefabs_; }
-
-    // ---- used by Component and GameObject ----
-    RoutineId StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineId id);
-    void StopRoutines(const Component& owner);
-    void Invoke(Component& owner, const MethodInfo& method, float delay);
-    void CancelInvokes(const Component& owner);
-    bool IsInvoking(const Component& owner) const;
-    void ComponentAdded(Component& component);
-    void SetComponentEnabled(Component& component, bool enabled);
-    void ActiveChanged(GameObject& object);
-    void ParentChanged(GameObject& object, Transform* oldParent);
-
-    // Moves a root object to a place in the order of roots.
-    void SetRootIndex(GameObject& root, int index);
 
     // Destroys every object not marked to survive scene loads, at once (scene replacement).
     void UnloadSceneObjects();
 
 private:
-    struct RoutineSlot {
-        Component* owner = nullptr;
-        Routine::Handle handle;
-        RoutineId id = 0;
-        bool stopRequested = false;
-        bool running = false;  // on the stack: resumed, or starting a routine that is running
-    };
-    struct DelayedCall {
-        Component* owner = nullptr;
-        const MethodInfo* method = nullptr;
-        double due = 0;
-    };
+    // What the scene's own classes tell the world as objects and components change.
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    // The tween module (above the scene) fills the tween step on first use.
+    friend TweenRunner& Tweens(World& world);
+    RoutineScheduler& routines() { return routines_; }
+    void ComponentAdded(Component& component);
+    void SetComponentEnabled(Component& component, bool enabled);
+    void ActiveChanged(GameObject& object);
+    void ParentChanged(GameObject& object, Transform* oldParent);
+    // Moves a root object to a place in the order of roots.
+    void SetRootIndex(GameObject& root, int index);
+
     struct DelayedDestroy {
         Ref<GameObject> object;
         double due = 0;
     };
-    enum class RoutinePhase { Frame, EndOfFrame };
 
-    void RunStarts();
-    void RunRoutines(RoutinePhase phase);
-    bool StepRoutine(Routine::Handle handle, RoutinePhase phase);
-    void RunDelayedCalls();
+    template <class Call>
+    void ForEachModule(const Call& call);
+    void AdvanceTweens();
     void RunDestroys();
     void Compact();
     void ActivateTree(GameObject& object);
@@ -118,30 +103,22 @@ private:
     void DeactivateTree(GameObject& object);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
-    void AddToDispatch(Component& component);
-    void RemoveFromDispatch(Component& component);
     void MarkDestroy(GameObject& object);
     void DestroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
-    void DestroyRoutine(RoutineSlot& slot);
+    void Retire(Component& component);
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<GameObject*> activating_;  // objects whose components are being woken, by ActivateTrees
-    std::vector<Component*> pendingStarts_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<RoutineSlot> routines_;
-    std::vector<DelayedCall> delayedCalls_;
+    UpdateDispatcher updates_;
+    RoutineScheduler routines_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<EngineModule*> modules_;
-    RoutineId nextRoutineId_ = 1;
-    bool dispatchDirty_ = false;
-    bool routinesDirty_ = false;
-    TweenRunner tweens_;
+    std::unique_ptr<TweenStep> tweens_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PrefabLibrary> prefabs_;
 };

@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/tween/WorldTweens.h"
 
 namespace engine {
 // Registers "TweenAnimation" (name, fields, methods); called by RegisterEngineTypes().
@@ -49,8 +50,7 @@ void TweenAnimation::Play(bool forward) {
     const float target = forward ? 1.0f : 0.0f;
     const float remaining = duration * std::abs(target - progress_);
     tween_ =
-        world()
-            .tweens()
+        Tweens(world())
             .Float(progress_, target, remaining,
                    [this](float p) {
                        progress_ = p;

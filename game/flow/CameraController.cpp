@@ -18,6 +18,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelListPages.h"
@@ -189,8 +190,7 @@ void CameraController::FadeScreen(engine::CanvasGroup* canvasGroup, float start,
     canvasGroup->gameObject().SetActive(true);
 
     const engine::Ref<engine::CanvasGroup> group(canvasGroup);
-    world()
-        .tweens()
+    engine::Tweens(world())
         .Float(start, end, kFadeSeconds,
                [group](float alpha) {
                    if (group) group->alpha = alpha;

@@ -6,7 +6,7 @@
 
 #include "engine/reflect/Registry.h"
 #include "engine/scene/World.h"
-#include "engine/tween/TweenRunner.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CameraController.h"
@@ -59,8 +59,7 @@ void LevelController::OnLockedClick() {
     if (!locked_) return;
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFXWithRandomPitch(0.45f, 0.5f);
     const engine::Ref<engine::GameObject> icon(&gameObject());
-    world()
-        .tweens()
+    engine::Tweens(world())
         .Float(0, 1, kShakeSeconds,
                [icon](float t) {
                    if (!icon) return;

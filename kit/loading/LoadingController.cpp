@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -21,7 +22,7 @@ void SlideY(engine::World& world, const engine::Ref<engine::RectTransform>& targ
             const std::weak_ptr<const void>& lifetime) {
     engine::RectTransform* rect = target.get();
     if (!rect) return;
-    world.tweens()
+    engine::Tweens(world)
         .Float(rect->anchoredPosition.y, y, seconds,
                [target](float value) {
                    if (engine::RectTransform* r = target.get()) r->anchoredPosition.y = value;
@@ -49,8 +50,7 @@ void LoadingController::Start() {
 
     const engine::Ref<engine::Image> target = coverImage;
     const engine::Ref<LoadingController> self(this);
-    world()
-        .tweens()
+    engine::Tweens(world())
         .UniformScale(kCoverStartScale, 1, kCoverSeconds,
                       [target](engine::Vector3 scale) {
                           if (engine::Image* image = target.get()) image->transform().SetLocalScale(scale);

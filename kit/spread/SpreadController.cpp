@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "kit/analytics/AnalyticsManager.h"
@@ -47,8 +48,7 @@ void SpreadController::OnEnable() {
     if (engine::GameObject* cover = coverRoot.get()) cover->SetActive(false);
     SetIconPosition(0);
     const engine::Ref<engine::Image> icon = spreadIcon;
-    tween = world()
-                .tweens()
+    tween = engine::Tweens(world())
                 .Float(0, kBobHeight, kBobSeconds,
                        [icon](float y) {
                            if (engine::Image* image = icon.get())

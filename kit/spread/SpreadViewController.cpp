@@ -3,6 +3,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
@@ -34,8 +35,7 @@ void SpreadViewController::OnEnable() {
     const engine::Ref<engine::Image> cover = spreadCover;
     const engine::Ref<engine::CanvasGroup> group = interfaceCanvasGroup;
     const engine::Ref<SpreadViewController> self(this);
-    world()
-        .tweens()
+    engine::Tweens(world())
         .UniformScale(kCoverStartScale, 1, kCoverSeconds,
                       [cover](engine::Vector3 scale) {
                           if (engine::Image* image = cover.get()) image->transform().SetLocalScale(scale);
@@ -46,8 +46,7 @@ void SpreadViewController::OnEnable() {
         .OnComplete([self, group, entrance] {
             SpreadViewController* view = self.get();
             if (!view) return;
-            view->world()
-                .tweens()
+            engine::Tweens(view->world())
                 .Float(0, 1, kFadeSeconds,
                        [group](float alpha) {
                            if (engine::CanvasGroup* g = group.get()) g->alpha = alpha;
@@ -72,8 +71,7 @@ void SpreadViewController::StartPulse(std::uint64_t entrance) {
     if (engine::CanvasGroup* group = interfaceCanvasGroup.get()) group->interactable = true;
     if (engine::GameObject* button = spreadButton.get()) SetScale(button->transform(), kPulseStartScale);
     const engine::Ref<engine::GameObject> target = spreadButton;
-    tween = world()
-                .tweens()
+    tween = engine::Tweens(world())
                 .UniformScale(kPulseStartScale, 1, kPulseSeconds,
                               [target](engine::Vector3 scale) {
                                   if (engine::GameObject* b = target.get())

@@ -6,6 +6,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "kit/audio/AudioPlayer.h"
 
@@ -46,7 +47,7 @@ void TweeningCanvas::Open(Callback callback) {
     openBeganEvent.Invoke();
     if (playSFXOnOpen) PlaySound(audioClipOnOpen, 1.0f);
 
-    engine::TweenRunner& tweens = world().tweens();
+    engine::TweenRunner& tweens = engine::Tweens(world());
     engine::TweenHandle tween;
     switch (animationType) {
         case AnimationType::NONE:
@@ -85,7 +86,7 @@ void TweeningCanvas::Close(Callback callback) {
     closeBeganEvent.Invoke();
     if (playSFXOnClose) PlaySound(audioClipOnClose, kCloseClickPitch);
 
-    engine::TweenRunner& tweens = world().tweens();
+    engine::TweenRunner& tweens = engine::Tweens(world());
     engine::TweenHandle tween;
     switch (animationType) {
         case AnimationType::NONE:

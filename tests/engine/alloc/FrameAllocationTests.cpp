@@ -10,6 +10,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/tween/WorldTweens.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -31,8 +32,7 @@ public:
         StartRoutine(EveryFrame());
         StartRoutine(Watch());
         Invoke("Ring", 0.05f);
-        world()
-            .tweens()
+        engine::Tweens(world())
             .Float(0, 1, 0.5f, [this](float v) { value = v; })
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
@@ -93,7 +93,7 @@ TEST(FrameAllocation, SteadyFramesAllocateNothing) {
     EXPECT_EQ(lateUpdates, 600 * 600);
     EXPECT_GE(ticks, 600 * 99);
     EXPECT_GE(rings, 600 * 199);
-    EXPECT_EQ(world.tweens().Count(), 600u);
+    EXPECT_EQ(engine::Tweens(world).Count(), 600u);
 }
 
 TEST(FrameAllocation, TheCounterSeesAllocations) {

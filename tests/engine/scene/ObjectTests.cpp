@@ -8,6 +8,44 @@ namespace {
 
 using engine::GameObject;
 
+// Game and kit code change objects through their public calls only: the notices the world gets from
+// Component, GameObject and Transform, and the building steps of the scene reader, are not theirs.
+template <class World, class Component>
+concept NotifiesWorld = requires(World& world, Component& component) {
+    world.ComponentAdded(component);
+};
+template <class World, class Component>
+concept EnablesThroughWorld = requires(World& world, Component& component) {
+    world.SetComponentEnabled(component, true);
+};
+template <class World, class Object>
+concept ActivatesThroughWorld = requires(World& world, Object& object) {
+    world.ActiveChanged(object);
+};
+template <class World, class Object>
+concept ReordersRoots = requires(World& world, Object& object) {
+    world.SetRootIndex(object, 0);
+};
+template <class World>
+concept ReachesRoutines = requires(World& world) {
+    world.routines();
+};
+template <class Object>
+concept ReplacesTransform = requires(Object& object) {
+    object.ReplaceTransform(nullptr);
+};
+template <class World>
+concept UnloadsScenes = requires(World& world) {
+    world.UnloadSceneObjects();
+};
+static_assert(!NotifiesWorld<engine::World, engine::Component>);
+static_assert(!EnablesThroughWorld<engine::World, engine::Component>);
+static_assert(!ActivatesThroughWorld<engine::World, GameObject>);
+static_assert(!ReordersRoots<engine::World, GameObject>);
+static_assert(!ReachesRoutines<engine::World>);
+static_assert(!ReplacesTransform<GameObject>);
+static_assert(UnloadsScenes<engine::World>, "the checks above see public calls");
+
 class ObjectTest : public WorldTest {};
 
 TEST_F(ObjectTest, TagsAreExactAndCaseSensitive) {

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/WorldTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -249,7 +250,7 @@ TEST_F(SpreadViewTest, AnEntranceCutShortDoesNotTakeOverTheNextOne) {
     Frames(12);
     EXPECT_TRUE(group->interactable);
     EXPECT_EQ(group->alpha, 1);
-    EXPECT_EQ(world->tweens().Count(), 2u) << "the icon's bob and one pulse, not two";
+    EXPECT_EQ(engine::Tweens(*world).Count(), 2u) << "the icon's bob and one pulse, not two";
 }
 
 // Promotion pictures served by a real HTTP server on 127.0.0.1, for records whose pictures are web

@@ -9,6 +9,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Easing.h"
+#include "engine/tween/WorldTweens.h"
 #include "tests/kit/ui/CanvasTestSupport.h"
 
 namespace canvastest {
@@ -58,7 +59,7 @@ TEST_F(TweeningCanvasTest, NoneEndsInsideTheCallWithoutTheBeginSteps) {
     EXPECT_FALSE(parts.content->activeSelf());
     EXPECT_TRUE(parts.inputOn());  // no CloseBagan: input stays as it was
     EXPECT_EQ(seen, (std::vector<std::string>{"openBegan", "openEnded", "closeBegan", "closeEnded"}));
-    EXPECT_EQ(world.tweens().Count(), 0u);
+    EXPECT_EQ(engine::Tweens(world).Count(), 0u);
 }
 
 TEST_F(TweeningCanvasTest, FadeOpeningFollowsBackOutOnUnscaledTimeWhilePaused) {
@@ -248,7 +249,7 @@ TEST_F(TweeningCanvasTest, DestroyedCanvasDropsItsTweens) {
     engine::Destroy(parts.canvas->gameObject());
     Frames(6);
     EXPECT_EQ(done, 0);
-    EXPECT_EQ(world.tweens().Count(), 0u);
+    EXPECT_EQ(engine::Tweens(world).Count(), 0u);
 }
 
 // Field values without references need nothing of the scene.
