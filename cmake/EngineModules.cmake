@@ -103,9 +103,9 @@ chainshot_engine_module(core                                                    
 chainshot_engine_module(json                                                     LIBS nlohmann_json::nlohmann_json)
 chainshot_engine_module(time)
 chainshot_engine_module(assets    DEPS core                                      LIBS PkgConfig::LIBZIP ${CHAINSHOT_ANDROID_ASSETS})
-chainshot_engine_module(scene     DEPS core json assets time reflect tween       LIBS nlohmann_json::nlohmann_json)
+chainshot_engine_module(scene     DEPS core json assets time reflect             LIBS nlohmann_json::nlohmann_json)
 chainshot_engine_module(reflect   DEPS core json scene                           IN scene)  # until the cycle is broken
-chainshot_engine_module(tween     DEPS core reflect scene                        IN scene)  # until the cycle is broken
+chainshot_engine_module(tween     DEPS core reflect scene)
 chainshot_engine_module(input     DEPS core scene)
 chainshot_engine_module(platform  DEPS core input reflect scene                  LIBS ${CHAINSHOT_WINDOW})
 chainshot_engine_module(settings  DEPS core scene                                LIBS SQLite::SQLite3)
