@@ -2,6 +2,8 @@
 // and refusals that name the file, the object and the field while nothing of the new scene runs.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/PrefabLibrary.h"
