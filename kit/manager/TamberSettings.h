@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "engine/assets/Assets.h"
-#include "engine/json/JsonRecord.h"
+#include "engine/json/JsonFields.h"
 
 namespace Tamber::Manager {
 

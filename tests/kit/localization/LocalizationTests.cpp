@@ -10,6 +10,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/platform/Application.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"

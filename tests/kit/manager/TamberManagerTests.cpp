@@ -11,6 +11,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TemporaryFolder.h"
