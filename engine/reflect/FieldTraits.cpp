@@ -105,7 +105,6 @@ std::optional<std::string> FieldTraits<Color>::Read(Color& v, const nlohmann::js
     if (j.is_string()) {
         const std::string text = j.get<std::string>();
         if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
-            Color c;
             auto r = HexByte(text, 1), g = HexByte(text, 3), b = HexByte(text, 5);
             auto a = text.size() == 9 ? HexByte(text, 7) : std::optional<float>(1.0f);
             if (r && g && b && a) {
