@@ -4,6 +4,7 @@
 
 #include "engine/json/JsonCheck.h"
 #include "engine/reflect/AssetField.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace detail {
@@ -55,6 +56,17 @@ std::optional<std::string> ReadNamedEnum(const nlohmann::json& value, std::span<
         return std::nullopt;
     }
     return Mismatch("a value name or a number from 0 to " + std::to_string(count - 1), value);
+}
+
+Object* AsObject(GameObject& object) {
+    return &object;
+}
+
+Object* FirstComponent(const GameObject& object, const std::function<bool(const Component*)>& fits) {
+    for (const auto& component : object.components()) {
+        if (fits(component.get())) return component.get();
+    }
+    return nullptr;
 }
 
 std::optional<std::string> ReadList(

@@ -18,13 +18,15 @@
 
 #include "engine/core/Math.h"
 #include "engine/reflect/EnumNames.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ReadContext.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
+
+class Component;
+class GameObject;
 
 // A component of the given registered type on the object (or derived from it); nullptr when none.
 Component* FindComponentOfType(const GameObject& object, std::string_view typeName);
@@ -61,6 +63,10 @@ std::optional<std::string> ReadScalar(const nlohmann::json& value, V& out);
 // An enumeration value by one of its names or by its number (0 .. names.size() - 1).
 std::optional<std::string> ReadNamedEnum(const nlohmann::json& value, std::span<const std::string_view> names,
                                          int& index);
+// The object itself as a reference target, and its first component that `fits` (nullptr when none does):
+// what a reference field picks when the scene names no component.
+Object* AsObject(GameObject& object);
+Object* FirstComponent(const GameObject& object, const std::function<bool(const Component*)>& fits);
 // A list: `resize` gets its length, then `item` reads each entry; the error names the entry at fault.
 std::optional<std::string> ReadList(
     const nlohmann::json& value, const std::function<void(size_t)>& resize,
@@ -150,9 +156,11 @@ struct FieldTraits<Ref<T>> {
     }
     static Object* Pick(GameObject& object) {
         if constexpr (std::is_same_v<T, GameObject>) {
-            return &object;
+            return detail::AsObject(object);
         } else {
-            return object.GetComponent<T>();
+            return detail::FirstComponent(object, [](const Component* component) {
+                return dynamic_cast<const T*>(component) != nullptr;
+            });
         }
     }
 };

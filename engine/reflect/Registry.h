@@ -14,6 +14,7 @@
 #include "engine/reflect/FieldTraits.h"
 #include "engine/scene/Argument.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
