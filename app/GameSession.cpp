@@ -9,12 +9,12 @@
 #include <filesystem>
 
 #include "engine/assets/ArchiveAssetSource.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/GlRenderBackend.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 

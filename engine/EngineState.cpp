@@ -3,6 +3,7 @@
 #include <optional>
 #include <random>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -13,7 +14,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/scene/Assets.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
 #include "engine/web/WebModule.h"

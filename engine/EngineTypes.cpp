@@ -6,9 +6,9 @@ namespace engine {
 // source file, registering every type that file defines), declare it below and call it from this
 // function. A type whose fields are private befriends its function.
 
-void RegisterDebugLog();         // engine/scene/DebugLog.cpp
-void RegisterDelayedEvent();     // engine/scene/DelayedEvent.cpp
-void RegisterTransform();        // engine/scene/Transform.cpp
+void RegisterDebugLog();         // engine/events/DebugLog.cpp
+void RegisterDelayedEvent();     // engine/events/DelayedEvent.cpp
+void RegisterTransform();        // engine/reflect/SceneTypes.cpp
 void RegisterTweenAnimation();   // engine/tween/TweenAnimation.cpp
 void RegisterCamera();           // engine/render/Camera.cpp
 void RegisterCameraWipe();       // engine/render/CameraWipe.cpp

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "app/NativePlayer.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/JniActivity.h"
-#include "engine/scene/Assets.h"
 #include "engine/time/Time.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
 
 namespace engine {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixerGroup.h"
-#include "engine/scene/Assets.h"
 
 namespace engine {
 

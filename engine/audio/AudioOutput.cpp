@@ -1,5 +1,7 @@
 #include "engine/audio/AudioOutput.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {

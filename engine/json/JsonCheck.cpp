@@ -77,4 +77,14 @@ std::string Show(const nlohmann::ordered_json& value) {
 }
 }  // namespace json_check
 
+std::optional<std::string> ReadJsonFloats(const nlohmann::json& value, float* out, int count,
+                                          std::string_view what) {
+    if (!value.is_array() || value.size() != static_cast<size_t>(count))
+        return json_check::Mismatch(what, value);
+    for (int i = 0; i < count; ++i) {
+        if (ReadJson(value[i], out[i])) return json_check::Mismatch(what, value);
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

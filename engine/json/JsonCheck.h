@@ -105,6 +105,11 @@ std::optional<std::string> ReadJson(const J& j, T& out) {
     return std::nullopt;
 }
 
+// A fixed-length array of numbers that fit floats, e.g. [x, y, z]; an error naming `what` otherwise, and
+// `out` may be partly written.
+std::optional<std::string> ReadJsonFloats(const nlohmann::json& value, float* out, int count,
+                                          std::string_view what);
+
 // Reads object[key] into `out` when it is there and not null (else `out` keeps its default); the error
 // names the field: "\"frameTime\": expected a number, found \"x\"".
 template <class T, json_check::JsonValue J>

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/reflect/Argument.h"
 #include "engine/reflect/Registry.h"
+#include "engine/scene/Argument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

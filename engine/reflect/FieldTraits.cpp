@@ -1,6 +1,10 @@
 #include "engine/reflect/FieldTraits.h"
 
-#include "engine/reflect/Registry.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/json/JsonCheck.h"
+#include "engine/reflect/AssetField.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 namespace detail {
@@ -11,10 +15,80 @@ std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::j
 
 std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
                                       std::string_view what) {
-    if (!value.is_array() || value.size() != static_cast<size_t>(count)) return Mismatch(what, value);
-    for (int i = 0; i < count; ++i) {
-        if (ReadJson(value[i], out[i])) return Mismatch(what, value);
+    return ReadJsonFloats(value, out, count, what);
+}
+
+template <CheckedScalar V>
+std::optional<std::string> ReadScalar(const nlohmann::json& value, V& out) {
+    return ReadJson(value, out);
+}
+template std::optional<std::string> ReadScalar(const nlohmann::json&, bool&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, signed char&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, unsigned char&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, short&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, unsigned short&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, int&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, unsigned&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, long&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, unsigned long&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, long long&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, unsigned long long&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, float&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, double&);
+template std::optional<std::string> ReadScalar(const nlohmann::json&, std::string&);
+
+std::optional<std::string> ReadNamedEnum(const nlohmann::json& value, std::span<const std::string_view> names,
+                                         int& index) {
+    const auto count = static_cast<long long>(names.size());
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == text) {
+                index = static_cast<int>(i);
+                return std::nullopt;
+            }
+        }
+        return "unknown value \"" + text + "\"";
     }
+    long long number = 0;
+    if (value.is_number() && !ReadJson(value, number) && number >= 0 && number < count) {
+        index = static_cast<int>(number);
+        return std::nullopt;
+    }
+    return Mismatch("a value name or a number from 0 to " + std::to_string(count - 1), value);
+}
+
+Object* AsObject(GameObject& object) {
+    return &object;
+}
+
+Object* FirstComponent(const GameObject& object, const std::function<bool(const Component*)>& fits) {
+    for (const auto& component : object.components()) {
+        if (fits(component.get())) return component.get();
+    }
+    return nullptr;
+}
+
+std::optional<std::string> ReadList(
+    const nlohmann::json& value, const std::function<void(size_t)>& resize,
+    const std::function<std::optional<std::string>(size_t, const nlohmann::json&)>& item) {
+    if (!value.is_array()) return Mismatch("a list", value);
+    resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (auto error = item(i, value[i])) return "item " + std::to_string(i) + ": " + *error;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadAssetPath(const nlohmann::json& value, std::optional<std::string>& path) {
+    if (value.is_null()) {
+        path.reset();
+        return std::nullopt;
+    }
+    if (!value.is_object() || !value.contains("asset") || !value["asset"].is_string()) {
+        return Mismatch("{\"asset\": path}", value);
+    }
+    path = value["asset"].get<std::string>();
     return std::nullopt;
 }
 
@@ -43,7 +117,6 @@ std::optional<std::string> FieldTraits<Color>::Read(Color& v, const nlohmann::js
     if (j.is_string()) {
         const std::string text = j.get<std::string>();
         if ((text.size() == 7 || text.size() == 9) && text[0] == '#') {
-            Color c;
             auto r = HexByte(text, 1), g = HexByte(text, 3), b = HexByte(text, 5);
             auto a = text.size() == 9 ? HexByte(text, 7) : std::optional<float>(1.0f);
             if (r && g && b && a) {

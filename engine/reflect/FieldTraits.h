@@ -1,49 +1,32 @@
-// How each kind of component field is read from a scene file and copied between objects.
+// How each kind of component field is read from a scene file and copied between objects. The readers work
+// on a forward-declared JSON value and do their JSON work out of line, so component headers never parse
+// the JSON library.
 #pragma once
 
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <iterator>
-#include <limits>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/json/JsonCheck.h"
-#include "engine/scene/GameObject.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/ReadContext.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
-// Old object or component → its copy, for references inside a copied tree.
-using RemapTable = std::unordered_map<const Object*, Object*>;
-
-// What a field reader may ask of the scene being read.
-class ReadContext {
-public:
-    virtual ~ReadContext() = default;
-    // Resolves an object reference once every object of the scene exists; the callback gets the object
-    // (nullptr when the value was null) and answers an error text when the result does not fit.
-    using Resolve = std::function<std::optional<std::string>(class Resolver&)>;
-    virtual void Later(Resolve resolve) = 0;
-    // The root object of a prefab template by name (loaded on first use); nullptr and an error text when
-    // missing.
-    virtual GameObject* Prefab(std::string_view name, std::string& error) = 0;
-};
-
-// Finds objects of the scene being read, by path from its roots.
-class Resolver {
-public:
-    virtual ~Resolver() = default;
-    virtual GameObject* FindObject(std::string_view path) = 0;
-};
+class Component;
+class GameObject;
 
 // A component of the given registered type on the object (or derived from it); nullptr when none.
 Component* FindComponentOfType(const GameObject& object, std::string_view typeName);
@@ -54,15 +37,6 @@ std::optional<std::string> ReadReference(const nlohmann::json& value, ReadContex
                                          std::function<Object*(GameObject&)> pick,
                                          std::function<std::optional<std::string>(Object*)> assign);
 
-// Names of an enumeration's values in order, for scene files: specialise with `static constexpr
-// std::string_view names[] = {...};` to let scenes use names as well as numbers.
-template <class E>
-struct EnumNames;
-
-// Loads an asset of type T from a path under the asset folder; specialise for each asset type.
-template <class T>
-struct AssetLoader;
-
 template <class V, class = void>
 struct FieldTraits;
 
@@ -71,10 +45,32 @@ concept HasFieldTraits = requires {
     FieldTraits<V>::Read;
 };
 
+// Booleans, integers (in the type's range), floats (finite, in range) and texts: the checked JSON reading.
+template <class V>
+concept CheckedScalar = std::same_as<V, bool> || std::same_as<V, signed char> ||
+    std::same_as<V, unsigned char> || std::same_as<V, short> || std::same_as<V, unsigned short> ||
+    std::same_as<V, int> || std::same_as<V, unsigned> || std::same_as<V, long> ||
+    std::same_as<V, unsigned long> || std::same_as<V, long long> || std::same_as<V, unsigned long long> ||
+    std::same_as<V, float> || std::same_as<V, double> || std::same_as<V, std::string>;
+
 namespace detail {
 std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::json& value);
 std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
                                       std::string_view what);
+// The checked reading of one scalar; defined for every CheckedScalar type.
+template <CheckedScalar V>
+std::optional<std::string> ReadScalar(const nlohmann::json& value, V& out);
+// An enumeration value by one of its names or by its number (0 .. names.size() - 1).
+std::optional<std::string> ReadNamedEnum(const nlohmann::json& value, std::span<const std::string_view> names,
+                                         int& index);
+// The object itself as a reference target, and its first component that `fits` (nullptr when none does):
+// what a reference field picks when the scene names no component.
+Object* AsObject(GameObject& object);
+Object* FirstComponent(const GameObject& object, const std::function<bool(const Component*)>& fits);
+// A list: `resize` gets its length, then `item` reads each entry; the error names the entry at fault.
+std::optional<std::string> ReadList(
+    const nlohmann::json& value, const std::function<void(size_t)>& resize,
+    const std::function<std::optional<std::string>(size_t, const nlohmann::json&)>& item);
 }  // namespace detail
 
 // Plain values copy as they are.
@@ -83,14 +79,10 @@ struct PlainCopy {
     static void Copy(const V& from, V& to, const RemapTable&) { to = from; }
 };
 
-// Booleans, integers (in the type's range), floats (finite, in range) and texts: the checked JSON reading.
-template <class V>
-concept CheckedScalar = std::is_arithmetic_v<V> || std::is_same_v<V, std::string>;
-
 template <CheckedScalar V>
 struct FieldTraits<V> : PlainCopy<V> {
     static std::optional<std::string> Read(V& v, const nlohmann::json& j, ReadContext&) {
-        return ReadJson(j, v);
+        return detail::ReadScalar(j, v);
     }
 };
 
@@ -99,28 +91,13 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
     static std::optional<std::string> Read(E& v, const nlohmann::json& j, ReadContext&) {
         if constexpr (requires { EnumNames<E>::names; }) {
-            constexpr auto count = static_cast<long long>(std::size(EnumNames<E>::names));
-            if (j.is_string()) {
-                const std::string& text = j.get_ref<const std::string&>();
-                int index = 0;
-                for (std::string_view name : EnumNames<E>::names) {
-                    if (name == text) {
-                        v = static_cast<E>(index);
-                        return std::nullopt;
-                    }
-                    ++index;
-                }
-                return "unknown value \"" + text + "\"";
-            }
-            long long number = 0;
-            if (j.is_number() && !ReadJson(j, number) && number >= 0 && number < count) {
-                v = static_cast<E>(number);
-                return std::nullopt;
-            }
-            return detail::Mismatch("a value name or a number from 0 to " + std::to_string(count - 1), j);
+            int index = 0;
+            if (auto error = detail::ReadNamedEnum(j, EnumNames<E>::names, index)) return error;
+            v = static_cast<E>(index);
+            return std::nullopt;
         } else {
             std::underlying_type_t<E> number{};
-            if (auto error = ReadJson(j, number)) return error;
+            if (auto error = detail::ReadScalar(j, number)) return error;
             v = static_cast<E>(number);
             return std::nullopt;
         }
@@ -179,9 +156,11 @@ struct FieldTraits<Ref<T>> {
     }
     static Object* Pick(GameObject& object) {
         if constexpr (std::is_same_v<T, GameObject>) {
-            return &object;
+            return detail::AsObject(object);
         } else {
-            return object.GetComponent<T>();
+            return detail::FirstComponent(object, [](const Component* component) {
+                return dynamic_cast<const T*>(component) != nullptr;
+            });
         }
     }
 };
@@ -189,14 +168,15 @@ struct FieldTraits<Ref<T>> {
 template <class V>
 struct FieldTraits<std::vector<V>, std::enable_if_t<HasFieldTraits<V>>> {
     static std::optional<std::string> Read(std::vector<V>& v, const nlohmann::json& j, ReadContext& ctx) {
-        if (!j.is_array()) return detail::Mismatch("a list", j);
-        v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (auto error = FieldTraits<V>::Read(v[i], j[i], ctx))
-                return "item " + std::to_string(i) + ": " + *error;
-        }
-        return std::nullopt;
+        return detail::ReadList(
+            j,
+            [&v](size_t count) {
+                v.clear();
+                v.resize(count);
+            },
+            [&v, &ctx](size_t i, const nlohmann::json& item) {
+                return FieldTraits<V>::Read(v[i], item, ctx);
+            });
     }
     static void Copy(const std::vector<V>& from, std::vector<V>& to, const RemapTable& remap) {
         to.resize(from.size());

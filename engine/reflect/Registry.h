@@ -1,72 +1,23 @@
-// The component registry: each type's name, how to make it, its fields and its bindable methods.
+// Registering a component type: its name, how to make it, its fields (read from scene files through their
+// FieldTraits) and its bindable methods, put into the scene's table of types (engine/scene/TypeRegistry.h).
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <typeindex>
-#include <unordered_map>
-#include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/reflect/Argument.h"
+#include "engine/reflect/AssetField.h"
 #include "engine/reflect/FieldTraits.h"
+#include "engine/scene/Argument.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
-
-struct FieldInfo {
-    std::string name;
-    // Reads the field from a scene value; an error text when the value does not fit.
-    std::function<std::optional<std::string>(Component&, const nlohmann::json&, ReadContext&)> read;
-    // Copies the field between two components of the type, pointing references through the remap table.
-    std::function<void(const Component&, Component&, const RemapTable&)> copy;
-};
-
-struct MethodInfo {
-    std::string name;
-    ArgumentKind argument = ArgumentKind::None;
-    std::function<void(Component&, const Argument&)> call;
-};
-
-struct TypeInfo {
-    std::string name;
-    // The registered base type, found when first asked for, so a type may register before its base.
-    std::optional<std::type_index> baseType;
-    const TypeInfo* Base() const;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    std::function<bool(const Component&)> isInstance;
-    std::vector<FieldInfo> fields;
-    std::vector<MethodInfo> methods;
-
-    // Own fields and methods first, then those of the registered bases.
-    const FieldInfo* FindField(std::string_view name) const;
-    const MethodInfo* FindMethod(std::string_view name) const;
-    bool IsA(const TypeInfo& other) const;
-    // Copies every registered field (own and inherited).
-    void CopyFields(const Component& from, Component& to, const RemapTable& remap) const;
-};
-
-class Registry {
-public:
-    static const TypeInfo* Find(std::string_view name);
-    static const TypeInfo* Find(std::type_index type);
-    template <class T>
-    static const TypeInfo* Of() {
-        return Find(std::type_index(typeid(T)));
-    }
-    // Makes a component of a registered type, or nullptr for an unknown or abstract type.
-    static std::unique_ptr<Component> Create(std::string_view name);
-    static std::vector<const TypeInfo*> All();
-
-    // Internal: used by TypeBuilder.
-    static TypeInfo& Add(std::string name, std::type_index type);
-};
 
 // Declares a type's fields and methods: Register<T>("Name").Field("speed", &T::speed).Method("Go", &T::Go);
 template <class T>

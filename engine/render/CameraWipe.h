@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/events/EventList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/EventList.h"
 
 namespace engine {
 

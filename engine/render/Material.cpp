@@ -3,7 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/reflect/AssetField.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

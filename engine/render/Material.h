@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Assets.h"
 
 namespace engine {
 

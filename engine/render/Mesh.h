@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/PrimitiveMesh.h"
-#include "engine/scene/Assets.h"
 
 namespace engine {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
-#include "engine/scene/Assets.h"
 
 namespace engine {
 

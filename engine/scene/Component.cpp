@@ -1,8 +1,8 @@
 #include "engine/scene/Component.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {

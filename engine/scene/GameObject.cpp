@@ -1,7 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/core/Log.h"
-#include "engine/reflect/Registry.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "engine/scene/PrefabLibrary.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonCheck.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/json/JsonCheck.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/scene/World.h"
 

@@ -1,8 +1,10 @@
 #include "engine/scene/SceneReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/json/JsonCheck.h"
-#include "engine/reflect/Registry.h"
 #include "engine/scene/PrefabLibrary.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -99,17 +101,16 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
     }
 
     // Placement after the components: an interface rectangle may have replaced the Transform.
-    ReadContext& ctx = *this;
     Transform& transform = object.transform();
     if (value.contains("position")) {
         Vector3 position;
-        if (auto e = FieldTraits<Vector3>::Read(position, value["position"], ctx))
+        if (auto e = ReadJsonFloats(value["position"], &position.x, 3, "[x, y, z]"))
             return Fail(where, "position: " + *e);
         transform.SetLocalPosition(position);
     }
     if (value.contains("rotation")) {
         Vector3 euler;
-        if (auto e = FieldTraits<Vector3>::Read(euler, value["rotation"], ctx))
+        if (auto e = ReadJsonFloats(value["rotation"], &euler.x, 3, "[x, y, z]"))
             return Fail(where, "rotation: " + *e);
         transform.SetLocalEulerAngles(euler);
     }
@@ -120,7 +121,7 @@ bool SceneReader::ReadObject(const nlohmann::json& value, Transform* parent, con
         if (scale.is_number()) {
             if (auto e = ReadJson(scale, uniform)) return Fail(where, "scale: " + *e);
             s = Vector3(uniform);
-        } else if (auto e = FieldTraits<Vector3>::Read(s, scale, ctx)) {
+        } else if (auto e = ReadJsonFloats(scale, &s.x, 3, "[x, y, z]")) {
             return Fail(where, "scale: " + *e);
         }
         transform.SetLocalScale(s);

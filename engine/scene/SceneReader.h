@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/reflect/FieldTraits.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ReadContext.h"
 
 namespace engine {
 

@@ -5,16 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/reflect/Registry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-// Registers "Transform" (name, fields, methods); called by RegisterEngineTypes().
-void RegisterTransform() {
-    Register<Transform>("Transform");
-}
-
 Matrix4 Transform::localToWorldMatrix() const {
     Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                     glm::scale(Matrix4(1.0f), localScale_);

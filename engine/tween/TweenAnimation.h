@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/reflect/FieldTraits.h"
+#include "engine/events/EventList.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/EventList.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenHandle.h"
 

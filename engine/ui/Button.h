@@ -1,7 +1,7 @@
 // An interface button: a click (press and release on it) raises onClick while it is interactable.
 #pragma once
 
-#include "engine/scene/EventList.h"
+#include "engine/events/EventList.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

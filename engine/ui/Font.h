@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/ui/GlyphAtlas.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // An interface image: a sprite (or plain colour) drawn whole, sliced, or filled part-way as a bar.
 #pragma once
 
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 

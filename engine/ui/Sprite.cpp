@@ -1,4 +1,7 @@
 #include "engine/ui/Sprite.h"
+#include "engine/reflect/AssetField.h"
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/EnumNames.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/reflect/Argument.h"
-#include "engine/scene/EventList.h"
+#include "engine/events/EventList.h"
+#include "engine/scene/Argument.h"
 
 namespace engine {
 

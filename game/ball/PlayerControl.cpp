@@ -1,5 +1,6 @@
 #include "game/ball/PlayerControl.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -7,7 +8,6 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"

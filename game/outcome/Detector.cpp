@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Registry.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/outcome/GameUI.h"

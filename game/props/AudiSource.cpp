@@ -1,8 +1,8 @@
 #include "game/props/AudiSource.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/Registry.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 
 // Registers "AudiSource" (name, fields, methods); called by RegisterGameTypes().

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/json/JsonRecord.h"
+#include "engine/json/JsonFields.h"
 
 namespace Tamber::Analytics {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/scene/Routine.h"
 #include "kit/bridge/AdsConfig.h"
 #include "kit/utils/Singleton.h"

@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "engine/json/JsonRecord.h"
+#include "engine/json/JsonFields.h"
 
 namespace Tamber::Bridge {
 

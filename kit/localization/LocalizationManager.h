@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/Application.h"
-#include "engine/reflect/FieldTraits.h"
-#include "engine/scene/Assets.h"
+#include "engine/reflect/EnumNames.h"
 #include "kit/utils/Singleton.h"
 
 namespace Tamber::Localization {

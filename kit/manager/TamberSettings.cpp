@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonRecord.h"
 
 std::shared_ptr<Tamber::Manager::TamberSettings> engine::AssetLoader<Tamber::Manager::TamberSettings>::Load(
     const std::vector<uint8_t>& bytes, std::string_view assetPath) {

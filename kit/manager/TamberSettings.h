@@ -8,8 +8,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "engine/json/JsonRecord.h"
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
+#include "engine/json/JsonFields.h"
 
 namespace Tamber::Manager {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "engine/json/JsonRecord.h"
+#include "engine/json/JsonFields.h"
 
 namespace Tamber::Spread {
 

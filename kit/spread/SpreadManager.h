@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
 #include "engine/ui/Sprite.h"
 #include "kit/manager/Event.h"
 #include "kit/spread/MarketInfo.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/EnumNames.h"
 
 namespace Tamber::UI {
 

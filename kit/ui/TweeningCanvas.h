@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/events/EventList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/EventList.h"
 #include "engine/scene/Ref.h"
 #include "kit/ui/AnimationType.h"
 

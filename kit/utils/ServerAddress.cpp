@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/scene/Assets.h"
 
 namespace Tamber::Utils {
 namespace {

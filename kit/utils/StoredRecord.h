@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonRecord.h"
-#include "engine/scene/Assets.h"
 #include "engine/settings/StoredSettings.h"
 
 namespace Tamber::Utils {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
 #include "kit/localization/LocalizationManager.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
@@ -28,7 +29,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "kit/audio/AudioPlayer.h"

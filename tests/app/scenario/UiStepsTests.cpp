@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameSession.h"
 #include "app/ScenarioSteps.h"
 #include "engine/core/Log.h"

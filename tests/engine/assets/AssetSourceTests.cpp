@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/assets/ArchiveAssetSource.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/FolderAssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/TemporaryFolder.h"
-#include "engine/scene/Assets.h"
 
 namespace engine {
 namespace {

@@ -7,15 +7,17 @@
 #include <tuple>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "AudioTestSupport.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/reflect/Argument.h"
 #include "engine/reflect/Registry.h"
-#include "engine/scene/Assets.h"
+#include "engine/scene/Argument.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/TemporaryFolder.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/EngineState.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/scene/Assets.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
 #include "engine/web/WebModule.h"

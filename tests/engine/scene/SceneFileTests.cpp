@@ -2,6 +2,8 @@
 // and refusals that name the file, the object and the field while nothing of the new scene runs.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/PrefabLibrary.h"
@@ -241,6 +243,9 @@ TEST_F(SceneFileTest, RefusesDeepNestingHugeNumbersAndValuesOutsideTheirSet) {
         {SceneWithFields(R"("moodByNumber": 3)"), {"field \"moodByNumber\"", "0 to 2", "found 3"}},
         {SceneWithFields(R"("moodByNumber": -1)"), {"field \"moodByNumber\"", "found -1"}},
         {SceneWithFields(R"("moods": [0, 2, 5])"), {"field \"moods\"", "item 2", "found 5"}},
+        {SceneWithFields(R"("moodByName": true)"), {"field \"moodByName\"", "a value name or a number"}},
+        {SceneWithFields(R"("counts": {"a": 1})"), {"field \"counts\"", "expected a list"}},
+        {SceneWithFields(R"("note": 5)"), {"field \"note\"", "{\"asset\": path}"}},
         {R"({"objects": [{"name": "Root", "scale": 1e300}]})", {"object \"Root\"", "scale"}},
         {R"({"objects": [{"name": "Root", "layer": 4294967297}]})", {"object \"Root\"", "layer"}},
     };
@@ -256,10 +261,20 @@ TEST_F(SceneFileTest, RefusesDeepNestingHugeNumbersAndValuesOutsideTheirSet) {
             EXPECT_NE(error.find(mention), std::string::npos) << "missing " << mention << " in: " << error;
         EXPECT_EQ(world.scenes().activeName(), "keeper");
     }
+    {
+        // An empty asset path goes to the asset store, which refuses it; it is not taken for null.
+        engine::LogCapture log;
+        EXPECT_FALSE(
+            world.scenes().LoadText(SceneWithFields(R"("note": {"asset": ""})"), "made.json", "made"));
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().back().text.find("cannot load asset \"\""), std::string::npos);
+    }
     // Within the limits the same shapes load.
     EXPECT_TRUE(world.scenes().LoadText(NestedChildren(30), "made.json", "made"));
     EXPECT_TRUE(
         world.scenes().LoadText(SceneWithFields(R"("moodByNumber": 2, "speed": 3e38)"), "made.json", "made"));
+    EXPECT_TRUE(
+        world.scenes().LoadText(SceneWithFields(R"("note": null, "counts": [])"), "made.json", "made"));
 }
 
 TEST_F(SceneFileTest, TheReaderLimitsNestingOfObjectsMadeInCode) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/events/EventList.h"
 #include "engine/reflect/FieldTraits.h"
-#include "engine/scene/Assets.h"
-#include "engine/scene/EventList.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace scenetest {

@@ -1,7 +1,7 @@
 // The small level props: the shadow volume that turns solid, the random sky tint, the pointer follower and
 // the one-shot sound player for scene events.
 #include "engine/core/Log.h"
-#include "engine/reflect/Argument.h"
+#include "engine/scene/Argument.h"
 #include "game/props/AudiSource.h"
 #include "game/props/MouseFollow.h"
 #include "game/props/RandomSkyboxColor.h"

@@ -16,7 +16,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Random.h"
 #include "engine/platform/TemporaryFolder.h"
-#include "engine/reflect/Argument.h"
+#include "engine/scene/Argument.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"

@@ -8,9 +8,11 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/platform/TemporaryFolder.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"

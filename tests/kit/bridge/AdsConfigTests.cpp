@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonRecord.h"
 #include "engine/reflect/Registry.h"
-#include "engine/scene/Assets.h"
 #include "kit/utils/ServerAddress.h"
 #include "tests/kit/bridge/AdsTestSupport.h"
 #include "tests/support/HttpTestServer.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/TemporaryFolder.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"

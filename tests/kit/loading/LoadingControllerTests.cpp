@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"

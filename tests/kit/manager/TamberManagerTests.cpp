@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/json/JsonRecord.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TemporaryFolder.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"

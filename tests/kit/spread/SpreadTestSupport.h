@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/TemporaryFolder.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/World.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.h"
 #include "engine/platform/AndroidActivity.h"
-#include "engine/scene/Assets.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "kit/bridge/AdsManager.h"

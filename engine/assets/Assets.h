@@ -2,6 +2,7 @@
 // source, a folder or an archive), and a cache of loaded assets.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,11 +12,14 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/reflect/FieldTraits.h"
-
 namespace engine {
 
 class AssetSource;
+
+// Loads an asset of type T from its bytes; specialise for each asset type with
+// `static std::shared_ptr<T> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);`.
+template <class T>
+struct AssetLoader;
 
 class Assets {
 public:
@@ -66,25 +70,6 @@ struct TextAsset {
 template <>
 struct AssetLoader<TextAsset> {
     static std::shared_ptr<TextAsset> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
-};
-
-// Asset fields in scene files: {"asset": "texts/ads.json"} or null.
-template <class T>
-struct FieldTraits<std::shared_ptr<T>, std::void_t<decltype(&AssetLoader<T>::Load)>>
-    : PlainCopy<std::shared_ptr<T>> {
-    static std::optional<std::string> Read(std::shared_ptr<T>& v, const nlohmann::json& j, ReadContext&) {
-        if (j.is_null()) {
-            v = nullptr;
-            return std::nullopt;
-        }
-        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
-            return detail::Mismatch("{\"asset\": path}", j);
-        }
-        const std::string path = j["asset"].get<std::string>();
-        v = Assets::Load<T>(path);
-        if (!v) return "cannot load asset \"" + path + "\"";
-        return std::nullopt;
-    }
 };
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/Argument.h"
 #include "engine/reflect/FieldTraits.h"
+#include "engine/scene/Argument.h"
 
 namespace engine {
 

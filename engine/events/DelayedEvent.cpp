@@ -1,4 +1,4 @@
-#include "engine/scene/DelayedEvent.h"
+#include "engine/events/DelayedEvent.h"
 
 #include "engine/reflect/Registry.h"
 

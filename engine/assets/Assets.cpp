@@ -1,4 +1,4 @@
-#include "engine/scene/Assets.h"
+#include "engine/assets/Assets.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,9 @@
-#include "engine/reflect/Registry.h"
+#include "engine/scene/TypeRegistry.h"
 
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/scene/DebugLog.h"
+#include "engine/events/DebugLog.h"
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"

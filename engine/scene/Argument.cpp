@@ -1,4 +1,4 @@
-#include "engine/reflect/Argument.h"
+#include "engine/scene/Argument.h"
 
 #include <cmath>
 

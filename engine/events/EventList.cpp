@@ -1,4 +1,6 @@
-#include "engine/scene/EventList.h"
+#include "engine/events/EventList.h"
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/reflect/Registry.h"

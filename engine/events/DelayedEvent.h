@@ -1,8 +1,8 @@
 // Raises a scene-bound list of calls a while after it is asked to: scene wiring for "do this in a moment".
 #pragma once
 
+#include "engine/events/EventList.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/EventList.h"
 
 namespace engine {
 
