@@ -167,7 +167,8 @@ void PhysicsWorld::Impl::ReadManifold(const btPersistentManifold& manifold) {
     pair.userB = swap ? b0.userValue : b1.userValue;
 
     float nearest = manifold.getContactPoint(0).getDistance();
-    for (int i = 1; i < pointCount; ++i) nearest = std::min(nearest, manifold.getContactPoint(i).getDistance());
+    for (int i = 1; i < pointCount; ++i)
+        nearest = std::min(nearest, manifold.getContactPoint(i).getDistance());
     const uint32_t listed = FindPair(pair);
     const bool wasTouching = listed != NoPair;
     if (trigger) {
@@ -241,8 +242,9 @@ void PhysicsWorld::Impl::CollectPairs() {
     // The last step's pairs of awake and changed bodies end unless touched again; a pair not touched through
     // an awake body lasts while both its bodies rest. Pairs of destroyed bodies end.
     auto touched = [this](const PhysicsPair& pair) {
-        const auto it = std::lower_bound(touches.begin(), touches.end(), pair,
-                                         [](const PhysicsTouch& t, const PhysicsPair& p) { return t.pair < p; });
+        const auto it =
+            std::lower_bound(touches.begin(), touches.end(), pair,
+                             [](const PhysicsTouch& t, const PhysicsPair& p) { return t.pair < p; });
         return it != touches.end() && it->pair.SameKey(pair);
     };
     auto rests = [this](const PhysicsPair& pair) {
@@ -284,7 +286,8 @@ void PhysicsWorld::Impl::CollectPairs() {
         if (j < touches.size() && !touches[j].begins) {
             ++j;
         } else if (j == touches.size() || (i < ended.size() && ended[i] < touches[j].pair)) {
-            EmitEvent(ended[i].trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionEnd, ended[i]);
+            EmitEvent(ended[i].trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionEnd,
+                      ended[i]);
             ++i;
         } else {
             const PhysicsTouch& touch = touches[j];

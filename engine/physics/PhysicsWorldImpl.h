@@ -122,7 +122,8 @@ class PhysicsDispatcher final : public btCollisionDispatcher {
 public:
     PhysicsDispatcher(btCollisionConfiguration* configuration, std::vector<PhysicsBody>& bodies)
         : btCollisionDispatcher(configuration), bodies_(bodies) {}
-    btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0,
+                                         const btCollisionObject* body1) override;
     void releaseManifold(btPersistentManifold* manifold) override;
 
 private:
