@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::AddPair(const PhysicsPair& pair) {
     }
     PhysicsPairEntry& entry = pairTable[index];
     entry.pair = pair;
+    entry.touchedAt = stepCount;
     std::vector<uint32_t>& a = bodies[pair.a.index].touching;
     std::vector<uint32_t>& b = bodies[pair.b.index].touching;
     entry.atA = uint32_t(a.size());
@@ -169,22 +170,17 @@ void PhysicsWorld::Impl::ReadManifold(const btPersistentManifold& manifold) {
     float nearest = manifold.getContactPoint(0).getDistance();
     for (int i = 1; i < pointCount; ++i)
         nearest = std::min(nearest, manifold.getContactPoint(i).getDistance());
-    const uint32_t listed = FindPair(pair);
-    const bool wasTouching = listed != NoPair;
-    if (trigger) {
-        if (nearest > 0.0f) return;
-        PhysicsTouch& touch = touches.emplace_back();
-        touch.pair = pair;
-        touch.listed = listed;
-        touch.begins = !wasTouching;
+    if (trigger && nearest > 0.0f) return;
+    if (const uint32_t listed = FindPair(pair); listed != NoPair) {
+        // Touching still: it takes this step's user values.
+        pairTable[listed].pair = pair;
+        pairTable[listed].touchedAt = stepCount;
         return;
     }
-    if (!wasTouching && nearest > TouchDistance) return;
+    if (!trigger && nearest > TouchDistance) return;
     PhysicsTouch& touch = touches.emplace_back();
     touch.pair = pair;
-    touch.listed = listed;
-    touch.begins = !wasTouching;
-    if (wasTouching) return;  // the contacts are reported only when a touch begins
+    if (trigger) return;  // contacts are reported for solid bodies
 
     // Contacts seen from A: Bullet's normal points from its body 1 towards its body 0.
     btVector3 centre(0, 0, 0);
@@ -241,12 +237,6 @@ void PhysicsWorld::Impl::CollectPairs() {
 
     // The last step's pairs of awake and changed bodies end unless touched again; a pair not touched through
     // an awake body lasts while both its bodies rest. Pairs of destroyed bodies end.
-    auto touched = [this](const PhysicsPair& pair) {
-        const auto it =
-            std::lower_bound(touches.begin(), touches.end(), pair,
-                             [](const PhysicsTouch& t, const PhysicsPair& p) { return t.pair < p; });
-        return it != touches.end() && it->pair.SameKey(pair);
-    };
     auto rests = [this](const PhysicsPair& pair) {
         const PhysicsBody* a = Live(pair.a);
         const PhysicsBody* b = Live(pair.b);
@@ -257,8 +247,8 @@ void PhysicsWorld::Impl::CollectPairs() {
     dropped.clear();
     auto examine = [&](const PhysicsBody& body) {
         for (const uint32_t index : body.touching) {
-            const PhysicsPair& pair = pairTable[index].pair;
-            if (!touched(pair) && !rests(pair)) ended.push_back(pair);
+            const PhysicsPairEntry& entry = pairTable[index];
+            if (entry.touchedAt != stepCount && !rests(entry.pair)) ended.push_back(entry.pair);
         }
     };
     for (const uint32_t slot : awake) examine(bodies[slot]);
@@ -272,20 +262,15 @@ void PhysicsWorld::Impl::CollectPairs() {
                             [](const PhysicsPair& x, const PhysicsPair& y) { return x.SameKey(y); }),
                 ended.end());
 
-    // The table follows: lasting pairs take this step's user values, ended ones leave, new ones join.
-    for (const PhysicsTouch& touch : touches)
-        if (!touch.begins) pairTable[touch.listed].pair = touch.pair;
+    // The table follows: ended pairs leave, new ones join.
     for (const PhysicsPair& pair : ended)
         if (const uint32_t index = FindPair(pair); index != NoPair) RemovePair(index);
-    for (const PhysicsTouch& touch : touches)
-        if (touch.begins) AddPair(touch.pair);
+    for (const PhysicsTouch& touch : touches) AddPair(touch.pair);
 
     // Events in key order, ends and beginnings together.
     size_t i = 0, j = 0;
     while (i < ended.size() || j < touches.size()) {
-        if (j < touches.size() && !touches[j].begins) {
-            ++j;
-        } else if (j == touches.size() || (i < ended.size() && ended[i] < touches[j].pair)) {
+        if (j == touches.size() || (i < ended.size() && ended[i] < touches[j].pair)) {
             EmitEvent(ended[i].trigger ? PhysicsEventType::TriggerExit : PhysicsEventType::CollisionEnd,
                       ended[i]);
             ++i;

@@ -48,6 +48,7 @@ struct PhysicsPairEntry {
     PhysicsPair pair;
     uint32_t atA = 0;
     uint32_t atB = 0;
+    uint64_t touchedAt = ~uint64_t{0};  // the step that last found it touching
 };
 
 // One slot of the world's body table; a slot is reused with a new generation after DestroyBody.
@@ -104,14 +105,12 @@ struct PhysicsBody {
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
 };
 
-// A pair found touching in this step through an awake body, with what its beginning reports.
+// A pair that begins touching in this step, with what its beginning reports.
 struct PhysicsTouch {
     PhysicsPair pair;
     std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
     int contactCount = 0;
     Vector3 relativeVelocity{0.0f};
-    uint32_t listed = 0;  // its entry in the pair table, unless it begins
-    bool begins = false;  // the pair was not touching after the last step
 
     bool operator<(const PhysicsTouch& o) const { return pair < o.pair; }
 };
@@ -230,7 +229,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsPairEntry> pairTable;
     std::vector<uint32_t> freePairs;
     std::vector<uint32_t> awake;         // bodies awake after this step (scratch of CollectPairs)
-    std::vector<PhysicsTouch> touches;   // this step's, through awake bodies
+    std::vector<PhysicsTouch> touches;   // this step's beginnings, through awake bodies
     std::vector<PhysicsPair> ended;      // this step's, sorted (scratch of CollectPairs)
     std::vector<PhysicsPair> dropped;    // pairs of bodies destroyed since the last step
     std::vector<uint32_t> changedSlots;  // bodies changed since the last step
