@@ -208,9 +208,10 @@ PhysicsModule::Role PhysicsModule::RoleOf(const Collider& collider) const {
     return collider.isTrigger() ? Role::Follower : Role::None;
 }
 
-bool PhysicsModule::ShapeChanged(const Collider& collider, const Entry& entry) const {
+bool PhysicsModule::ShapeChanged(const Collider& collider, const Entry& entry,
+                                 const Rigidbody* rigidbody) const {
     const ShapeKey& key = entry.shape;
-    if (const Rigidbody* rigidbody = DrivingRigidbody(entry)) {
+    if (rigidbody) {
         if (rigidbody->continuousCollision != key.continuous) return true;
     } else if (key.continuous) {
         return true;
@@ -229,6 +230,18 @@ bool PhysicsModule::ShapeChanged(const Collider& collider, const Entry& entry) c
     const ShapeDesc shape = collider.Shape();
     return shape.type != key.type || shape.halfExtents != key.halfExtents || shape.radius != key.radius ||
            shape.height != key.height || shape.center != key.center;
+}
+
+bool PhysicsModule::FieldsChanged(const Collider& collider, const Entry& entry,
+                                  const Rigidbody* rigidbody) const {
+    if (collider.friction != entry.friction || collider.bounciness != entry.bounciness) return true;
+    if (rigidbody &&
+        (rigidbody->drag != entry.drag || rigidbody->angularDrag != entry.angularDrag ||
+         rigidbody->useGravity != entry.useGravity || rigidbody->freezePosition != entry.freezePosition ||
+         rigidbody->freezeRotation != entry.freezeRotation ||
+         (entry.role == Role::Kinematic && (rigidbody->movePosition_ || rigidbody->moveRotation_))))
+        return true;
+    return ShapeChanged(collider, entry, rigidbody);
 }
 
 Rigidbody* PhysicsModule::DrivingRigidbody(const Entry& entry) {
@@ -367,7 +380,9 @@ void PhysicsModule::SyncTransforms() {
 
 void PhysicsModule::PushChanges() {
     // Fields are compared every frame (game code may simply change them); poses only when the Transform
-    // says it moved.
+    // says it moved, and no Transform is looked at while none moved but by this module's write-back.
+    const bool placements = Transform::PlacementEpoch() != placementsSeen_;
+    const bool layers = GameObject::LayerEpoch() != layersSeen_;
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         Entry& entry = entries_[slot];
         if (!entry.used) continue;
@@ -377,20 +392,21 @@ void PhysicsModule::PushChanges() {
             Free(entry);
             continue;
         }
+        Rigidbody* rigidbody = DrivingRigidbody(entry);
+        const bool moved = placements && collider->transform().placementVersion() != entry.placementVersion;
+        if (!moved && !layers && !FieldsChanged(*collider, entry, rigidbody)) continue;  // the common case
         const uint64_t key = KeyOf(slot, entry.generation);
-        const Transform& transform = collider->transform();
-        const bool moved = transform.placementVersion() != entry.placementVersion;
-        if (ShapeChanged(*collider, entry) || (moved && transform.lossyScale() != entry.scale)) {
+        if (ShapeChanged(*collider, entry, rigidbody) ||
+            (moved && collider->transform().lossyScale() != entry.scale)) {
             RebuildEntry(entry, key, *collider);
             continue;
         }
         if (!entry.body.IsValid()) continue;
         const BodyId body = entry.body;
 
-        const int layer = collider->gameObject().layer();
-        if (layer != entry.layer) {
-            entry.layer = layer;
-            physics_.SetLayer(body, layer);
+        if (layers && collider->gameObject().layer() != entry.layer) {
+            entry.layer = collider->gameObject().layer();
+            physics_.SetLayer(body, entry.layer);
         }
         if (collider->friction != entry.friction || collider->bounciness != entry.bounciness) {
             entry.friction = collider->friction;
@@ -398,7 +414,6 @@ void PhysicsModule::PushChanges() {
             physics_.SetMaterial(body, entry.friction, entry.bounciness);
         }
 
-        Rigidbody* rigidbody = DrivingRigidbody(entry);
         if (rigidbody) {
             if (rigidbody->drag != entry.drag || rigidbody->angularDrag != entry.angularDrag) {
                 entry.drag = rigidbody->drag;
@@ -416,6 +431,7 @@ void PhysicsModule::PushChanges() {
                 physics_.SetAxisLocks(body, entry.freezePosition, entry.freezeRotation);
             }
             if (entry.role == Role::Kinematic && (rigidbody->movePosition_ || rigidbody->moveRotation_)) {
+                const Transform& transform = collider->transform();
                 const Vector3 position = transform.position();
                 const Quaternion rotation = transform.rotation();
                 entry.moveTarget = rigidbody->movePosition_.value_or(position);
@@ -423,6 +439,7 @@ void PhysicsModule::PushChanges() {
                 rigidbody->movePosition_.reset();
                 rigidbody->moveRotation_.reset();
                 entry.moving = true;
+                movingSlots_.push_back(slot);
                 physics_.MoveKinematic(body, entry.moveTarget, entry.moveRotation);
                 entry.position = position;
                 entry.rotation = rotation;
@@ -432,6 +449,7 @@ void PhysicsModule::PushChanges() {
         }
 
         if (!moved) continue;
+        const Transform& transform = collider->transform();
         entry.placementVersion = transform.placementVersion();
         const Vector3 position = transform.position();
         const Quaternion rotation = transform.rotation();
@@ -446,6 +464,8 @@ void PhysicsModule::PushChanges() {
             physics_.SetPose(body, position, rotation);
         }
     }
+    placementsSeen_ = Transform::PlacementEpoch();
+    layersSeen_ = GameObject::LayerEpoch();
 }
 
 void PhysicsModule::AfterStep(std::span<const PhysicsEvent> events) {
@@ -503,21 +523,29 @@ void PhysicsModule::PlaceTransform(Entry& entry, Transform& transform, const Vec
                                    const Quaternion& rotation) {
     // A Transform already moved by the scene keeps that mark; other entries on it still see the change.
     const bool movedBefore = transform.placementVersion() != entry.placementVersion;
+    // Moving a Transform that no other body mirrors (no children, no followers) is no news to the next push.
+    const bool unseen =
+        Transform::PlacementEpoch() == placementsSeen_ && transform.childCount() == 0 && followerCount_ == 0;
     transform.SetPosition(position);
     transform.SetRotation(rotation);
+    if (unseen) placementsSeen_ = Transform::PlacementEpoch();
     entry.position = transform.position();
     entry.rotation = transform.rotation();
     if (!movedBefore) entry.placementVersion = transform.placementVersion();
 }
 
 void PhysicsModule::FinishMoves() {
-    for (Entry& entry : entries_) {
+    // In entry order, each once.
+    std::sort(movingSlots_.begin(), movingSlots_.end());
+    for (const uint32_t slot : movingSlots_) {
+        Entry& entry = entries_[slot];
         if (!entry.used || !entry.moving) continue;
         entry.moving = false;
         Collider* collider = entry.collider.get();
         if (!collider) continue;
         PlaceTransform(entry, collider->transform(), entry.moveTarget, entry.moveRotation);
     }
+    movingSlots_.clear();
 }
 
 // ---- events ----

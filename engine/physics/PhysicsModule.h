@@ -127,8 +127,11 @@ private:
     Entry* EntryOf(const Collider& collider);
     Role RoleOf(const Collider& collider) const;
     ShapeKey KeyOf(const Collider& collider, const Entry& entry) const;
-    // Whether the collider's shape differs from the one its body was made from (cheaper than KeyOf).
-    bool ShapeChanged(const Collider& collider, const Entry& entry) const;
+    // Whether the collider's shape differs from the one its body was made from (cheaper than KeyOf);
+    // `rigidbody` is the entry's DrivingRigidbody.
+    bool ShapeChanged(const Collider& collider, const Entry& entry, const Rigidbody* rigidbody) const;
+    // Whether anything PushChanges hands the body differs, placements and layers aside.
+    bool FieldsChanged(const Collider& collider, const Entry& entry, const Rigidbody* rigidbody) const;
     // The entry's Rigidbody when it drives the body and still takes part, else nullptr.
     static Rigidbody* DrivingRigidbody(const Entry& entry);
     void SetRole(Entry& entry, Role role);
@@ -156,7 +159,11 @@ private:
     std::vector<uint32_t> freeSlots_;
     int colliderCount_ = 0;
     int followerCount_ = 0;
-    std::vector<uint32_t> movedSlots_;  // entries whose body Bullet moved in the last step
+    std::vector<uint32_t> movedSlots_;   // entries whose body Bullet moved in the last step
+    std::vector<uint32_t> movingSlots_;  // entries handed a MovePosition / MoveRotation (may repeat)
+    // Transform::PlacementEpoch() as of the last push, moved on by write-backs that need no push.
+    uint64_t placementsSeen_ = ~uint64_t{0};
+    uint64_t layersSeen_ = ~uint64_t{0};  // GameObject::LayerEpoch() as of the last push
     std::map<PairKey, PairState> pairs_;
     std::vector<PhysicsEvent> stepEvents_;
     Collision forA_;

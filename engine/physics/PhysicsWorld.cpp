@@ -117,7 +117,7 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     filter.rows = &layerRows;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get(), bodies);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     pairWatch.world = this;
@@ -131,8 +131,6 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     world->setInternalTickCallback(&PreTick, this, true);
     bodies.reserve(64);
-    pairs.reserve(256);
-    nextPairs.reserve(256);
     touches.reserve(64);
     events.reserve(64);
 }
@@ -158,6 +156,7 @@ PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) {
     }
     if (body->frozen) Thaw(*body);  // what is done to it acts on the real body
     body->stillTime = 0.0f;         // and counts as moving it
+    MarkChanged(id.index);
     return body;
 }
 
@@ -192,6 +191,7 @@ void PhysicsWorld::Impl::ApplyMotionType(PhysicsBody& body) {
     } else {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
+        rb.forceActivationState(ISLAND_SLEEPING);  // a static body never counts as awake
     }
     ApplyGravity(body);
 }
@@ -217,8 +217,10 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Impl::WakePartners(BodyId id) {
-    for (const PhysicsPair& pair : pairs) {
-        if (pair.a != id && pair.b != id) continue;
+    const PhysicsBody* body = Live(id);
+    if (!body) return;
+    for (const uint32_t index : body->touching) {
+        const PhysicsPair& pair = pairTable[index].pair;
         if (PhysicsBody* other = Live(pair.a == id ? pair.b : pair.a))
             if (other->IsDynamic()) Wake(*other);
     }
@@ -304,15 +306,20 @@ void PhysicsDynamicsWorld::calculateSimulationIslands() {
 
 void PhysicsWorld::Impl::WakeTouchedBodies() {
     if (frozenCount == 0) return;
-    const int manifoldCount = dispatcher->getNumManifolds();
-    for (int m = 0; m < manifoldCount; ++m) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        if (manifold->getNumContacts() == 0) continue;
-        PhysicsBody& b0 = bodies[uint32_t(manifold->getBody0()->getUserIndex())];
-        PhysicsBody& b1 = bodies[uint32_t(manifold->getBody1()->getUserIndex())];
-        if (b0.frozen == b1.frozen) continue;
-        // Exactly what keeps a body from resting: touching a body that moved within stillSeconds.
-        if (b0.frozen ? Stirring(b1) : Stirring(b0)) Wake(b0.frozen ? b0 : b1);
+    // Exactly what keeps a body from resting: touching a body that moved within stillSeconds. Only awake
+    // bodies stir, so only their manifolds are read.
+    btAlignedObjectArray<btRigidBody*>& movable = world->getNonStaticRigidBodies();
+    for (int i = 0; i < movable.size(); ++i) {
+        if (!movable[i]->isActive()) continue;
+        const PhysicsBody& body = bodies[uint32_t(movable[i]->getUserIndex())];
+        if (!Stirring(body)) continue;
+        for (const btPersistentManifold* manifold : body.manifolds) {
+            if (manifold->getNumContacts() == 0) continue;
+            const btCollisionObject* other =
+                manifold->getBody0() == body.rigid.get() ? manifold->getBody1() : manifold->getBody0();
+            PhysicsBody& partner = bodies[uint32_t(other->getUserIndex())];
+            if (partner.frozen) Wake(partner);
+        }
     }
 }
 
@@ -341,6 +348,7 @@ void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
 }
 
 void PhysicsWorld::Impl::Readd(PhysicsBody& body, BodyId id) {
+    MarkChanged(id.index);
     world->removeRigidBody(body.rigid.get());
     AddToWorld(body);
     if (body.IsDynamic()) body.rigid->activate(true);
@@ -364,12 +372,15 @@ void PhysicsWorld::Impl::RefreshAabbs() {
 }
 
 void PhysicsWorld::Impl::SnapshotVelocities() {
+    // A body asleep now is at rest (sleeping bodies keep no velocity), so only awake ones are read.
     btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* rb = moving[i];
+        if (!rb->isActive()) continue;
         PhysicsBody& body = bodies[uint32_t(rb->getUserIndex())];
         body.preLinear = rb->getLinearVelocity();
         body.preAngular = rb->getAngularVelocity();
+        body.preAt = stepCount;
     }
 }
 
@@ -628,6 +639,12 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
     PhysicsBody* body = w.Find(id, "DestroyBody");
     if (!body) return false;
     w.WakePartners(id);
+    // Its pairs end with the next step; the partners no longer list them.
+    while (!body->touching.empty()) {
+        const uint32_t index = body->touching.back();
+        w.dropped.push_back(w.pairTable[index].pair);
+        w.RemovePair(index);
+    }
     w.world->removeRigidBody(body->rigid.get());
     w.kinematicCount -= int(body->kinematic);
     body->rigid.reset();

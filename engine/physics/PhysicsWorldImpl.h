@@ -27,6 +27,30 @@ struct BodyMotion final : btMotionState {
     void setWorldTransform(const btTransform&) override { moved->push_back(id); }
 };
 
+// Two bodies touching (or overlapping, when one is a trigger) after a step.
+struct PhysicsPair {
+    BodyId a;
+    BodyId b;
+    bool trigger = false;
+    uint64_t userA = 0;
+    uint64_t userB = 0;
+
+    bool operator<(const PhysicsPair& o) const {
+        if (a != o.a) return a < o.a;
+        if (b != o.b) return b < o.b;
+        return trigger < o.trigger;
+    }
+    bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+// A pair touching after the last step, with its places in the two bodies' lists.
+struct PhysicsPairEntry {
+    PhysicsPair pair;
+    uint32_t atA = 0;
+    uint32_t atB = 0;
+    uint64_t touchedAt = ~uint64_t{0};  // the step that last found it touching
+};
+
 // One slot of the world's body table; a slot is reused with a new generation after DestroyBody.
 struct PhysicsBody {
     std::unique_ptr<btTriangleMesh> mesh;  // triangle data of a mesh shape
@@ -67,27 +91,21 @@ struct PhysicsBody {
     float radius = 0.0f;                                 // of a sphere around the shape
     uint64_t stirredAt = ~uint64_t{0};
 
+    // Contact manifolds Bullet keeps for this body, and the pairs it was touching after the last step (each
+    // pair is listed by both its bodies).
+    std::vector<btPersistentManifold*> manifolds;
+    std::vector<uint32_t> touching;  // into the world's pair table
+    // Step stamps: awake after the step, its manifolds read, velocities taken before the step.
+    uint64_t awakeAt = ~uint64_t{0};
+    uint64_t visitedAt = ~uint64_t{0};
+    uint64_t preAt = ~uint64_t{0};
+    bool changed = false;  // listed in changedSlots
+
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
 };
 
-// Two bodies touching (or overlapping, when one is a trigger) after a step.
-struct PhysicsPair {
-    BodyId a;
-    BodyId b;
-    bool trigger = false;
-    uint64_t userA = 0;
-    uint64_t userB = 0;
-
-    bool operator<(const PhysicsPair& o) const {
-        if (a != o.a) return a < o.a;
-        if (b != o.b) return b < o.b;
-        return trigger < o.trigger;
-    }
-    bool SameKey(const PhysicsPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
-};
-
-// A pair found touching in this step through an awake body, with what its beginning reports.
+// A pair that begins touching in this step, with what its beginning reports.
 struct PhysicsTouch {
     PhysicsPair pair;
     std::array<ContactPoint, PhysicsEvent::MaxContacts> contacts{};
@@ -95,6 +113,20 @@ struct PhysicsTouch {
     Vector3 relativeVelocity{0.0f};
 
     bool operator<(const PhysicsTouch& o) const { return pair < o.pair; }
+};
+
+// Bullet's dispatcher, keeping each body's list of contact manifolds up to date, so the bookkeeping after a
+// step reads only the manifolds of bodies that move.
+class PhysicsDispatcher final : public btCollisionDispatcher {
+public:
+    PhysicsDispatcher(btCollisionConfiguration* configuration, std::vector<PhysicsBody>& bodies)
+        : btCollisionDispatcher(configuration), bodies_(bodies) {}
+    btPersistentManifold* getNewManifold(const btCollisionObject* body0,
+                                         const btCollisionObject* body1) override;
+    void releaseManifold(btPersistentManifold* manifold) override;
+
+private:
+    std::vector<PhysicsBody>& bodies_;
 };
 
 // Hears of new broadphase pairs, so a resting body wakes before anything moving can reach it.
@@ -168,6 +200,15 @@ struct PhysicsWorld::Impl {
     void SnapshotVelocities();
     void AdvanceKinematicMoves();
     void CollectPairs();
+    // Reads one manifold of an awake body into this step's touches.
+    void ReadManifold(const btPersistentManifold& manifold);
+    // Pair table: the pairs touching after the last step, each listed by both its bodies.
+    static constexpr uint32_t NoPair = ~uint32_t{0};
+    uint32_t FindPair(const PhysicsPair& pair) const;
+    void AddPair(const PhysicsPair& pair);
+    void RemovePair(uint32_t index);
+    // Marks a body whose pairs the next step looks at again, touched or not.
+    void MarkChanged(uint32_t slot);
     void EmitEvent(PhysicsEventType type, const PhysicsPair& pair, const PhysicsTouch* touch = nullptr);
 
     PhysicsSettings settings;
@@ -175,7 +216,7 @@ struct PhysicsWorld::Impl {
     PhysicsLayerFilter filter;
     PhysicsPairWatch pairWatch;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<PhysicsDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -185,9 +226,13 @@ struct PhysicsWorld::Impl {
     int bodyCount = 0;
     std::vector<uint32_t> movingSlots;
 
-    std::vector<PhysicsPair> pairs;      // after the last step, sorted
-    std::vector<PhysicsPair> nextPairs;  // being built
-    std::vector<PhysicsTouch> touches;   // this step's, through awake bodies
+    std::vector<PhysicsPairEntry> pairTable;
+    std::vector<uint32_t> freePairs;
+    std::vector<uint32_t> awake;         // bodies awake after this step (scratch of CollectPairs)
+    std::vector<PhysicsTouch> touches;   // this step's beginnings, through awake bodies
+    std::vector<PhysicsPair> ended;      // this step's, sorted (scratch of CollectPairs)
+    std::vector<PhysicsPair> dropped;    // pairs of bodies destroyed since the last step
+    std::vector<uint32_t> changedSlots;  // bodies changed since the last step
     std::vector<PhysicsEvent> events;
     std::vector<BodyId> moved;  // by the last step
 

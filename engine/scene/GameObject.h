@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, its Transform and the components it owns.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ public:
     // Exact, case-sensitive.
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        layer_ = layer;
+        ++layerEpoch_;
+    }
+    // Goes up whenever any object's layer is set, so a mirror can skip reading layers while none was.
+    static uint64_t LayerEpoch() { return layerEpoch_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and every ancestor active (and not a template asset).
@@ -85,6 +91,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    inline static uint64_t layerEpoch_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool isAsset_ = false;

@@ -39,6 +39,7 @@ void Transform::SetRotation(const Quaternion& rotation) {
 }
 
 void Transform::Moved() {
+    ++placementEpoch_;
     ++placementVersion_;
     for (Transform* child : children_) child->Moved();
 }

@@ -38,6 +38,9 @@ public:
     // Goes up whenever the world placement may have changed (its own or an ancestor's), so what mirrors the
     // placement elsewhere (a physics body) copies it again only then.
     uint32_t placementVersion() const { return placementVersion_; }
+    // Goes up whenever any Transform's placement may have changed, so a mirror can skip looking at each
+    // Transform while nothing moved.
+    static uint64_t PlacementEpoch() { return placementEpoch_; }
 
     // World placement.
     Vector3 position() const;
@@ -95,6 +98,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t placementVersion_ = 0;
+    inline static uint64_t placementEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -80,6 +80,54 @@ TEST_F(PhysicsCollisions, ContactEndsWhenSeparatedOrDestroyed) {
     EXPECT_FALSE(world.IsValid(b));
 }
 
+// The ground touches every box: its pairs come and go in any order and each still ends exactly once, in key
+// order, with the values of its boxes, also when the ground itself goes.
+TEST_F(PhysicsCollisions, AGroundUnderManyBodiesEndsEachContactOnce) {
+    constexpr int Count = 10;
+    std::vector<BodyId> boxes;
+    for (int i = 0; i < Count; ++i) {
+        BodyDesc desc = BoxDesc({i * 1.0f - 5, 0.25f, 0}, Vector3(0.25f), 1.0f);
+        desc.userValue = 100 + uint64_t(i);
+        boxes.push_back(world.CreateBody(desc));
+    }
+    const auto settled = RunFor(world, 3.0f);
+    ASSERT_EQ(CountEvents(settled, PhysicsEventType::CollisionBegin), Count);
+    ASSERT_TRUE(world.IsSleeping(boxes[4]));
+
+    auto endsWithGround = [&](std::vector<int> expected) {
+        std::vector<int> ended;
+        for (const PhysicsEvent& e : world.Events()) {
+            EXPECT_EQ(e.type, PhysicsEventType::CollisionEnd);
+            EXPECT_EQ(e.bodyA, ground);
+            const auto it = std::find(boxes.begin(), boxes.end(), e.bodyB);
+            ASSERT_NE(it, boxes.end());
+            EXPECT_EQ(e.userB, 100 + uint64_t(it - boxes.begin()));
+            ended.push_back(int(it - boxes.begin()));
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ended, expected);  // body ids grow with i, so key order is box order
+    };
+    // Destroyed from the middle and the ends of the ground's list, and one lifted away.
+    for (const int i : {0, 5, 9, 3}) world.DestroyBody(boxes[size_t(i)]);
+    world.SetPosition(boxes[7], {2, 10, 0});
+    world.Simulate(Step);
+    endsWithGround({0, 3, 5, 7, 9});
+    const auto landed = RunFor(world, 2.0f);  // box 7 falls back
+    EXPECT_EQ(CountEvents(landed, PhysicsEventType::CollisionBegin), 1);
+    EXPECT_EQ(CountEvents(landed, PhysicsEventType::CollisionEnd), 0);
+    world.SetPosition(boxes[7], {2, 10, 0});
+    world.Simulate(Step);
+    endsWithGround({7});
+
+    // The ground goes: the boxes still resting on it wake, and each contact ends once.
+    world.DestroyBody(ground);
+    world.Simulate(Step);
+    endsWithGround({1, 2, 4, 6, 8});
+    for (const int i : {1, 2, 4, 6, 8}) EXPECT_FALSE(world.IsSleeping(boxes[size_t(i)]));
+    const auto after = RunFor(world, 0.5f);
+    EXPECT_EQ(CountEvents(after, PhysicsEventType::CollisionEnd), 0);
+}
+
 TEST_F(PhysicsCollisions, StepCallbackGetsEachStepsEventsInOrder) {
     // Two balls at heights that land on different steps of one Simulate call.
     world.CreateBody(SphereDesc({0, 0.25f, 0}, 0.25f));

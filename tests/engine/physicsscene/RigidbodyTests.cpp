@@ -70,6 +70,61 @@ TEST_F(PhysicsSceneTest, TransformsMovedByCodeReachTheBodies) {
     EXPECT_NEAR(box.transform().position().y, 3.0f, 0.03f);
 }
 
+// Moves the wall as soon as its object touches something: from inside a step, with more steps to come.
+class WallMover : public engine::Component {
+public:
+    engine::Ref<GameObject> wall;
+    void OnCollisionEnter(const engine::Collision&) override {
+        if (GameObject* target = wall.get()) target->transform().SetPosition({0, 1, 3});
+    }
+};
+
+TEST_F(PhysicsSceneTest, PlacementsChangedDuringTheStepsReachTheBodies) {
+    GameObject& wall = Box("Wall", {5, 1, 0}, {0.2f, 2, 2});
+    GameObject& ball = Begin("Ball", {0, 0.51f, 0});
+    ball.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    ball.AddComponent<WallMover>().wall = &wall;
+    Finish(ball, 1);
+
+    // Eight steps in one update: the ball lands in one of the first and is written back in the later ones.
+    world.Frame(1 / 15.0f);
+    ASSERT_EQ(wall.transform().position(), Vector3(0, 1, 3));
+    world.Frame(1 / 60.0f);
+    const engine::BodyId body = wall.GetComponent<engine::BoxCollider>()->body();
+    EXPECT_EQ(module.physics().GetPosition(body), Vector3(0, 1, 3));
+}
+
+TEST_F(PhysicsSceneTest, ACollidersBodyFollowsAParentMovedByPhysics) {
+    GameObject& parent = Box("Parent", {0, 3, 0}, {1, 1, 1}, 1);
+    GameObject& child = Begin("Sensor", {0, 4, 0});
+    child.AddComponent<engine::BoxCollider>().SetTrigger(true);
+    child.transform().SetParent(&parent.transform());
+    Finish(child, 0);
+
+    Run(3.0f);  // the parent falls and comes to rest; its sensor comes along
+    ASSERT_LT(child.transform().position().y, 2.0f);
+    const Vector3 body = module.physics().GetPosition(child.GetComponent<engine::BoxCollider>()->body());
+    EXPECT_NEAR(glm::distance(body, child.transform().position()), 0.0f, 1e-4f);
+}
+
+TEST_F(PhysicsSceneTest, ChangesToARestingBodyReachIt) {
+    GameObject& box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    Run(3.0f);
+    auto* collider = box.GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(module.physics().IsSleeping(collider->body()));
+
+    box.SetLayer(engine::Physics::IgnoreRaycastLayer);
+    world.Frame(1 / 60.0f);
+    EXPECT_EQ(module.physics().GetLayer(collider->body()), engine::Physics::IgnoreRaycastLayer);
+
+    Run(3.0f);
+    ASSERT_TRUE(module.physics().IsSleeping(collider->body()));
+    const engine::BodyId before = collider->body();
+    collider->size = {1, 2, 1};
+    world.Frame(1 / 60.0f);
+    EXPECT_NE(collider->body(), before);  // made again with its new shape
+}
+
 TEST_F(PhysicsSceneTest, KinematicBodyPushesWhatItMeets) {
     GameObject& pusher = Box("Pusher", {-2, 0.5f, 0}, {0.5f, 1, 2}, 1);
     auto& rigidbody = *pusher.GetComponent<engine::Rigidbody>();
