@@ -4,6 +4,7 @@
 // shape and one material are drawn together, instanced, in the shadow pass and in the colour pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -70,7 +71,12 @@ private:
     void DrawGradient(const Color& top, const Color& bottom);
 
     GlBackendOptions options_;
-    std::unique_ptr<Program> meshProgram_;
+    // The parts of the mesh shader a material uses; each set of them is a program of its own, linked when
+    // first needed.
+    static constexpr unsigned kLit = 1, kTextured = 2, kShadowed = 4, kMirror = 8, kAllMeshFeatures = 15;
+    Program* MeshProgram(unsigned features);
+    std::array<std::unique_ptr<Program>, kAllMeshFeatures + 1> meshPrograms_;
+    std::array<bool, kAllMeshFeatures + 1> meshProgramFailed_{};
     std::unique_ptr<Program> shadowProgram_;
     std::unique_ptr<Program> spriteProgram_;
     std::unique_ptr<Program> gradientProgram_;
