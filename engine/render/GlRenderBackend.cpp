@@ -477,15 +477,31 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
 
     const Matrix4 lightViewProjection = ShadowPass(frame);
 
-    // With no camera the screen shows black, as a phone would.
+    // One clear of the whole screen: black where no camera draws, as a phone would show, or, when the
+    // first camera on the screen covers all of it, that camera's own clear.
+    const CameraView* first = nullptr;
+    for (const CameraView& view : frame.cameras) {
+        if (!view.target) {
+            first = &view;
+            break;
+        }
+    }
+    const PixelRect firstRect = first ? Pixels(first->pixelRect, frameWidth_, frameHeight_) : PixelRect{};
+    const bool sky = frame.hasSky && first && first->clear == Camera::ClearFlags::Skybox;
+    const bool firstCleared =
+        first && firstRect.x == 0 && firstRect.y == 0 && firstRect.width == frameWidth_ &&
+        firstRect.height == frameHeight_ &&
+        (first->clear == Camera::ClearFlags::Skybox || first->clear == Camera::ClearFlags::SolidColor);
+    const Color background = firstCleared && !sky ? first->background : Color{0, 0, 0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, screen);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frameWidth_, frameHeight_);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (const CameraView& view : frame.cameras) DrawCamera(frame, view, lightViewProjection);
+    for (const CameraView& view : frame.cameras)
+        DrawCamera(frame, view, lightViewProjection, firstCleared && &view == first);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screen);
     glViewport(0, 0, frameWidth_, frameHeight_);
@@ -538,7 +554,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
 }
 
 void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& view,
-                                 const Matrix4& lightViewProjection) {
+                                 const Matrix4& lightViewProjection, bool cleared) {
     int targetWidth = frameWidth_;
     int targetHeight = frameHeight_;
     if (view.target) {
@@ -555,12 +571,11 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.width, r.height);
     glDepthMask(GL_TRUE);
-    bool sky = false;
-    switch (view.clear) {
+    const bool sky = frame.hasSky && view.clear == Camera::ClearFlags::Skybox;
+    switch (cleared ? Camera::ClearFlags::Nothing : view.clear) {
         case Camera::ClearFlags::Skybox:
-            if (frame.hasSky) {
-                glClear(GL_DEPTH_BUFFER_BIT);
-                sky = true;
+            if (sky) {
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills whatever the meshes leave
                 break;
             }
             [[fallthrough]];

@@ -63,7 +63,9 @@ private:
     GpuTexture* TargetFor(const std::shared_ptr<Texture>& texture);
     void ForgetDeadTextures();
     Matrix4 ShadowPass(const RenderFrame& frame);
-    void DrawCamera(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection);
+    // `cleared`: the frame's clear was this camera's own.
+    void DrawCamera(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection,
+                    bool cleared);
     void DrawMeshes(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection,
                     bool transparent);
     void DrawSprites(const RenderFrame& frame, const CameraView& view);
