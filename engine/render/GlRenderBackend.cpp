@@ -109,8 +109,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlBackendOptions&
     }
     auto backend = std::make_unique<GlRenderBackend>(options);
     if (!backend->Init()) return nullptr;
-    Log::Info(std::string("Render: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
-              " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
+    Log::Info(
+        std::string("Render: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+        " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + "), " +
+        (backend->samples_ ? std::to_string(backend->samples_) + " samples a pixel" : "no multisampling"));
     return backend;
 }
 
@@ -192,7 +194,15 @@ bool GlRenderBackend::Init() {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = options_.samples > 1 ? std::min(options_.samples, static_cast<int>(maxSamples)) : 0;
+    int samples = options_.samples;
+    if (samples == GlBackendOptions::kAutoSamples) {
+        const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        bool software = false;
+        for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+            software = software || renderer.find(name) != std::string_view::npos;
+        samples = software ? 0 : 4;
+    }
+    samples_ = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (samples_ < 2) samples_ = 0;
     return true;
 }

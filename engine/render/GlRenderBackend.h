@@ -19,7 +19,10 @@ namespace engine {
 
 struct GlBackendOptions {
     bool present = true;  // copy each frame to the window's framebuffer; false: offscreen only
-    int samples = 4;      // multisampling of the frame; 0 or 1 for none
+    // Multisampling of the frame: 0 or 1 for none, else the samples a pixel (at most the driver's);
+    // kAutoSamples: 4 on a GPU, none on a software renderer, where it costs a third of the frame.
+    static constexpr int kAutoSamples = -1;
+    int samples = kAutoSamples;
     int shadowMapSize = 2048;
 };
 
@@ -42,6 +45,8 @@ public:
     void Draw(const RenderFrame& frame) override;
     std::shared_ptr<Texture> ReadFrame() override;
     RenderStats lastStats() const override { return stats_; }
+    // The samples a pixel of the frame has; 0 without multisampling.
+    int samples() const { return samples_; }
 
     // Drawn over the cameras and under the transition covers, with the screen's framebuffer bound and
     // its whole size as the viewport (the interface canvases go here); gives the draw calls it made.
