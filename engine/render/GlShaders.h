@@ -73,8 +73,8 @@ float Sunlight() {
 vec3 Environment(vec3 direction) {
     vec3 horizon = mix(uSkyBottom, vec3(1.0), 0.55);
     vec3 ground = uSkyBottom * 0.45 + uAmbient * 0.25;
-    if (direction.y >= 0.0) return mix(horizon, uSkyTop, pow(direction.y, 0.6));
-    return mix(horizon, ground, pow(-direction.y, 0.35));
+    bool up = direction.y >= 0.0;
+    return mix(horizon, up ? uSkyTop : ground, pow(abs(direction.y), up ? 0.6 : 0.35));
 }
 
 void main() {
@@ -106,7 +106,9 @@ void main() {
 
     vec3 f0 = mix(vec3(0.04), base.rgb, metal);
     float facing = max(dot(n, v), 0.0);
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * pow(1.0 - facing, 5.0);
+    float rim = 1.0 - facing;
+    float rim2 = rim * rim;
+    vec3 fresnel = f0 + (vec3(1.0) - f0) * (rim2 * rim2 * rim);
     float shininess = exp2(3.0 + gloss * 9.0);
     vec3 h = normalize(l + v);
     float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * diffuse;
