@@ -115,6 +115,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     // Without a shown window to report its size, the asked size stands for the window.
     if (options.windowSize && options.display != Display::Window)
         engine::Screen::SetWindowSize(options.windowSize->first, options.windowSize->second);
+    session->samples_ = options.samples;
     if ((options.display == Display::Window || options.display == Display::Offscreen) &&
         !session->OpenDisplay(options)) {
         return nullptr;
@@ -154,6 +155,7 @@ bool GameSession::StartRenderer() {
     if (gl_) LoseContext();
     engine::GlBackendOptions backendOptions;
     backendOptions.present = present_ || !window_;
+    if (samples_) backendOptions.samples = *samples_;
     auto backend = engine::GlRenderBackend::Create(backendOptions);
     if (!backend) return false;
     uiPainter_ = std::make_unique<engine::UiGlPainter>();

@@ -59,6 +59,8 @@ struct SessionOptions {
     // clock, as on a phone that pauses the app (checks that the renderer rebuilds everything).
     std::optional<double> contextLossAt;
     bool showFps = false;  // with a display: frames per second, frame time and draw calls over the game
+    // With a display: multisampling of the frame (0 for none); unset, the renderer's choice.
+    std::optional<int> samples;
 };
 
 // "WIDTHxHEIGHT" (e.g. "1280x720") as two sizes from 1 to 16384; nothing for any other text.
@@ -120,6 +122,7 @@ private:
     bool quit_ = false;
     bool presenting_ = false;
     std::optional<double> contextLossAt_;
+    std::optional<int> samples_;
     std::optional<ScreenshotRequest> screenshot_;
     std::optional<int> finished_;
     std::shared_ptr<FakeAds> fakeAds_;  // uninstalled when the session ends

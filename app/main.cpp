@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--show-fps", options.showFps,
                  "Show frames per second, frame time and draw calls over the game (in a window or a "
                  "screenshot)");
+    int samples = 0;
+    auto* samplesOption =
+        cli.add_option("--samples", samples,
+                       "Multisampling of the drawn frame: 0 for none, else samples a pixel (default: 4 on a "
+                       "GPU, none on a software renderer)")
+            ->check(CLI::Range(0, 16));
     auto* screenshotOption = cli.add_option("--screenshot", screenshotFile,
                                             "Draw offscreen (needs a display, e.g. under xvfb-run) and write "
                                             "the frame at --at seconds as a PNG, then exit");
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
     if (*seedOption) options.seed = seed;
     if (!windowSize.empty()) options.windowSize = app::ParseWindowSize(windowSize);
     if (*contextLossOption) options.contextLossAt = contextLossAt;
+    if (*samplesOption) options.samples = samples;
     if (*languageOption) options.language = language;
     if (fakeAds) options.fakeAds = app::FakeAdsAnswers{};
 

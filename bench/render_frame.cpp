@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GameSession.h"
@@ -89,6 +90,7 @@ void DrawTestLevelOffscreen(benchmark::State& state) {
         state.counters["draw calls"] = backend->lastStats().drawCalls;
         state.counters["mesh draws"] = backend->lastStats().meshes;
         state.counters["meshes"] = static_cast<double>(frame.meshes.size());
+        state.counters["samples"] = backend->samples();
     }
     backend.reset();
 }
@@ -103,8 +105,9 @@ struct GameScreen {
 
     // `level` < 0: the first scene of the build list (empty: the game's); else that level of the game
     // scene, waiting for the aim.
-    GameScreen(const std::string& buildList, int level, double seconds) {
+    GameScreen(const std::string& buildList, int level, double seconds, std::optional<int> samples) {
         app::SessionOptions options;
+        options.samples = samples;
         options.buildList = buildList;
         options.dataDir = data.path().string();
         options.display = app::Display::Offscreen;
@@ -127,15 +130,17 @@ struct GameScreen {
     }
 };
 
-// Draws the last gathered frame of the screen again and again, interface included.
-void DrawGameScreen(benchmark::State& state, const std::string& buildList, int level, double seconds) {
+// Draws the last gathered frame of the screen again and again, interface included; `samples` unset: the
+// renderer's own multisampling (none on a software renderer).
+void DrawGameScreen(benchmark::State& state, const std::string& buildList, int level, double seconds,
+                    std::optional<int> samples = std::nullopt) {
     Log::SetEchoToStderr(false);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display: run under xvfb-run to measure drawing");
         return;
     }
-    GameScreen screen(buildList, level, seconds);
+    GameScreen screen(buildList, level, seconds, samples);
     if (!screen.session) {
         state.SkipWithError("the game does not start offscreen");
         return;
@@ -148,6 +153,8 @@ void DrawGameScreen(benchmark::State& state, const std::string& buildList, int l
     state.counters["draw calls"] = render.backend().lastStats().drawCalls;
     state.counters["mesh draws"] = render.backend().lastStats().meshes;
     state.counters["meshes"] = static_cast<double>(render.lastFrame().meshes.size());
+    if (auto* gl = dynamic_cast<GlRenderBackend*>(&render.backend()))
+        state.counters["samples"] = gl->samples();
 }
 
 // The home screen: the menu of the scene-per-level game, over a spiral of 84 dominoes.
@@ -155,6 +162,12 @@ void DrawHomeScreenOffscreen(benchmark::State& state) {
     DrawGameScreen(state, "levels", -1, 1.0);
 }
 BENCHMARK(DrawHomeScreenOffscreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same with 4 samples a pixel, as a phone's GPU draws it.
+void DrawHomeScreen4xOffscreen(benchmark::State& state) {
+    DrawGameScreen(state, "levels", -1, 1.0, 4);
+}
+BENCHMARK(DrawHomeScreen4xOffscreen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The game's own opening: its home screen over the first level.
 void DrawGameStartOffscreen(benchmark::State& state) {

@@ -109,17 +109,34 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlBackendOptions&
     }
     auto backend = std::make_unique<GlRenderBackend>(options);
     if (!backend->Init()) return nullptr;
-    Log::Info(std::string("Render: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
-              " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
+    Log::Info(
+        std::string("Render: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+        " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + "), " +
+        (backend->samples_ ? std::to_string(backend->samples_) + " samples a pixel" : "no multisampling"));
     return backend;
 }
 
+GlRenderBackend::Program* GlRenderBackend::MeshProgram(unsigned features) {
+    std::unique_ptr<Program>& program = meshPrograms_[features];
+    if (program || meshProgramFailed_[features]) return program.get();
+    std::string fragment = "#version 300 es\n";
+    for (auto [feature, name] : {std::pair{kLit, "LIT"}, std::pair{kTextured, "TEXTURED"},
+                                 std::pair{kShadowed, "SHADOWED"}, std::pair{kMirror, "MIRROR"}}) {
+        if (features & feature) fragment += std::string("#define ") + name + "\n";
+    }
+    fragment += glsl::kMeshFragmentBody;
+    program = Link(glsl::kMeshVertex, fragment.c_str(), "mesh");
+    meshProgramFailed_[features] = !program;
+    return program.get();
+}
+
 bool GlRenderBackend::Init() {
-    meshProgram_ = Link(glsl::kMeshVertex, glsl::kMeshFragment, "mesh");
+    // The program with every part proves the others, which leave parts out.
+    Program* fullMesh = MeshProgram(kAllMeshFeatures);
     shadowProgram_ = Link(glsl::kShadowVertex, glsl::kShadowFragment, "shadow");
     spriteProgram_ = Link(glsl::kSpriteVertex, glsl::kSpriteFragment, "sprite");
     gradientProgram_ = Link(glsl::kGradientVertex, glsl::kGradientFragment, "gradient");
-    if (!meshProgram_ || !shadowProgram_ || !spriteProgram_ || !gradientProgram_) return false;
+    if (!fullMesh || !shadowProgram_ || !spriteProgram_ || !gradientProgram_) return false;
 
     for (auto primitive : {MeshShape::Cube, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Capsule,
                            MeshShape::Plane, MeshShape::Quad}) {
@@ -153,7 +170,9 @@ bool GlRenderBackend::Init() {
     const int size = std::max(options_.shadowMapSize, 64);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    // 16 bits of depth are steps of 1/65536 of the light's depth range, far finer than the lookups' bias,
+    // and half the memory to write and read of 24; a software renderer also samples them much faster.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -176,7 +195,15 @@ bool GlRenderBackend::Init() {
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = options_.samples > 1 ? std::min(options_.samples, static_cast<int>(maxSamples)) : 0;
+    int samples = options_.samples;
+    if (samples == GlBackendOptions::kAutoSamples) {
+        const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        bool software = false;
+        for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+            software = software || renderer.find(name) != std::string_view::npos;
+        samples = software ? 0 : 4;
+    }
+    samples_ = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (samples_ < 2) samples_ = 0;
     return true;
 }
@@ -262,8 +289,9 @@ GlRenderBackend::~GlRenderBackend() {
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
-    for (auto* program :
-         {meshProgram_.get(), shadowProgram_.get(), spriteProgram_.get(), gradientProgram_.get()}) {
+    for (auto& program : meshPrograms_)
+        if (program) glDeleteProgram(program->id);
+    for (auto* program : {shadowProgram_.get(), spriteProgram_.get(), gradientProgram_.get()}) {
         if (program) glDeleteProgram(program->id);
     }
 }
@@ -460,15 +488,31 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
 
     const Matrix4 lightViewProjection = ShadowPass(frame);
 
-    // With no camera the screen shows black, as a phone would.
+    // One clear of the whole screen: black where no camera draws, as a phone would show, or, when the
+    // first camera on the screen covers all of it, that camera's own clear.
+    const CameraView* first = nullptr;
+    for (const CameraView& view : frame.cameras) {
+        if (!view.target) {
+            first = &view;
+            break;
+        }
+    }
+    const PixelRect firstRect = first ? Pixels(first->pixelRect, frameWidth_, frameHeight_) : PixelRect{};
+    const bool sky = frame.hasSky && first && first->clear == CameraClearFlags::Skybox;
+    const bool firstCleared =
+        first && firstRect.x == 0 && firstRect.y == 0 && firstRect.width == frameWidth_ &&
+        firstRect.height == frameHeight_ &&
+        (first->clear == CameraClearFlags::Skybox || first->clear == CameraClearFlags::SolidColor);
+    const Color background = firstCleared && !sky ? first->background : Color{0, 0, 0, 1};
     glBindFramebuffer(GL_FRAMEBUFFER, screen);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frameWidth_, frameHeight_);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (const CameraView& view : frame.cameras) DrawCamera(frame, view, lightViewProjection);
+    for (const CameraView& view : frame.cameras)
+        DrawCamera(frame, view, lightViewProjection, firstCleared && &view == first);
 
     glBindFramebuffer(GL_FRAMEBUFFER, screen);
     glViewport(0, 0, frameWidth_, frameHeight_);
@@ -521,7 +565,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame) {
 }
 
 void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& view,
-                                 const Matrix4& lightViewProjection) {
+                                 const Matrix4& lightViewProjection, bool cleared) {
     int targetWidth = frameWidth_;
     int targetHeight = frameHeight_;
     if (view.target) {
@@ -538,14 +582,11 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.width, r.height);
     glDepthMask(GL_TRUE);
-    switch (view.clear) {
+    const bool sky = frame.hasSky && view.clear == CameraClearFlags::Skybox;
+    switch (cleared ? CameraClearFlags::Nothing : view.clear) {
         case CameraClearFlags::Skybox:
-            if (frame.hasSky) {
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                DrawGradient(frame.skyTop, frame.skyBottom);
+            if (sky) {
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills whatever the meshes leave
                 break;
             }
             [[fallthrough]];
@@ -560,6 +601,16 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
             break;
     }
     DrawMeshes(frame, view, lightViewProjection, false);
+    if (sky) {
+        // Behind everything opaque, so it is shaded only where they left the view open.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        DrawGradient(frame.skyTop, frame.skyBottom);
+        glDepthMask(GL_TRUE);
+    }
     DrawMeshes(frame, view, lightViewProjection, true);
     DrawSprites(frame, view);
     glDisable(GL_SCISSOR_TEST);
@@ -567,18 +618,16 @@ void GlRenderBackend::DrawCamera(const RenderFrame& frame, const CameraView& vie
 
 void GlRenderBackend::DrawMeshes(const RenderFrame& frame, const CameraView& view,
                                  const Matrix4& lightViewProjection, bool transparent) {
-    // Opaque meshes in scene order; see-through ones afterwards, the farthest first.
+    // Opaque meshes the nearest first, so the depth test rejects what they hide before it is shaded;
+    // see-through ones afterwards, the farthest first.
     std::vector<const MeshDraw*>& order = meshOrder_;
     order.clear();
     for (const MeshDraw& draw : frame.meshes) {
         if ((draw.color.a < 0.999f) == transparent) order.push_back(&draw);
     }
     if (order.empty()) return;
+    SortByDistance(order, view.position, transparent ? Distance::FarthestFirst : Distance::NearestFirst);
     if (transparent) {
-        std::sort(order.begin(), order.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-            return glm::distance(Vector3(a->model[3]), view.position) >
-                   glm::distance(Vector3(b->model[3]), view.position);
-        });
         SetBlend(SpriteBatch::Blend::Alpha);
         glDepthMask(GL_FALSE);
     } else {
@@ -589,37 +638,46 @@ void GlRenderBackend::DrawMeshes(const RenderFrame& frame, const CameraView& vie
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-
-    const int shadowSize = std::max(options_.shadowMapSize, 64);
-    Program& p = *meshProgram_;
-    glUseProgram(p.id);
-    p.Set("uViewProjection", view.projection * view.view);
-    p.Set("uLightViewProjection", lightViewProjection);
-    // Shadow lookups start a texel and a half off the surface, against acne on slopes.
-    p.Set("uNormalOffset", frame.light.shadows ? shadowRadius_ * 2.0f / shadowSize * 1.5f : 0.0f);
-    p.Set("uShadowTexel", 1.0f / shadowSize);
-    p.Set("uShadowStrength", frame.light.shadowStrength);
-    p.Set("uEye", view.position);
-    p.Set("uLightDirection", glm::normalize(frame.light.direction));
-    p.Set("uLightColor", Rgb(frame.light.color) * frame.light.intensity);
-    p.Set("uAmbient", Rgb(frame.ambient));
-    p.Set("uSkyTop", Rgb(frame.skyTop));
-    p.Set("uSkyBottom", Rgb(frame.skyBottom));
-    p.Set("uTexture", 0);
-    p.Set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    // Opaque meshes of one shape and material go in one call, in the order they first come; see-through
-    // ones only join their neighbours, so they stay drawn from the farthest.
+
+    // Meshes of one shape and material go in one call, in the order they first come; see-through ones
+    // only join their neighbours, so they stay drawn from the farthest.
     Batch(order, MeshBatcher::Match::Look,
           transparent ? MeshBatcher::Order::Kept : MeshBatcher::Order::FirstCome);
+    const int shadowSize = std::max(options_.shadowMapSize, 64);
+    Program* current = nullptr;
     for (const MeshBatch& batch : batcher_.batches()) {
         const MeshDraw& draw = *batch.first;
+        const bool shadowed = draw.lit && frame.light.shadows && draw.receiveShadows;
+        const bool mirror =
+            draw.lit && std::clamp(draw.metallic, 0.0f, 1.0f) * std::clamp(draw.glossiness, 0.0f, 1.0f) > 0;
+        const unsigned features = (draw.lit ? kLit : 0) | (draw.texture ? kTextured : 0) |
+                                  (shadowed ? kShadowed : 0) | (mirror ? kMirror : 0);
+        Program* program = MeshProgram(features);
+        if (!program) continue;
+        Program& p = *program;
+        if (program != current) {
+            current = program;
+            glUseProgram(p.id);
+            p.Set("uViewProjection", view.projection * view.view);
+            p.Set("uLightViewProjection", lightViewProjection);
+            // Shadow lookups start a texel and a half off the surface, against acne on slopes.
+            p.Set("uNormalOffset", frame.light.shadows ? shadowRadius_ * 2.0f / shadowSize * 1.5f : 0.0f);
+            p.Set("uShadowTexel", 1.0f / shadowSize);
+            p.Set("uShadowStrength", frame.light.shadowStrength);
+            p.Set("uEye", view.position);
+            p.Set("uLightDirection", glm::normalize(frame.light.direction));
+            p.Set("uLightColor", Rgb(frame.light.color) * frame.light.intensity);
+            p.Set("uAmbient", Rgb(frame.ambient));
+            p.Set("uSkyTop", Rgb(frame.skyTop));
+            p.Set("uSkyBottom", Rgb(frame.skyBottom));
+            p.Set("uTexture", 0);
+            p.Set("uShadowMap", 1);
+        }
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         p.Set("uColor", draw.color);
-        p.Set("uLit", draw.lit ? 1 : 0);
-        p.Set("uShadowed", frame.light.shadows && draw.receiveShadows ? 1 : 0);
         p.Set("uMetallic", draw.metallic);
         p.Set("uGlossiness", draw.glossiness);
         p.Set("uTiling", draw.tiling);

@@ -4,6 +4,7 @@
 // shape and one material are drawn together, instanced, in the shadow pass and in the colour pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,7 +19,10 @@ namespace engine {
 
 struct GlBackendOptions {
     bool present = true;  // copy each frame to the window's framebuffer; false: offscreen only
-    int samples = 4;      // multisampling of the frame; 0 or 1 for none
+    // Multisampling of the frame: 0 or 1 for none, else the samples a pixel (at most the driver's);
+    // kAutoSamples: 4 on a GPU, none on a software renderer, where it costs a third of the frame.
+    static constexpr int kAutoSamples = -1;
+    int samples = kAutoSamples;
     int shadowMapSize = 2048;
 };
 
@@ -41,6 +45,8 @@ public:
     void Draw(const RenderFrame& frame) override;
     std::shared_ptr<Texture> ReadFrame() override;
     RenderStats lastStats() const override { return stats_; }
+    // The samples a pixel of the frame has; 0 without multisampling.
+    int samples() const { return samples_; }
 
     // Drawn over the cameras and under the transition covers, with the screen's framebuffer bound and
     // its whole size as the viewport (the interface canvases go here); gives the draw calls it made.
@@ -62,7 +68,9 @@ private:
     GpuTexture* TargetFor(const std::shared_ptr<Texture>& texture);
     void ForgetDeadTextures();
     Matrix4 ShadowPass(const RenderFrame& frame);
-    void DrawCamera(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection);
+    // `cleared`: the frame's clear was this camera's own.
+    void DrawCamera(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection,
+                    bool cleared);
     void DrawMeshes(const RenderFrame& frame, const CameraView& view, const Matrix4& lightViewProjection,
                     bool transparent);
     void DrawSprites(const RenderFrame& frame, const CameraView& view);
@@ -70,7 +78,12 @@ private:
     void DrawGradient(const Color& top, const Color& bottom);
 
     GlBackendOptions options_;
-    std::unique_ptr<Program> meshProgram_;
+    // The parts of the mesh shader a material uses; each set of them is a program of its own, linked when
+    // first needed.
+    static constexpr unsigned kLit = 1, kTextured = 2, kShadowed = 4, kMirror = 8, kAllMeshFeatures = 15;
+    Program* MeshProgram(unsigned features);
+    std::array<std::unique_ptr<Program>, kAllMeshFeatures + 1> meshPrograms_;
+    std::array<bool, kAllMeshFeatures + 1> meshProgramFailed_{};
     std::unique_ptr<Program> shadowProgram_;
     std::unique_ptr<Program> spriteProgram_;
     std::unique_ptr<Program> gradientProgram_;

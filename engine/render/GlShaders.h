@@ -28,7 +28,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+// The mesh fragment shader, after its "#version" line and the defines of the parts its material uses:
+// LIT (else the plain colour), TEXTURED (else no picture), SHADOWED (the sun's shadow map) and MIRROR (a
+// polished metal face's frame and glints). Each set is a program of its own, so no fragment pays for a
+// part its material does not use.
+inline constexpr const char* kMeshFragmentBody = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -39,8 +43,6 @@ uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform float uTiling;
 uniform sampler2DShadow uShadowMap;
-uniform int uLit;
-uniform int uShadowed;
 uniform float uShadowTexel;
 uniform float uShadowStrength;
 uniform vec3 uEye;
@@ -53,38 +55,47 @@ uniform vec3 uSkyTop;
 uniform vec3 uSkyBottom;
 out vec4 fragColor;
 
+// Four depth-compared taps half a texel around the point, each filtered over its 2 x 2 texels by the
+// sampler: a soft edge three texels wide.
 float Sunlight() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0008));
-        }
-    }
-    return sum / 9.0;
+    float depth = p.z - 0.0008;
+    float d = 0.5 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.x - d, p.y - d, depth));
+    sum += texture(uShadowMap, vec3(p.x + d, p.y - d, depth));
+    sum += texture(uShadowMap, vec3(p.x - d, p.y + d, depth));
+    sum += texture(uShadowMap, vec3(p.x + d, p.y + d, depth));
+    return sum * 0.25;
 }
 
 // What a shiny surface mirrors: the sky above the horizon, a bright horizon band, darker ground below.
 vec3 Environment(vec3 direction) {
     vec3 horizon = mix(uSkyBottom, vec3(1.0), 0.55);
     vec3 ground = uSkyBottom * 0.45 + uAmbient * 0.25;
-    if (direction.y >= 0.0) return mix(horizon, uSkyTop, pow(direction.y, 0.6));
-    return mix(horizon, ground, pow(-direction.y, 0.35));
+    bool up = direction.y >= 0.0;
+    return mix(horizon, up ? uSkyTop : ground, pow(abs(direction.y), up ? 0.6 : 0.35));
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv * uTiling);
-    if (uLit == 0) {
-        fragColor = base;
-        return;
-    }
+#else
+    vec4 base = uColor;
+#endif
+#ifndef LIT
+    fragColor = base;
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
     vec3 l = -uLightDirection;
     float diffuse = max(dot(n, l), 0.0);
-    float sun = uShadowed == 1 ? mix(1.0 - uShadowStrength, 1.0, Sunlight()) : 1.0;
+#ifdef SHADOWED
+    float sun = mix(1.0 - uShadowStrength, 1.0, Sunlight());
+#else
+    float sun = 1.0;
+#endif
     float metal = clamp(uMetallic, 0.0, 1.0);
     float gloss = clamp(uGlossiness, 0.0, 1.0);
 
@@ -95,7 +106,9 @@ void main() {
 
     vec3 f0 = mix(vec3(0.04), base.rgb, metal);
     float facing = max(dot(n, v), 0.0);
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * pow(1.0 - facing, 5.0);
+    float rim = 1.0 - facing;
+    float rim2 = rim * rim;
+    vec3 fresnel = f0 + (vec3(1.0) - f0) * (rim2 * rim2 * rim);
     float shininess = exp2(3.0 + gloss * 9.0);
     vec3 h = normalize(l + v);
     float highlight = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.0 * diffuse;
@@ -104,8 +117,9 @@ void main() {
 
     // A polished metal face also gets a bright frame along its edges and two soft diagonal glints, so a
     // flat mirror reads as glass even where all it reflects is the floor.
+#ifdef MIRROR
     float mirror = metal * gloss;
-    if (mirror > 0.0) {
+    {
         vec2 edge = min(vUv, 1.0 - vUv);
         float frame = 1.0 - smoothstep(0.0, 0.06, min(edge.x, edge.y));
         float diagonal = fract((vUv.x + vUv.y) * 0.5);
@@ -113,7 +127,9 @@ void main() {
                       0.6 * smoothstep(0.36, 0.38, diagonal) * (1.0 - smoothstep(0.41, 0.43, diagonal));
         color += mirror * (vec3(0.55) * frame + vec3(0.22) * glint) * (0.6 + 0.4 * sun);
     }
+#endif
     fragColor = vec4(color, base.a);
+#endif
 }
 )";
 
@@ -160,13 +176,15 @@ void main() {
 }
 )";
 
-// Three vertices covering the viewport; the colour runs from uBottom to uTop over the viewport's height.
+// Three vertices covering the viewport at the far plane, so that drawn after the opaque meshes with the
+// depth test on the sky fills only what they left; the colour runs from uBottom to uTop over the
+// viewport's height.
 inline constexpr const char* kGradientVertex = R"(#version 300 es
 out float vHeight;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vHeight = corner.y;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 

@@ -1,5 +1,7 @@
 #include "engine/render/MeshBatcher.h"
 
+#include <algorithm>
+
 namespace engine {
 
 bool SameShape(const MeshDraw& a, const MeshDraw& b) {
@@ -10,6 +12,13 @@ bool SameMaterial(const MeshDraw& a, const MeshDraw& b) {
     return a.texture == b.texture && a.color == b.color && a.lit == b.lit &&
            a.receiveShadows == b.receiveShadows && a.metallic == b.metallic && a.glossiness == b.glossiness &&
            a.tiling == b.tiling;
+}
+
+void SortByDistance(std::vector<const MeshDraw*>& draws, const Vector3& eye, Distance order) {
+    const auto distance = [&](const MeshDraw* draw) { return glm::length(Vector3(draw->model[3]) - eye); };
+    std::stable_sort(draws.begin(), draws.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+        return order == Distance::NearestFirst ? distance(a) < distance(b) : distance(a) > distance(b);
+    });
 }
 
 void MeshBatcher::Batch(const std::vector<const MeshDraw*>& draws, Match match, Order order) {

@@ -1,6 +1,6 @@
 // Groups the mesh draws of one pass into instanced draw calls: draws of one shape share a call when they
 // also look the same (one material, and one handedness, so their triangles wind alike), or, for a depth
-// pass, whatever they look like.
+// pass, whatever they look like. The draws come in the pass's order, which SortByDistance gives.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +42,10 @@ private:
     std::vector<size_t> batchOf_;
     std::vector<const MeshDraw*> sorted_;
 };
+
+// Orders a pass's draws by how far their centres are from the eye; draws as far keep their order.
+enum class Distance { NearestFirst, FarthestFirst };
+void SortByDistance(std::vector<const MeshDraw*>& draws, const Vector3& eye, Distance order);
 
 // Whether two draws use the same shape: the same primitive, or the same loaded mesh file.
 bool SameShape(const MeshDraw& a, const MeshDraw& b);

@@ -4,7 +4,8 @@
 # aimed, the win screen, the level list, the pause popup, the home screen in a wide window, where the portrait game stands
 # between bars); and the kit's scene-per-level game (the menu, the same menu in
 # Chinese, the promotion cover opened from the menu's icon, the loading screen with the promoted app's cover);
-# and the desktop ad simulator's placeholder for a rewarded video.
+# and the desktop ad simulator's placeholder for a rewarded video. Drawn with 4 samples a pixel, as a phone
+# draws them, also on a software renderer.
 # Usage: tools/render/take_screenshots.sh [build folder]   (runs under xvfb-run when there is no display)
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +15,7 @@ run=""
 if [ -z "$DISPLAY" ]; then run="xvfb-run -a -s '-screen 0 640x480x24'"; fi
 # shoot SCENARIO PICTURE SECONDS [EXTRA OPTIONS]
 shoot() {
-    eval $run "'$build/chainshot'" --headless $4 --scenario "'$here/$1'" --screenshot "'$root/docs/$2'" --at "$3" > /dev/null
+    eval $run "'$build/chainshot'" --headless --samples 4 $4 --scenario "'$here/$1'" --screenshot "'$root/docs/$2'" --at "$3" > /dev/null
     echo "wrote docs/$2"
 }
 mkdir -p "$root/docs"

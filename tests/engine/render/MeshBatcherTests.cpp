@@ -93,6 +93,39 @@ TEST(MeshBatcher, EveryPartOfTheLookAndTheHandednessSplitsACall) {
     EXPECT_EQ(Calls(mirrored, Match::Shape, Order::FirstCome), "0,1,2");
 }
 
+// Opaque draws nearest first, so hidden fragments fail the depth test before they are shaded: each call
+// opens at its nearest draw and lists its instances near to far; draws as far keep the scene's order.
+TEST(MeshBatcher, DrawsSortedByDistanceFromTheEye) {
+    using P = MeshRenderer::Primitive;
+    MeshDraw red = Draw(P::Cube, 1);
+    red.color = {1, 0, 0, 1};
+    const std::vector<MeshDraw> draws = {Draw(P::Cube, 9), Draw(P::Sphere, 4), red, Draw(P::Cube, 2),
+                                         Draw(P::Cube, -2)};
+    const auto sorted = [&](Distance order) {
+        std::vector<const MeshDraw*> pointers;
+        for (const MeshDraw& draw : draws) pointers.push_back(&draw);
+        SortByDistance(pointers, Vector3(0, 0, 0), order);
+        std::string text;
+        for (const MeshDraw* draw : pointers) text += std::to_string(draw - draws.data());
+        return text;
+    };
+    EXPECT_EQ(sorted(Distance::NearestFirst), "23410") << "3 and 4 are as far: scene order";
+    EXPECT_EQ(sorted(Distance::FarthestFirst), "01342");
+
+    std::vector<const MeshDraw*> pointers;
+    for (const MeshDraw& draw : draws) pointers.push_back(&draw);
+    SortByDistance(pointers, Vector3(0, 0, 0), Distance::NearestFirst);
+    MeshBatcher batcher;
+    batcher.Batch(pointers, Match::Look, Order::FirstCome);
+    std::string calls;
+    for (const MeshBatch& batch : batcher.batches()) {
+        if (!calls.empty()) calls += "|";
+        for (size_t i = 0; i < batch.count; ++i)
+            calls += std::to_string(batcher.draws()[batch.firstDraw + i] - draws.data());
+    }
+    EXPECT_EQ(calls, "2|340|1");
+}
+
 TEST(MeshBatcher, MeshFilesShareACallOnlyWithTheSameFile) {
     const auto star = std::make_shared<Mesh>();
     const auto arrow = std::make_shared<Mesh>();

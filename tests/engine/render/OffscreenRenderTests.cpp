@@ -167,6 +167,80 @@ TEST_F(OffscreenRenderTest, RepeatedCubesAreEachDrawnInPlaceInTheirOwnMaterial) 
     }
 }
 
+// Seen from straight above: a tall cube's shadow on the floor behind it, a polished metal cube's bright
+// frame along its top face's edges, and the sky beyond the floor's far and near edges (drawn after the
+// meshes, only where they leave the view open).
+TEST_F(OffscreenRenderTest, ShadowsMirrorFramesAndTheSkyBeyondTheFloor) {
+    assets.Write("materials/Floor.json", R"({"colors": {"_Color": [0.8, 0.8, 0.8, 1]}})");
+    assets.Write(
+        "materials/Metal.json",
+        R"({"colors": {"_Color": [0.5, 0.5, 0.5, 1]}, "floats": {"_Metallic": 1, "_Glossiness": 1}})");
+    auto shot = Shoot(std::string(R"({"objects": [)") + kSettings + R"(,
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+        "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "clearFlags": "Skybox"}}]},
+      {"name": "Sun", "rotation": [60, 0, 0], "components": [{"type": "Light",
+        "fields": {"intensity": 1, "shadows": true}}]},
+      {"name": "Floor", "position": [0, -0.1, 0], "scale": [10, 0.2, 10], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "Cube", "material": {"asset": "materials/Floor.json"}}}]},
+      {"name": "Tower", "position": [0, 1, 0], "scale": [1, 2, 1], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "Cube", "material": {"asset": "materials/Red.json"}}}]},
+      {"name": "Mirror", "position": [-1.8, 0.5, -1.8], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "Cube", "material": {"asset": "materials/Metal.json"}}}]}]})");
+    ASSERT_NE(shot, nullptr);
+    // Looking down, +x is to the right and +z up the picture; on the floor one unit is about 111 pixels,
+    // on the mirror's top, a unit nearer, about 123.
+    const auto floor = [&](float x, float z) {
+        const float unit = 640 / (10 * std::tan(glm::radians(30.0f)));
+        return shot->GetPixel(static_cast<int>(std::lround(360 + x * unit)),
+                              static_cast<int>(std::lround(640 - z * unit)));
+    };
+    const auto mirrorTop = [&](float x, float z) {
+        const float unit = 640 / (9 * std::tan(glm::radians(30.0f)));
+        return shot->GetPixel(static_cast<int>(std::lround(360 + x * unit)),
+                              static_cast<int>(std::lround(640 - z * unit)));
+    };
+    // The sun shines down and forward (+z): the tower's shadow lies on the floor just behind it.
+    const Color sunny = floor(0, -1.2f);
+    const Color shaded = floor(0, 1.0f);
+    EXPECT_GT(sunny.r, 0.5f);
+    EXPECT_LT(shaded.r, sunny.r * 0.7f) << "behind the tower the floor is in its shadow";
+    EXPECT_GT(floor(1.2f, 1.0f).r, shaded.r + 0.15f) << "beside the shadow the sun shines again";
+    const Color middle = mirrorTop(-1.8f, -1.8f);
+    const Color edge = mirrorTop(-1.32f, -1.8f);
+    EXPECT_GT(edge.r, middle.r + 0.2f) << "the metal face's frame is bright";
+    const Color sky = shot->GetPixel(360, 20);
+    EXPECT_GT(sky.b, sky.r + 0.3f) << "beyond the floor's far edge the sky's top colour";
+    EXPECT_GT(shot->GetPixel(360, 1270).r, 0.8f) << "beyond its near edge the sky's bottom colour";
+}
+
+// The sample count is a setting: with 4 samples a pixel a slanted edge is smoothed by colours between
+// the cube's and the background's; with none every pixel is one or the other.
+TEST_F(OffscreenRenderTest, MultisamplingSmoothsEdgesOnlyWhenAskedFor) {
+    assets.Write("materials/Flat.json", R"({"shader": "Unlit", "colors": {"_Color": [1, 0, 0, 1]}})");
+    const std::string scene = R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -5], "components": [{"type": "Camera",
+        "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 1, 1]}}]},
+      {"name": "Cube", "rotation": [0, 0, 30], "components": [{"type": "MeshRenderer",
+        "fields": {"mesh": "Cube", "material": {"asset": "materials/Flat.json"}}}]}]})";
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE("samples " + std::to_string(samples));
+        auto shot = Shoot(scene, 0.2, "--samples " + std::to_string(samples));
+        ASSERT_NE(shot, nullptr);
+        int between = 0;
+        for (int y = 440; y < 840; ++y) {
+            for (int x = 160; x < 560; ++x) {
+                const Color c = shot->GetPixel(x, y);
+                if (c.r > 0.1f && c.r < 0.9f) ++between;
+            }
+        }
+        if (samples == 0) {
+            EXPECT_EQ(between, 0);
+        } else {
+            EXPECT_GT(between, 100);
+        }
+    }
+}
+
 TEST_F(OffscreenRenderTest, ACameraDrawsIntoARenderTextureThatAQuadShows) {
     assets.Write("textures/Screen.json", R"({"renderTexture": {"width": 64, "height": 64}})");
     assets.Write("materials/Screen.json", R"({"shader": "Unlit", "colors": {"_Color": [1, 1, 1, 1]},
