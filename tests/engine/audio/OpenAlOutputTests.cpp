@@ -42,21 +42,21 @@ private:
 
 const WaveWriterSetup waveWriter;
 
-constexpr int kRate = 44100;
+constexpr int kOutputRate = 44100;
 constexpr int kLoud = 40;  // a frame above this (of 32767) is sound; the writer's silence is exact zeros
 
 // A stretch of the recording with sound in it, in frames.
 struct Burst {
     size_t start = 0;
     size_t end = 0;
-    double Seconds() const { return static_cast<double>(end - start) / kRate; }
+    double Seconds() const { return static_cast<double>(end - start) / kOutputRate; }
 };
 
 // Stretches of sound; quiet gaps shorter than 20 ms (a sine's zero crossings) do not split them.
 std::vector<Burst> FindBursts(const AudioClip& mix) {
     const auto s = mix.Samples();
     const size_t frames = static_cast<size_t>(mix.Frames());
-    const size_t gap = kRate / 50;
+    const size_t gap = kOutputRate / 50;
     std::vector<Burst> bursts;
     for (size_t i = 0; i < frames; ++i) {
         if (std::abs(s[2 * i]) <= kLoud && std::abs(s[2 * i + 1]) <= kLoud) continue;
@@ -77,11 +77,12 @@ double Level(const AudioClip& mix, const Burst& b, double from = 0.25, double to
 }
 
 double Frequency(const AudioClip& mix, const Burst& b) {
-    return audiotest::ZeroCrossingFrequency(mix.Samples(), 2, 0, kRate, b.start, b.end - b.start);
+    return audiotest::ZeroCrossingFrequency(mix.Samples(), 2, 0, kOutputRate, b.start, b.end - b.start);
 }
 
 std::shared_ptr<const AudioClip> Tone(const std::string& name, double frequency, double seconds) {
-    return AudioClip::FromSamples(name, audiotest::Sine(frequency, seconds, 0.5, kRate), 1, kRate);
+    return AudioClip::FromSamples(name, audiotest::Sine(frequency, seconds, 0.5, kOutputRate), 1,
+                                  kOutputRate);
 }
 
 class OpenAlOutput : public ::testing::Test {
@@ -119,8 +120,8 @@ protected:
 
 TEST_F(OpenAlOutput, ClipsSoundWhereTheyWerePlayed) {
     const auto mono = Tone("mono", 440.0, 0.25);
-    const auto leftOnly =
-        AudioClip::FromSamples("left", audiotest::Sine(660.0, 0.25, 0.5, kRate, 2, true), 2, kRate);
+    const auto leftOnly = AudioClip::FromSamples(
+        "left", audiotest::Sine(660.0, 0.25, 0.5, kOutputRate, 2, true), 2, kOutputRate);
     const auto mix = Record([&](AudioDevice& device) {
         const AudioSourceId s = device.CreateSource();
         device.SetClip(s, mono);
@@ -136,7 +137,7 @@ TEST_F(OpenAlOutput, ClipsSoundWhereTheyWerePlayed) {
     ASSERT_NE(mix, nullptr);
     const auto bursts = FindBursts(*mix);
     ASSERT_EQ(bursts.size(), 2u);
-    EXPECT_GT(bursts[0].start, static_cast<size_t>(kRate / 20));  // silence before Play
+    EXPECT_GT(bursts[0].start, static_cast<size_t>(kOutputRate / 20));  // silence before Play
 
     EXPECT_NEAR(bursts[0].Seconds(), 0.25, 0.01);
     EXPECT_NEAR(Frequency(*mix, bursts[0]), 440.0, 5.0);
@@ -232,7 +233,8 @@ TEST_F(OpenAlOutput, PitchScalesLengthAndFrequency) {
 
 TEST_F(OpenAlOutput, OneShotsOnOneSourceOverlap) {
     // A steady level makes the overlap plain: two one-shots sounding together add up to twice it.
-    const auto level = AudioClip::FromSamples("level", audiotest::Level(0.4, 0.25, kRate), 1, kRate);
+    const auto level =
+        AudioClip::FromSamples("level", audiotest::Level(0.4, 0.25, kOutputRate), 1, kOutputRate);
     const auto mix = Record([&](AudioDevice& device) {
         const AudioSourceId s = device.CreateSource();
         device.PlayOneShot(s, level);
@@ -248,9 +250,9 @@ TEST_F(OpenAlOutput, OneShotsOnOneSourceOverlap) {
     // From about 0.55 s long: the second started 0.15 s (one or two mixing periods) after the first.
     EXPECT_NEAR(b.Seconds(), 0.55, 0.05);
     const auto s = mix->Samples();
-    const int single = std::abs(s[2 * (b.start + kRate / 20)]);
-    const int both = std::abs(s[2 * (b.start + kRate / 4)]);
-    const int last = std::abs(s[2 * (b.end - kRate / 20)]);
+    const int single = std::abs(s[2 * (b.start + kOutputRate / 20)]);
+    const int both = std::abs(s[2 * (b.start + kOutputRate / 4)]);
+    const int last = std::abs(s[2 * (b.end - kOutputRate / 20)]);
     EXPECT_GT(single, 1000);
     EXPECT_NEAR(both, 2 * single, 4);
     EXPECT_EQ(last, single);

@@ -96,7 +96,7 @@ TEST(MeshBatcher, EveryPartOfTheLookAndTheHandednessSplitsACall) {
 // Opaque draws nearest first, so hidden fragments fail the depth test before they are shaded: each call
 // opens at its nearest draw and lists its instances near to far; draws as far keep the scene's order.
 TEST(MeshBatcher, DrawsSortedByDistanceFromTheEye) {
-    using P = MeshRenderer::Primitive;
+    using P = MeshShape;
     MeshDraw red = Draw(P::Cube, 1);
     red.color = {1, 0, 0, 1};
     const std::vector<MeshDraw> draws = {Draw(P::Cube, 9), Draw(P::Sphere, 4), red, Draw(P::Cube, 2),

@@ -80,9 +80,9 @@ public:
     }
 };
 
-const bool registered = engine::Register<Killer>("Killer").Field("target", &Killer::target) &&
-                        engine::Register<Singleton>("Singleton") &&
-                        engine::Register<Prober>("Prober").Field("look", &Prober::look);
+const bool registeredKiller = engine::Register<Killer>("Killer").Field("target", &Killer::target) &&
+                              engine::Register<Singleton>("Singleton") &&
+                              engine::Register<Prober>("Prober").Field("look", &Prober::look);
 
 class LifecycleTest : public WorldTest {};
 

@@ -143,10 +143,10 @@ public:
     }
     void WithArgument(int) {}
 };
-const bool registered = engine::Register<Runner>("Runner")
-                            .Method("Ring", &Runner::Ring)
-                            .Method("Again", &Runner::Again)
-                            .Method("WithArgument", &Runner::WithArgument);
+const bool registeredRunner = engine::Register<Runner>("Runner")
+                                  .Method("Ring", &Runner::Ring)
+                                  .Method("Again", &Runner::Again)
+                                  .Method("WithArgument", &Runner::WithArgument);
 
 // Starts a routine from its first Update, next to lifecycle notes.
 class PhaseProbe : public Runner {

@@ -44,7 +44,8 @@ public:
     void LateUpdate() override { Note("Loader", "in " + SceneManager::ActiveSceneName()); }
 };
 
-const bool registered = engine::Register<Persistent>("Persistent") && engine::Register<Loader>("Loader");
+const bool registeredLoaders =
+    engine::Register<Persistent>("Persistent") && engine::Register<Loader>("Loader");
 
 class SceneManagerTest : public WorldTest {
 protected:

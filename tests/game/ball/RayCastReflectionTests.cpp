@@ -12,7 +12,7 @@ constexpr float kNear = 1e-3f;
 const Vector3 kAimFrom{0, 0.5f, 0};
 // A 45° mirror of thickness 0.1 centred at z = 5 on the aim's path: struck at z = 5 - 0.05·√2, it sends the
 // line towards -x.
-const float kMirrorZ = 5 - 0.05f * std::sqrt(2.0f);
+const float kReflectingMirrorZ = 5 - 0.05f * std::sqrt(2.0f);
 
 MATCHER_P(Near, expected, "") {
     return glm::distance(arg, expected) <= kNear;
@@ -96,11 +96,11 @@ TEST_F(AimTest, StraightShotsEndAtTheFirstNonMirrorOrAtTheLengthBudget) {
 
 TEST_F(AimTest, MirrorThenDominoGivesThreeLinePointsAndTwoPathPoints) {
     Mirror("Mirror", {0, 0.5f, 5}, 45);
-    Box("Domino", {-3, 0.5f, kMirrorZ}, {0.2f, 1, 1}, 0, "Dom");
+    Box("Domino", {-3, 0.5f, kReflectingMirrorZ}, {0.2f, 1, 1}, 0, "Dom");
     aim->Reflections();
 
-    const Vector3 mirrorHit{0, 0.5f, kMirrorZ};
-    const Vector3 dominoHit{-2.9f, 0.5f, kMirrorZ};
+    const Vector3 mirrorHit{0, 0.5f, kReflectingMirrorZ};
+    const Vector3 dominoHit{-2.9f, 0.5f, kReflectingMirrorZ};
     EXPECT_EQ(aim->nReflections, 2) << "the default";
     EXPECT_THAT(LinePoints(*line), testing::ElementsAre(Near(kAimFrom), Near(mirrorHit), Near(dominoHit)));
     EXPECT_THAT(aim->pos, testing::ElementsAre(Near(mirrorHit), Near(dominoHit)));
@@ -110,8 +110,8 @@ TEST_F(AimTest, MirrorThenNothingSpendsTheRestOfTheLengthAndKeepsOnlyTheMirrorPo
     Mirror("Mirror", {0, 0.5f, 5}, 45);
     aim->Reflections();
 
-    const Vector3 mirrorHit{0, 0.5f, kMirrorZ};
-    const Vector3 freeEnd = mirrorHit + Vector3(-1, 0, 0) * (100 - kMirrorZ);
+    const Vector3 mirrorHit{0, 0.5f, kReflectingMirrorZ};
+    const Vector3 freeEnd = mirrorHit + Vector3(-1, 0, 0) * (100 - kReflectingMirrorZ);
     EXPECT_THAT(LinePoints(*line), testing::ElementsAre(Near(kAimFrom), Near(mirrorHit), Near(freeEnd)));
     EXPECT_THAT(aim->pos, testing::ElementsAre(Near(mirrorHit)));
 }
@@ -119,10 +119,10 @@ TEST_F(AimTest, MirrorThenNothingSpendsTheRestOfTheLengthAndKeepsOnlyTheMirrorPo
 TEST_F(AimTest, TheCastBudgetLimitsHowManyMirrorsTheLineFollows) {
     // Mirror A sends the line to -x, mirror B sends it on to +z, where a wall stands.
     Mirror("A", {0, 0.5f, 5}, 45);
-    Mirror("B", {-3, 0.5f, kMirrorZ}, 45);
+    Mirror("B", {-3, 0.5f, kReflectingMirrorZ}, 45);
     Box("Wall", {-3 + 0.05f * std::sqrt(2.0f), 0.5f, 10.1f}, {4, 1, 0.2f});
-    const Vector3 a{0, 0.5f, kMirrorZ};
-    const Vector3 b{-3 + 0.05f * std::sqrt(2.0f), 0.5f, kMirrorZ};
+    const Vector3 a{0, 0.5f, kReflectingMirrorZ};
+    const Vector3 b{-3 + 0.05f * std::sqrt(2.0f), 0.5f, kReflectingMirrorZ};
     const Vector3 wall{b.x, 0.5f, 10};
 
     aim->nReflections = 2;
@@ -138,13 +138,13 @@ TEST_F(AimTest, TheCastBudgetLimitsHowManyMirrorsTheLineFollows) {
 
 TEST_F(AimTest, ACastCountBelowOneMakesOneCastAndIsWrittenBack) {
     Mirror("Mirror", {0, 0.5f, 5}, 45);
-    Box("Domino", {-3, 0.5f, kMirrorZ}, {0.2f, 1, 1}, 0, "Dom");
+    Box("Domino", {-3, 0.5f, kReflectingMirrorZ}, {0.2f, 1, 1}, 0, "Dom");
     for (int asked : {0, -3}) {
         SCOPED_TRACE(asked);
         aim->nReflections = asked;
         aim->Reflections();
         EXPECT_EQ(aim->nReflections, 1);
-        const Vector3 mirrorHit{0, 0.5f, kMirrorZ};
+        const Vector3 mirrorHit{0, 0.5f, kReflectingMirrorZ};
         EXPECT_THAT(LinePoints(*line), testing::ElementsAre(Near(kAimFrom), Near(mirrorHit)));
         EXPECT_THAT(aim->pos, testing::ElementsAre(Near(mirrorHit)));
     }
