@@ -43,8 +43,9 @@ def shoot(args):
     picture = os.path.join(folder, "level%02d.png" % level)
     with open(scenario_file, "w", encoding="utf-8") as f:
         json.dump(scenario(level), f)
-    command = [binary, "--headless", "--scenario", scenario_file, "--screenshot", picture, "--at", str(PLAY_BEGINS),
-               "--data-dir", os.path.join(folder, "data%02d" % level)]
+    # Four samples a pixel, as a phone draws it (a software renderer would otherwise take none).
+    command = [binary, "--headless", "--samples", "4", "--scenario", scenario_file, "--screenshot", picture,
+               "--at", str(PLAY_BEGINS), "--data-dir", os.path.join(folder, "data%02d" % level)]
     if not os.environ.get("DISPLAY"):
         command = ["xvfb-run", "-a", "-s", "-screen 0 720x1280x24"] + command
     done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
