@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/FreeSlots.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -94,14 +95,7 @@ uint32_t PhysicsWorld::Impl::FindPair(const PhysicsPair& pair) const {
 }
 
 void PhysicsWorld::Impl::AddPair(const PhysicsPair& pair) {
-    uint32_t index;
-    if (!freePairs.empty()) {
-        index = freePairs.back();
-        freePairs.pop_back();
-    } else {
-        index = uint32_t(pairTable.size());
-        pairTable.emplace_back();
-    }
+    const uint32_t index = TakeSlot(pairTable, freePairs);
     PhysicsPairEntry& entry = pairTable[index];
     entry.pair = pair;
     entry.touchedAt = stepCount;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/FreeSlots.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -99,14 +100,7 @@ PhysicsModule::Entry* PhysicsModule::EntryOf(const Collider& collider) {
 
 void PhysicsModule::Attach(Collider& collider) {
     if (EntryOf(collider) || !Participates(collider)) return;
-    uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = uint32_t(entries_.size());
-        entries_.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(entries_, freeSlots_);
     Entry& entry = entries_[slot];
     entry.used = true;
     entry.collider = &collider;
