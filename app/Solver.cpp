@@ -54,9 +54,9 @@ private:
 };
 
 // One fresh game world on a fresh data folder, opened on the solver's scene at one level.
-class Play {
+class LevelPlay {
 public:
-    Play(const SolverOptions& options, int level, std::string& error) {
+    LevelPlay(const SolverOptions& options, int level, std::string& error) {
         if (folder_.path().empty()) {
             error = "cannot make a temporary data folder";
             return;
@@ -88,7 +88,7 @@ public:
     }
 
     // Everything goes through its lifecycle, so listeners leave the static events before the world goes.
-    ~Play() {
+    ~LevelPlay() {
         if (!session_) return;
         engine::World& world = session_->world();
         world.UnloadSceneObjects();
@@ -97,8 +97,8 @@ public:
         world.Frame(0);
         session_->Quit();
     }
-    Play(const Play&) = delete;
-    Play& operator=(const Play&) = delete;
+    LevelPlay(const LevelPlay&) = delete;
+    LevelPlay& operator=(const LevelPlay&) = delete;
 
     GameSession* session() { return session_.get(); }
 
@@ -245,7 +245,7 @@ float LevelReport::winningDegrees() const {
 }
 
 std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::string& error) {
-    Play play(options, 0, error);
+    LevelPlay play(options, 0, error);
     if (!play.session()) return std::nullopt;
     engine::World& world = play.session()->world();
     CameraController* controller = nullptr;
@@ -273,7 +273,7 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
     trial.turn = turn;
     // The ball turns by the sideways drag (viewport widths) × speed, whatever the frames.
     trial.drag = turn / facts.turnSpeed;
-    Play play(options, level, error);
+    LevelPlay play(options, level, error);
     GameSession* session = play.session();
     if (!session) return trial;
 

@@ -14,6 +14,11 @@
 # Files a phone does not build: it has no SDL window; its GL view and activity drive the engine.
 set(CHAINSHOT_DESKTOP_ONLY_SOURCES engine/platform/Window.cpp engine/platform/SdlInput.cpp)
 
+# Files that stay units of their own in a unity build: the stb implementations, and two files whose
+# classes hold types of their own anonymous namespace.
+set_source_files_properties(engine/render/StbImageWrite.cpp engine/ui/StbTrueType.cpp engine/ui/UiGlPainter.cpp
+  engine/web/WebModule.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
 # What every module shares: the include root, GLM's depth range and the asset folders.
 add_library(chainshot_engine_base INTERFACE)
 target_include_directories(chainshot_engine_base INTERFACE ${CMAKE_SOURCE_DIR})
