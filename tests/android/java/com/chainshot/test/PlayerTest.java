@@ -70,6 +70,12 @@ public final class PlayerTest {
         check(runUntil("scene Game", 2), "the first scene goes on to the game scene");
         check(side.called("removeSlash"), "the kit's start reaches the Android side (removeSlash)");
         runTo(0.2);
+        // The bridge starts once the ads configuration update has answered, which takes real time: frames
+        // go on at a real pace until it does, up to a second of game time, before the level is played.
+        while (!side.called("initAds") && clock < 1.0) {
+            pause(50);
+            frame();
+        }
         check(side.called("initAds"), "the ads bridge starts on the Android side (initAds)");
 
         // ---- a level won through touches ----
@@ -205,6 +211,14 @@ public final class PlayerTest {
     private void frame() {
         if (!player.frame(FRAME)) fail("the game asked to leave the app at " + clock);
         clock += FRAME;
+    }
+
+    private static void pause(long milliseconds) {
+        try {
+            Thread.sleep(milliseconds);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     private void runTo(double time) {
