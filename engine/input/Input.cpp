@@ -10,6 +10,7 @@ struct InputState {
     bool pointerWentDown = false;
     bool pointerWentUp = false;
     Vector2 pointer{0, 0};
+    std::vector<Vector2> path;  // the pointer's positions this frame
     std::bitset<static_cast<size_t>(KeyCode::Count)> keysHeld;
     std::bitset<static_cast<size_t>(KeyCode::Count)> keysDown;
 };
@@ -19,6 +20,7 @@ InputState& State() {
         InputState s;
         s.queue.reserve(64);
         s.applying.reserve(64);
+        s.path.reserve(64);
         return s;
     }();
     return state;
@@ -38,6 +40,9 @@ bool Input::GetMouseButtonUp(int button) {
 Vector3 Input::mousePosition() {
     return {State().pointer, 0};
 }
+const std::vector<Vector2>& Input::pointerPath() {
+    return State().path;
+}
 bool Input::GetKeyDown(KeyCode key) {
     return State().keysDown.test(static_cast<size_t>(key));
 }
@@ -53,9 +58,15 @@ void Input::BeginFrame() {
     InputState& s = State();
     s.pointerWentDown = s.pointerWentUp = false;
     s.keysDown.reset();
+    s.path.clear();
     s.applying.swap(s.queue);
     for (const InputEvent& event : s.applying) {
         const auto key = static_cast<size_t>(event.key);
+        const bool pointer = event.kind == InputEvent::Kind::PointerDown ||
+                             event.kind == InputEvent::Kind::PointerUp ||
+                             event.kind == InputEvent::Kind::PointerMove;
+        if (pointer && (s.pointerPressed || event.kind == InputEvent::Kind::PointerDown))
+            s.path.push_back(event.position);
         switch (event.kind) {
             case InputEvent::Kind::PointerDown:
                 s.pointer = event.position;
@@ -87,6 +98,7 @@ void Input::Reset() {
     s.queue.clear();
     s.pointerPressed = s.pointerWentDown = s.pointerWentUp = false;
     s.pointer = {0, 0};
+    s.path.clear();
     s.keysHeld.reset();
     s.keysDown.reset();
 }

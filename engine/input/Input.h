@@ -27,6 +27,10 @@ public:
     static bool GetMouseButtonUp(int button);
     // Screen pixels, origin at the bottom left; z is 0.
     static Vector3 mousePosition();
+    // Every position the primary pointer took this frame while it was down, in the order its events came
+    // (press and release included): the path a drag followed, however the frames split it. Empty when it
+    // did not move.
+    static const std::vector<Vector2>& pointerPath();
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
 

@@ -1,5 +1,6 @@
 #include "game/outcome/Detector.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/Assets.h"
@@ -31,7 +32,12 @@ void Detector::Awake() {
 
 void Detector::OnTriggerExit(engine::Collider& other) {
     using Tamber::Audio::AudioPlayer;
-    if (!other.gameObject().CompareTag("Dom")) return;
+    engine::GameObject& domino = other.gameObject();
+    if (!domino.CompareTag("Dom")) return;
+    if (std::any_of(counted_.begin(), counted_.end(),
+                    [&domino](const engine::Ref<engine::GameObject>& seen) { return seen.get() == &domino; }))
+        return;
+    counted_.emplace_back(domino);
     if (AudioPlayer::IsInstanceExists())
         AudioPlayer::instance()->PlaySFX(hitClip, engine::Random::Range(0.8f, 1.0f), false);
     test = true;

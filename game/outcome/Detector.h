@@ -1,13 +1,16 @@
-// The trigger volume that counts dominoes leaving it, and the ball and chain timers that fail a level.
+// The trigger volume that counts dominoes leaving it, each once, and the ball and chain timers that fail a
+// level.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
 namespace engine {
 class AudioClip;
-}
+class GameObject;
+}  // namespace engine
 
 class Detector : public engine::Component {
 public:
@@ -29,4 +32,6 @@ public:
 
 private:
     int domTriggerExitCount = 0;
+    // The dominoes counted so far: one that comes back into the volume and leaves again has fallen once.
+    std::vector<engine::Ref<engine::GameObject>> counted_;
 };

@@ -28,8 +28,13 @@ PLAY_DELAY_SECONDS = CAMERA_MOVE_SECONDS  # from the move's start until the ball
 WIPE_IN_SECONDS = 0.25
 WIPE_OUT_SECONDS = 1.1  # covered a little before the reload
 
-# The ball's turning gain: a drag across the whole width of the screen turns it 120 degrees.
-BALL_TURN_SPEED = 120
+# The ball's turning gains, in degrees per screen width of sideways drag: fast with the finger level with
+# where it pressed (half the width from the ball reaches 120 degrees), fine once it has moved a quarter of the
+# width down the screen (a degree is 54 px of a 1080-px phone), blended in between.
+BALL_TURN_SPEED = 240
+BALL_FINE_TURN_SPEED = 20
+BALL_FINE_FROM = 0.08
+BALL_FINE_AT = 0.25
 BALL_REFLECTIONS = 3
 BALL_AIM_LENGTH = 30
 
@@ -167,7 +172,8 @@ def ball():
              endColor=[1, 0.55, 0.15, 0.85]),
         comp("PlayerControl", enabled=False, speed=8, hitClip=asset("sounds/hit.wav"),
              hitParticle=ref("Ball/Hit Particle", "ParticleSystem")),
-        comp("InputControls", enabled=False, speed=BALL_TURN_SPEED),
+        comp("InputControls", enabled=False, speed=BALL_TURN_SPEED, fineSpeed=BALL_FINE_TURN_SPEED,
+             fineFrom=BALL_FINE_FROM, fineAt=BALL_FINE_AT),
         comp("RayCastReflection", enabled=False, nReflections=BALL_REFLECTIONS, maxLength=BALL_AIM_LENGTH),
         children=[hit], tag="Player", position=[0, 0.35, -4], scale=0.7)
 

@@ -1,6 +1,10 @@
-// Turning the ball: the sideways travel of the finger, as a share of the view's width, times the gain, about
-// the ball's own vertical axis; the same at any frame rate, never a jump from a stale start, and never from
-// a press that an interface control took.
+// Turning the ball: the sideways travel of the finger, in view widths, times a gain that is fast level with
+// the press and fine below or above it, about the ball's own vertical axis; the same at any frame rate and
+// however the moves are sampled, never a jump from a stale start, and never from a press that an interface
+// control took.
+#include <optional>
+#include <vector>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -20,21 +24,37 @@ MATCHER_P(SameRotation, expected, "") {
     return true;
 }
 
+// A drag in screen shares (x across, y up) on the 720 × 1280 test screen, whose height is 16/9 widths.
 struct Drag {
     const char* what;
-    float fromX, fromY, toX, toY;
-    float degrees;  // expected turn: (toX - fromX) × speed
+    std::vector<engine::Vector2> path;  // press, moves, in screen shares
+    float degrees;                      // expected turn
 };
 
-TEST_F(BallTest, SidewaysDragTurnsTheBallAboutItsOwnVerticalAxis) {
+constexpr float kRows = 9.0f / 16.0f;  // screen heights per screen width
+
+TEST_F(BallTest, SidewaysDragTurnsTheBallFastLevelWithThePressAndFinelyBelowIt) {
+    // Gains of 100 and 10 degrees per width; the blend between 0.1 and 0.3 widths from the press's row.
+    const float low = 0.5f - 0.3f * kRows;  // 0.3 widths below the press
     const Drag drags[] = {
-        {"right", 0.5f, 0.5f, 0.6f, 0.5f, 1.0f},
-        {"left, further", 0.5f, 0.5f, 0.3f, 0.5f, -2.0f},
-        {"vertical only", 0.5f, 0.2f, 0.5f, 0.9f, 0.0f},
-        {"diagonal: only x counts", 0.4f, 0.2f, 0.5f, 0.8f, 1.0f},
+        {"right, level with the press", {{0.5f, 0.5f}, {0.6f, 0.5f}}, 10.0f},
+        {"left, further", {{0.5f, 0.5f}, {0.3f, 0.5f}}, -20.0f},
+        {"a little off the row is still fast", {{0.5f, 0.5f}, {0.6f, 0.5f + 0.05f * kRows}}, 10.0f},
+        {"vertical only", {{0.5f, 0.2f}, {0.5f, 0.9f}}, 0.0f},
+        {"down, then right: fine", {{0.5f, 0.5f}, {0.5f, low}, {0.6f, low}}, 1.0f},
+        {"up, then left: fine",
+         {{0.5f, 0.3f}, {0.5f, 0.3f + 0.4f * kRows}, {0.3f, 0.3f + 0.4f * kRows}},
+         -2.0f},
+        {"fast, down, then back finely", {{0.5f, 0.5f}, {0.8f, 0.5f}, {0.8f, low}, {0.5f, low}}, 27.0f},
+        // Straight from the row to 0.3 widths below, 0.3 widths across: the mean gain over the way, 100 for
+        // 0.1 widths and the blend's mean of 55 for 0.2.
+        {"diagonal through the blend", {{0.5f, 0.5f}, {0.8f, low}}, 0.1f * 100 + 0.2f * 55},
     };
     Ball ball = MakeBall();
-    ball.input->speed = 10;  // 0.1 of the screen: 1°
+    ball.input->speed = 100;
+    ball.input->fineSpeed = 10;
+    ball.input->fineFrom = 0.1f;
+    ball.input->fineAt = 0.3f;
     ball.body->SetKinematic(true);
     ball.control->SetEnabled(false);  // the releases launch nothing
     const engine::Quaternion tilted = engine::math::FromEuler({20, 30, 0});
@@ -42,46 +62,65 @@ TEST_F(BallTest, SidewaysDragTurnsTheBallAboutItsOwnVerticalAxis) {
     for (const Drag& drag : drags) {
         SCOPED_TRACE(drag.what);
         ball.object->transform().SetRotation(tilted);
-        Press(drag.fromX, drag.fromY);
+        Press(drag.path.front().x, drag.path.front().y);
         Frames(1);
         EXPECT_THAT(ball.object->transform().rotation(), SameRotation(tilted))
             << "no turn in the press frame";
         EXPECT_TRUE(ball.control->isClicking);
-        Move(drag.toX, drag.toY);
-        Frames(1);
+        for (size_t i = 1; i < drag.path.size(); ++i) {
+            Move(drag.path[i].x, drag.path[i].y);
+            Frames(1);
+        }
         EXPECT_THAT(ball.object->transform().rotation(),
                     SameRotation(tilted * engine::math::FromEuler({0, drag.degrees, 0})));
         Frames(3);
         EXPECT_THAT(ball.object->transform().rotation(),
                     SameRotation(tilted * engine::math::FromEuler({0, drag.degrees, 0})))
             << "a held, still pointer turns nothing more";
-        Release(drag.toX, drag.toY);
+        Release(drag.path.back().x, drag.path.back().y);
         Frames(1);
     }
 }
 
-TEST_F(BallTest, TheSameDragGivesTheSameAimAtAnyFrameRate) {
-    // The scene's gain: a drag across the whole screen turns the ball 120°. The finger travels 0.4 of the
-    // screen in half a second, one step per frame.
+TEST_F(BallTest, TheSameDragGivesTheSameAimAtAnyFrameRateAndAnySampling) {
+    // The scene's gains. The finger goes right fast along the press's row, then down and back left through
+    // the blend, in half a second, its moves spread over the frames or bunched several to a frame.
     Ball ball = MakeBall();
-    ball.input->speed = 120;
     ball.body->SetKinematic(true);
     ball.control->SetEnabled(false);
+    const auto finger = [](float t) -> engine::Vector2 {  // t from 0 to 1
+        if (t < 0.5f) return {0.3f + 0.8f * t, 0.5f};
+        const float u = (t - 0.5f) * 2;
+        return {0.7f - 0.2f * u, 0.5f - 0.25f * u};
+    };
+    std::optional<float> first;
     for (const float frameTime : {1 / 20.0f, 1 / 60.0f, 1 / 120.0f}) {
-        SCOPED_TRACE(frameTime);
-        ball.object->transform().SetRotation(engine::Quaternion(1, 0, 0, 0));
-        Frames(1, frameTime);
-        Press(0.3f);
-        Frames(1, frameTime);
-        const int steps = static_cast<int>(std::lround(0.5f / frameTime));
-        for (int i = 1; i <= steps; ++i) {
-            Move(0.3f + 0.4f * static_cast<float>(i) / static_cast<float>(steps));
+        for (const int movesPerFrame : {1, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << frameTime << " s frames, " << movesPerFrame << " moves a frame");
+            ball.object->transform().SetRotation(engine::Quaternion(1, 0, 0, 0));
             Frames(1, frameTime);
+            Press(0.3f);
+            Frames(1, frameTime);
+            const int steps = static_cast<int>(std::lround(0.5f / frameTime)) * movesPerFrame;
+            for (int i = 1; i <= steps; ++i) {
+                const engine::Vector2 at = finger(static_cast<float>(i) / static_cast<float>(steps));
+                Move(at.x, at.y);
+                if (i % movesPerFrame == 0) Frames(1, frameTime);
+            }
+            const engine::Vector2 end = finger(1);
+            Release(end.x, end.y);
+            Frames(1, frameTime);
+            float yaw = ball.object->transform().eulerAngles().y;
+            if (yaw > 180) yaw -= 360;
+            if (!first) first = yaw;
+            EXPECT_NEAR(yaw, *first, 0.01f);
         }
-        Release(0.7f);
-        Frames(1, frameTime);
-        EXPECT_NEAR(ball.object->transform().eulerAngles().y, 48.0f, 0.5f);
     }
+    // 0.4 of the width at the fast gain, then 0.2 back: at most the fast gain's 48 back, at least the fine
+    // gain's 4.
+    EXPECT_GT(*first, 96.0f - 48.0f);
+    EXPECT_LT(*first, 96.0f - 4.0f);
 }
 
 TEST_F(BallTest, AFingerAlreadyDownWhenTheBallTakesOverTurnsItFromWhereItIs) {

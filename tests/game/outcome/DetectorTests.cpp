@@ -148,16 +148,25 @@ TEST_F(DetectorTest, WithDomCountZeroTheChainTimerLosesTwoSecondsAfterTheLastExi
     EXPECT_FALSE(detector->test);
 }
 
-TEST_F(DetectorTest, ADominoThatComesBackAndLeavesAgainCountsTwice) {
+TEST_F(DetectorTest, EachDominoCountsOnceHoweverOftenItLeaves) {
+    // Two dominoes; the first bounces back in and out twice before the second falls.
     detector->domCount = 2;
-    GameObject& domino = Domino("Domino", 0);
+    GameObject& first = Domino("First", 0);
+    GameObject& second = Domino("Second", 1);
     Frames(2);
-    Out(domino);
+    Out(first);
     Frames(1);
-    In(domino);
-    Frames(1);
-    EXPECT_EQ(detector->counted(), 1) << "coming back counts nothing";
-    Out(domino);
+    const float left = detector->time;
+    for (int bounce = 0; bounce < 2; ++bounce) {
+        In(first);
+        Frames(1);
+        Out(first);
+        Frames(1);
+    }
+    EXPECT_EQ(detector->counted(), 1) << "one domino, however often it leaves";
+    EXPECT_EQ(won->count, 0) << "no win with a domino still standing";
+    EXPECT_LT(detector->time, left) << "the bounces do not refill the chain timer";
+    Out(second);
     Frames(1);
     EXPECT_EQ(detector->counted(), 2);
     EXPECT_EQ(won->count, 1);
