@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TemporaryFolder.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -30,10 +31,14 @@ namespace {
 
 using Tamber::Manager::GameEvent;
 
-// The pointer's height on the screen while aiming: the middle, clear of the interface's bars.
-constexpr float kPointerY = 0.45f;
-// Frames the drag is spread over (the turn is the same however it is split).
+// Frames the drag is spread over and the moves of each leg of the finger path (the turn is the same however
+// it is split; the frames set when the ball is released).
 constexpr int kDragFrames = 4;
+constexpr int kLegMoves = 4;
+// How far from the ball's centre a press may land, in screen widths, for every winning aim to stay in reach.
+constexpr float kNearBall = 0.05f;
+// The most the drag's turn may differ from the planned one, degrees.
+constexpr float kTurnTolerance = 0.05f;
 
 // Keeps the first error line logged while it lives.
 class FirstError {
@@ -66,6 +71,7 @@ public:
         session.headless = true;
         session.display = Display::None;
         session.screenshot.reset();
+        session.windowSize = {kSolveScreenWidth, kSolveScreenHeight};
         if (!session.seed) session.seed = 1;
         FirstError firstError;
         session_ = GameSession::Start(session);
@@ -112,28 +118,48 @@ InputControls* BallInput() {
     return ball ? ball->GetComponent<InputControls>() : nullptr;
 }
 
-void Pointer(engine::InputEvent::Kind kind, float x) {
-    engine::Input::Push({kind,
-                         {x * static_cast<float>(engine::Screen::width()),
-                          kPointerY * static_cast<float>(engine::Screen::height())},
-                         engine::KeyCode::None});
+void Pointer(engine::InputEvent::Kind kind, const engine::Vector2& at) {
+    engine::Input::Push({kind, at, engine::KeyCode::None});
 }
 
-// "-10..5, 30" for turns at an even step: runs of neighbours are joined.
-std::string TurnList(std::vector<float> turns, float step) {
+// The ball's point on the screen, in pixels; the middle of the screen without a camera.
+engine::Vector2 BallOnScreen(const PlayerControl& ball) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return {static_cast<float>(engine::Screen::width()) / 2,
+                static_cast<float>(engine::Screen::height()) / 2};
+    return engine::Vector2(camera->WorldToScreenPoint(ball.transform().position()));
+}
+
+// The ball's heading about the vertical, degrees.
+float Heading(const PlayerControl& ball) {
+    return ball.transform().eulerAngles().y;
+}
+
+// Consecutive runs of turns at an even step, each as its first and last turn.
+std::vector<std::pair<float, float>> Runs(std::vector<float> turns, float step) {
     std::sort(turns.begin(), turns.end());
-    std::string text;
-    char buffer[64];
+    std::vector<std::pair<float, float>> runs;
     for (size_t i = 0; i < turns.size();) {
         size_t j = i;
         while (j + 1 < turns.size() && std::abs(turns[j + 1] - turns[j] - step) < 1e-3f) ++j;
-        if (j > i) {
-            std::snprintf(buffer, sizeof buffer, "%s%g..%g", text.empty() ? "" : ", ", turns[i], turns[j]);
+        runs.emplace_back(turns[i], turns[j]);
+        i = j + 1;
+    }
+    return runs;
+}
+
+// "-10..5, 30" for turns at an even step: runs of neighbours are joined.
+std::string TurnList(const std::vector<float>& turns, float step) {
+    std::string text;
+    char buffer[64];
+    for (const auto& [first, last] : Runs(turns, step)) {
+        if (last > first) {
+            std::snprintf(buffer, sizeof buffer, "%s%g..%g", text.empty() ? "" : ", ", first, last);
         } else {
-            std::snprintf(buffer, sizeof buffer, "%s%g", text.empty() ? "" : ", ", turns[i]);
+            std::snprintf(buffer, sizeof buffer, "%s%g", text.empty() ? "" : ", ", first);
         }
         text += buffer;
-        i = j + 1;
     }
     return text;
 }
@@ -203,6 +229,11 @@ private:
     bool shown_ = false;
 };
 
+// The narrowest winning window of a level in pixels of finger travel on the fine leg.
+float WindowPixels(const LevelReport& report, const SceneFacts& facts) {
+    return report.narrowestWindow() * FinePixelsPerDegree(facts.gains, kSolveScreenWidth);
+}
+
 }  // namespace
 
 std::optional<LevelRange> ParseLevelRange(std::string_view text) {
@@ -244,6 +275,25 @@ float LevelReport::winningDegrees() const {
     return static_cast<float>(winningTurns().size()) * (fineStep > 0 ? fineStep : sweepStep);
 }
 
+float LevelReport::narrowestWindow() const {
+    const float step = fineStep > 0 ? fineStep : sweepStep;
+    float narrowest = 0;
+    for (const auto& [first, last] : Runs(winningTurns(), step)) {
+        const float width = last - first + step;
+        if (narrowest == 0 || width < narrowest) narrowest = width;
+    }
+    return narrowest;
+}
+
+std::vector<float> LevelReport::offScreenWins() const {
+    std::vector<float> turns;
+    for (const auto* list : {&sweep, &refined})
+        for (const AimTrial& t : *list)
+            if (t.outcome == Outcome::Won && !t.onScreen) turns.push_back(t.turn);
+    std::sort(turns.begin(), turns.end());
+    return turns;
+}
+
 std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::string& error) {
     LevelPlay play(options, 0, error);
     if (!play.session()) return std::nullopt;
@@ -257,11 +307,11 @@ std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::stri
         return std::nullopt;
     }
     SceneFacts facts;
-    facts.turnSpeed = input->speed;
+    facts.gains = {input->speed, input->fineSpeed, input->fineAt};
     // A scene without the level flow holds one level of its own.
     facts.levelCount = controller ? static_cast<int>(controller->levelTemplates.size()) : 1;
-    if (facts.turnSpeed == 0) {
-        error = "the ball's InputControls.speed is 0: a drag cannot turn it";
+    if (facts.gains.speed == 0 || facts.gains.fineSpeed == 0) {
+        error = "the ball's InputControls.speed or fineSpeed is 0: a drag cannot turn it";
         return std::nullopt;
     }
     return facts;
@@ -271,8 +321,6 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
                  std::string& error) {
     AimTrial trial;
     trial.turn = turn;
-    // The ball turns by the sideways drag (viewport widths) × speed, whatever the frames.
-    trial.drag = turn / facts.turnSpeed;
     LevelPlay play(options, level, error);
     GameSession* session = play.session();
     if (!session) return trial;
@@ -300,17 +348,45 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
         if (outcome == Outcome::Undecided) outcome = Outcome::Lost;
     });
 
-    // Press, drag sideways over a few frames, release: centred on the screen so a half turn either way
-    // stays on it.
-    const float start = 0.5f - trial.drag / 2;
+    // Press on the ball, follow the finger path over a few frames, release.
+    PlayerControl& ball = *input->GetComponent<PlayerControl>();
+    const engine::Vector2 ballAt = BallOnScreen(ball);
+    const FingerPath path =
+        PlanFingerPath(turn, ballAt, facts.gains, engine::Screen::width(), engine::Screen::height());
+    // A player presses near the ball, not on its centre: the aim must be in reach from anywhere about it.
+    trial.onScreen = path.onScreen;
+    const float near = kNearBall * static_cast<float>(engine::Screen::width());
+    for (const engine::Vector2 offset : {engine::Vector2(-near, 0), engine::Vector2(near, 0),
+                                         engine::Vector2(0, -near), engine::Vector2(0, near)}) {
+        trial.onScreen = trial.onScreen && PlanFingerPath(turn, ballAt + offset, facts.gains,
+                                                          engine::Screen::width(), engine::Screen::height())
+                                               .onScreen;
+    }
+    trial.drag = (path.points.back().x - ballAt.x) / static_cast<float>(engine::Screen::width());
+    std::vector<engine::Vector2> moves;
+    for (size_t leg = 1; leg < path.points.size(); ++leg)
+        for (int i = 1; i <= kLegMoves; ++i)
+            moves.push_back(glm::mix(path.points[leg - 1], path.points[leg],
+                                     static_cast<float>(i) / static_cast<float>(kLegMoves)));
+    const float heading = Heading(ball);
     using Kind = engine::InputEvent::Kind;
-    Pointer(Kind::PointerDown, start);
+    Pointer(Kind::PointerDown, path.points.front());
     session->Frame(dt);
-    for (int i = 1; i <= kDragFrames; ++i) {
-        Pointer(Kind::PointerMove, start + trial.drag * static_cast<float>(i) / kDragFrames);
+    for (int frame = 0; frame < kDragFrames; ++frame) {
+        const size_t from = moves.size() * static_cast<size_t>(frame) / kDragFrames;
+        const size_t to = moves.size() * static_cast<size_t>(frame + 1) / kDragFrames;
+        for (size_t i = from; i < to; ++i) Pointer(Kind::PointerMove, moves[i]);
         session->Frame(dt);
     }
-    Pointer(Kind::PointerUp, start + trial.drag);
+    const float turned = std::remainder(Heading(ball) - heading, 360.0f);
+    if (std::abs(std::remainder(turned - turn, 360.0f)) > kTurnTolerance) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the drag turned the ball %.2f degrees instead of %.2f", turned,
+                      turn);
+        error = text;
+        return trial;
+    }
+    Pointer(Kind::PointerUp, path.points.back());
     const double released = engine::Time::time();
     for (int i = 0; i < frames(options.outcomeWait) && outcome == Outcome::Undecided; ++i) session->Frame(dt);
 
@@ -341,9 +417,9 @@ const char* OutcomeName(Outcome outcome) {
 
 std::string PlayLine(int level, const AimTrial& trial) {
     char line[160];
-    std::snprintf(line, sizeof line, "level %d turn %7.2f drag %+.4f: %s, %d of %d fell, %.2f s\n", level,
-                  trial.turn, trial.drag, OutcomeName(trial.outcome), trial.fallen, trial.dominoes,
-                  trial.seconds);
+    std::snprintf(line, sizeof line, "level %d turn %7.2f drag %+.4f%s: %s, %d of %d fell, %.2f s\n", level,
+                  trial.turn, trial.drag, trial.onScreen ? "" : " (off the screen)",
+                  OutcomeName(trial.outcome), trial.fallen, trial.dominoes, trial.seconds);
     return line;
 }
 
@@ -430,12 +506,20 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
                   const SceneFacts& facts, std::ostream& out) {
     const int aims = std::max(options.aims, 1);
     const float step = 360.0f / static_cast<float>(aims);
-    char line[512];
+    char line[640];
     std::snprintf(
         line, sizeof line,
-        "Turns are degrees from the ball's start, positive to the right; a drag of 1 screen width turns "
-        "it %g degrees (frames of %.4f s).\n",
-        facts.turnSpeed, options.frameTime);
+        "Turns are degrees from the ball's start, positive to the right, played on a %d x %d screen "
+        "(frames of %.4f s): the finger presses on the ball and sweeps along its row (a screen width "
+        "turns it %g degrees) %g degrees past the aim, then slides %g widths down and eases back "
+        "(a screen width turns it %g degrees there).\n",
+        kSolveScreenWidth, kSolveScreenHeight, options.frameTime, facts.gains.speed, kFineLegDegrees,
+        facts.gains.fineAt, facts.gains.fineSpeed);
+    out << line;
+    std::snprintf(line, sizeof line,
+                  "px: the narrowest winning window in pixels of that last finger travel (%.0f px a degree); "
+                  "at least %.0f px, every winning aim on the screen.\n",
+                  FinePixelsPerDegree(facts.gains, kSolveScreenWidth), kLeastWindowPixels);
     out << line;
     if (options.refine && options.fineStep > 0) {
         const float fine = std::min(options.fineStep, step);
@@ -452,10 +536,10 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
                       aims, step, step);
     }
     out << line;
-    out << "level  won   share  degrees  plays  winning turns\n";
+    out << "level  won   share  degrees  plays    px  winning turns\n";
     for (const LevelReport& report : reports) {
         if (!report.error.empty()) {
-            std::snprintf(line, sizeof line, "%5d  no        -        -      -  not played: %s\n",
+            std::snprintf(line, sizeof line, "%5d  no        -        -      -     -  not played: %s\n",
                           report.level, report.error.c_str());
             out << line;
             continue;
@@ -475,8 +559,15 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
         }
         if (report.limited)
             turns += " (refinement cut short at " + std::to_string(options.refineLimit) + " aims)";
-        std::snprintf(line, sizeof line, "%5d  %-3s  %5.1f%%  %7.1f  %5zu  %s\n", report.level,
-                      report.won() ? "yes" : "no", 100.0 * report.share(), report.winningDegrees(), plays,
+        const std::vector<float> offScreen = report.offScreenWins();
+        if (!offScreen.empty())
+            turns += "; off the screen: " + TurnList(offScreen, report.fineStep > 0 ? report.fineStep : step);
+        const float pixels = WindowPixels(report, facts);
+        if (report.won() && pixels < kLeastWindowPixels) turns += "; window under the least";
+        char px[16] = "-";
+        if (report.won()) std::snprintf(px, sizeof px, "%.0f", pixels);
+        std::snprintf(line, sizeof line, "%5d  %-3s  %5.1f%%  %7.1f  %5zu  %4s  %s\n", report.level,
+                      report.won() ? "yes" : "no", 100.0 * report.share(), report.winningDegrees(), plays, px,
                       turns.c_str());
         out << line;
     }
@@ -521,18 +612,26 @@ int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* ter
         }
     }
     progress.Clear();
-    int unwinnable = 0;
-    for (const LevelReport& report : reports)
-        if (!report.won()) ++unwinnable;
+    int unwinnable = 0, unfair = 0;
+    for (const LevelReport& report : reports) {
+        if (!report.won()) {
+            ++unwinnable;
+        } else if (!report.offScreenWins().empty() || WindowPixels(report, *facts) < kLeastWindowPixels) {
+            ++unfair;
+        }
+    }
     PrintReports(reports, options, *facts, out);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     size_t plays = 0;
     for (const LevelReport& report : reports) plays += report.sweep.size() + report.refined.size();
     char line[200];
-    std::snprintf(line, sizeof line, "%zu levels, %d cannot be won; %zu plays in %.1f s\n", reports.size(),
-                  unwinnable, plays, seconds);
+    std::snprintf(
+        line, sizeof line,
+        "%zu levels, %d cannot be won, %d need an aim off the screen or a window under %.0f px; %zu "
+        "plays in %.1f s\n",
+        reports.size(), unwinnable, unfair, kLeastWindowPixels, plays, seconds);
     out << line;
-    return unwinnable > 0 ? 1 : 0;
+    return unwinnable > 0 || unfair > 0 ? 1 : 0;
 }
 
 }  // namespace app

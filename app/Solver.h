@@ -1,7 +1,8 @@
-// The level solver: plays each level headless through the player's own input path (press, drag, release)
-// over a sweep of aims, refines it finely wherever a domino fell, and tells which levels can be won, by
-// which turns of the ball and by how wide a share of the full turn. Levels are played side by side in worker
-// processes (SolverWorkers.h) or one after the other in this one.
+// The level solver: plays each level headless on a phone's portrait screen through the player's own input
+// (a press on the ball, the finger path of FingerPath.h, a release) over a sweep of aims, refines it finely
+// wherever a domino fell, and tells which levels can be won, by which turns of the ball, by how wide a share
+// of the full turn and by how many pixels of finger travel at the narrowest. Levels are played side by side
+// in worker processes (SolverWorkers.h) or one after the other in this one.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/FingerPath.h"
 #include "app/GameSession.h"
 
 namespace app {
@@ -23,6 +25,12 @@ struct LevelRange {
 
 // "7" or "3-9"; nullopt for anything else (a negative number, a reversed range, trailing text).
 std::optional<LevelRange> ParseLevelRange(std::string_view text);
+
+// The screen every play is made on: a tall phone's, portrait.
+constexpr int kSolveScreenWidth = 1080;
+constexpr int kSolveScreenHeight = 2340;
+// The least finger travel a winning window may take on that screen.
+constexpr float kLeastWindowPixels = 24;
 
 struct SolverOptions {
     SessionOptions session;            // asset folder and seed; the data folder is always a temporary one
@@ -46,8 +54,9 @@ const char* OutcomeName(Outcome outcome);
 
 // One play of a level with one aim.
 struct AimTrial {
-    float turn = 0;  // degrees the drag turns the ball; positive turns it right (clockwise from above)
-    float drag = 0;  // sideways drag in screen widths that gives that turn
+    float turn = 0;        // degrees the drag turns the ball; positive turns it right (clockwise from above)
+    float drag = 0;        // where the finger lets go, sideways from the ball, in screen widths
+    bool onScreen = true;  // the finger path stayed on the screen
     Outcome outcome = Outcome::NoPlay;
     int fallen = 0;      // dominoes counted out of the detector
     int dominoes = 0;    // dominoes the level needs
@@ -70,19 +79,25 @@ struct LevelReport {
     // refined, else the sweep's). Aims on the fine grid that were not tried count as lost.
     float winningDegrees() const;
     float share() const { return winningDegrees() / 360.0f; }
+    // The narrowest run of neighbouring winning aims, in degrees (each aim counting its step); 0 when none
+    // won.
+    float narrowestWindow() const;
+    // Winning turns whose finger path left the screen.
+    std::vector<float> offScreenWins() const;
 };
 
-// What a play of a level needs from the scene: the number of level templates and the ball's turning gain.
+// What a play of a level needs from the scene: the number of level templates and the ball's turning gains.
 struct SceneFacts {
     int levelCount = 0;
-    float turnSpeed = 0;  // InputControls.speed of the ball: degrees per screen width of drag
+    AimGains gains;  // InputControls of the ball
 };
 
 // Opens the scene once to read its facts; nullopt with the reason in `error` when it cannot be played.
 std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::string& error);
 
-// Plays `level` once from a fresh game world: waits for play to begin, presses, drags to turn the ball by
-// `turn` degrees, releases, and runs until the level is won or lost. `error` is set when it could not play.
+// Plays `level` once from a fresh game world: waits for play to begin, presses on the ball, drags along the
+// finger path that turns it by `turn` degrees, releases, and runs until the level is won or lost. `error` is
+// set when it could not play, or when the drag did not turn the ball as planned.
 AimTrial PlayAim(int level, float turn, const SolverOptions& options, const SceneFacts& facts,
                  std::string& error);
 
@@ -97,8 +112,10 @@ std::string PlayLine(int level, const AimTrial& trial);
 void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& options,
                   const SceneFacts& facts, std::ostream& out);
 
-// Solves the chosen levels and prints the table. Exit code: 0 every level can be won, 1 some level cannot,
-// 2 the scene or the level range is at fault. With a `terminal`, one progress line is kept redrawn on it.
+// Solves the chosen levels and prints the table. Exit code: 0 every level can be won on the screen with a
+// window of at least kLeastWindowPixels; 1 some level cannot, needs an aim off the screen or a narrower
+// window; 2 the scene or the level range is at fault. With a `terminal`, one progress line is kept redrawn on
+// it.
 int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal = nullptr);
 
 }  // namespace app

@@ -149,8 +149,10 @@ LevelReport Finish(Worker& worker) {
 }  // namespace
 
 nlohmann::json TrialToJson(const AimTrial& trial) {
-    return {{"turn", trial.turn},     {"drag", trial.drag},         {"outcome", OutcomeName(trial.outcome)},
-            {"fallen", trial.fallen}, {"dominoes", trial.dominoes}, {"seconds", trial.seconds}};
+    return {{"turn", trial.turn},         {"drag", trial.drag},
+            {"onScreen", trial.onScreen}, {"outcome", OutcomeName(trial.outcome)},
+            {"fallen", trial.fallen},     {"dominoes", trial.dominoes},
+            {"seconds", trial.seconds}};
 }
 
 std::optional<AimTrial> TrialFromJson(const nlohmann::json& json) {
@@ -158,6 +160,7 @@ std::optional<AimTrial> TrialFromJson(const nlohmann::json& json) {
         AimTrial trial;
         trial.turn = json.at("turn").get<float>();
         trial.drag = json.at("drag").get<float>();
+        trial.onScreen = json.at("onScreen").get<bool>();
         trial.outcome = OutcomeFromName(json.at("outcome").get<std::string>());
         trial.fallen = json.at("fallen").get<int>();
         trial.dominoes = json.at("dominoes").get<int>();
@@ -202,7 +205,11 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& json) {
 
 std::string WorkerJob(int level, const SolverOptions& options, const SceneFacts& facts) {
     const nlohmann::json job = {{"level", level},
-                                {"facts", {{"levelCount", facts.levelCount}, {"turnSpeed", facts.turnSpeed}}},
+                                {"facts",
+                                 {{"levelCount", facts.levelCount},
+                                  {"speed", facts.gains.speed},
+                                  {"fineSpeed", facts.gains.fineSpeed},
+                                  {"fineAt", facts.gains.fineAt}}},
                                 {"options", OptionsToJson(options)}};
     return job.dump();
 }
@@ -215,7 +222,9 @@ int RunSolverWorker(std::string_view job, std::ostream& out) {
         const nlohmann::json json = nlohmann::json::parse(job);
         level = json.at("level").get<int>();
         facts.levelCount = json.at("facts").at("levelCount").get<int>();
-        facts.turnSpeed = json.at("facts").at("turnSpeed").get<float>();
+        facts.gains.speed = json.at("facts").at("speed").get<float>();
+        facts.gains.fineSpeed = json.at("facts").at("fineSpeed").get<float>();
+        facts.gains.fineAt = json.at("facts").at("fineAt").get<float>();
         options = OptionsFromJson(json.at("options"));
     } catch (const nlohmann::json::exception& error) {
         out << nlohmann::json{{"error", std::string("the worker's job is unreadable: ") + error.what()}}

@@ -212,12 +212,12 @@ def in_game_screen():
     line and the banner ad along the bottom, and the pause control. Only the pause control takes input;
     every other touch reaches the ball."""
     base = CANVAS + "/In Game Screen"
-    hint = label("Hint", stretch(), "Drag to aim, release to shoot", 34, SOFT, key="aim_hint")
+    hint = label("Hint", stretch(), "Drag sideways to aim, slide lower to fine-tune, let go to shoot", 32, SOFT, key="aim_hint")
     return obj("In Game Screen", stretch(), comp("CanvasGroup"), children=[
         stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
         rounded_button(base + "/Pause Button", rect((40, -40), (104, 104), [0, 1], [0, 1], [0, 1]), NAVY_LIGHT,
                        [camera_call("PauseGame")], icon="pause", icon_size=(60, 60)),
-        image("Hint Back", rect((0, -200), (600, 70), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
+        image("Hint Back", rect((0, -210), (620, 100), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
               sliced=True, ppu=1.5, children=[hint]),
     ], active=False)
 

@@ -384,7 +384,7 @@ def level_canvas(number, last):
         card("Panel", rect((0, 60), (600, 620)), PANEL, *[
             label("Level", rect((0, 230), (560, 70)), "Level", 46, SOFT, key="level"),
             label("Number", rect((0, 140), (560, 130)), str(number), 120, GOLD),
-            label("Hint", rect((0, 20), (540, 90)), "Drag to aim, release to shoot", 32, WHITE, key="aim_hint"),
+            label("Hint", rect((0, 20), (540, 90)), "Drag sideways to aim, slide lower to fine-tune, let go to shoot", 30, WHITE, key="aim_hint"),
             kit_button(title_content + "/Panel/Play Button", rect((0, -110), (380, 120)), ORANGE,
                        [switch("InGame"), call("Starter", "DelayedEvent", "Begin")], "Play", key="play", size=52),
             kit_button(title_content + "/Panel/Menu Button", rect((0, -235), (260, 84)), GREY, [gcc("QuitGame")],

@@ -78,8 +78,9 @@ TEST(ParseLevelRange, ReadsOneLevelOrARangeAndRefusesTheRest) {
 
 TEST_F(SolverTest, StraightShotWinsAndATurnAwayIsLostToTheBallTimer) {
     const app::SceneFacts facts = Facts();
-    EXPECT_EQ(facts.levelCount, 1);  // no level flow: the scene's own level
-    EXPECT_FLOAT_EQ(facts.turnSpeed, 120);
+    EXPECT_EQ(facts.levelCount, 1);           // no level flow: the scene's own level
+    EXPECT_FLOAT_EQ(facts.gains.speed, 120);  // the level's own; the fine gain is the component's default
+    EXPECT_FLOAT_EQ(facts.gains.fineSpeed, 20);
     const size_t winListeners = Tamber::Manager::GameEvent::GameWin.count();
 
     std::string error;
@@ -88,14 +89,17 @@ TEST_F(SolverTest, StraightShotWinsAndATurnAwayIsLostToTheBallTimer) {
     EXPECT_EQ(win.outcome, app::Outcome::Won);
     EXPECT_EQ(win.fallen, 9);
     EXPECT_EQ(win.dominoes, 9);
+    EXPECT_TRUE(win.onScreen);
 
     const app::AimTrial miss = app::PlayAim(0, 90, options_, facts, error);
     ASSERT_EQ(error, "");
     EXPECT_EQ(miss.outcome, app::Outcome::Lost);
     EXPECT_EQ(miss.fallen, 0);
     EXPECT_NEAR(miss.seconds, 2.0, 0.15);  // the detector's ball timer
-    // A drag of one screen width turns the ball `speed` degrees, whatever the frame time.
-    EXPECT_NEAR(miss.drag, 90 / 120.0, 1e-4);
+    // The finger sweeps 95 degrees at 120 a width, then eases back 5 at 20 a width: it lets go 0.54 widths
+    // right of the ball, off this level's screen.
+    EXPECT_NEAR(miss.drag, 95 / 120.0 - 5 / 20.0, 1e-4);
+    EXPECT_FALSE(miss.onScreen);
     // Every world went with its listeners.
     EXPECT_EQ(Tamber::Manager::GameEvent::GameWin.count(), winListeners);
 }
@@ -168,7 +172,9 @@ TEST_F(SolverTest, TableAndExitCodeTellWinnableFromUnwinnable) {
     std::ostringstream out;
     EXPECT_EQ(app::RunSolver(options_, out), 0);
     // The straight shot and the two degrees left of it win: 3 of 360 degrees, in 54 plays.
-    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     54  -2..0\n"), std::string::npos) << out.str();
+    // The narrowest window, 3 degrees, is 162 px of the finger's fine travel (54 px a degree).
+    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     54   162  -2..0\n"), std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("each winning aim counts 1 deg"), std::string::npos) << out.str();
 
     // Ten dominoes asked of a level of nine: no aim wins, the ones that toppled some are refined, exit 1.
@@ -202,6 +208,49 @@ TEST_F(SolverTest, WorkersGiveTheSameTableAsOneProcess) {
     EXPECT_EQ(app::RunSolver(options_, three), oneCode);
     EXPECT_EQ(Table(three.str()), Table(one.str()));
     EXPECT_NE(one.str().find("3 levels, "), std::string::npos) << one.str();
+}
+
+TEST_F(SolverTest, AWinOutOfTheThumbsReachOrUnderTheLeastWindowFailsTheLevel) {
+    struct Case {
+        const char* what;
+        float speed, fineSpeed;
+        const char* note;  // what the level's row of the table says
+    };
+    const Case cases[] = {
+        // 40 degrees a width: the sweep for 30 degrees (35) runs 0.875 widths from the ball in the middle.
+        {"slow along the row", 40, 20, "; off the screen: 2"},
+        // 400 degrees a width finely: 2.7 px a degree, and the window of a few degrees under 24 px.
+        {"coarse fine gain", 120, 400, "; window under the least\n"},
+    };
+    // The level turned 30 degrees to the right about the ball's start: only that turn wins.
+    nlohmann::json scene = ReadLevel();
+    for (auto& object : scene["objects"]) {
+        if (object["name"] != "Level00") continue;
+        nlohmann::json shifted = {{"name", "Shift"}, {"position", {0, 0, 4}}, {"children", {object}}};
+        object = {
+            {"name", "Turned"}, {"position", {0, 0, -4}}, {"rotation", {0, 30, 0}}, {"children", {shifted}}};
+    }
+    options_.aims = 12;
+    options_.fineStep = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& object : scene["objects"]) {
+            if (!object.contains("components")) continue;
+            for (auto& component : object["components"]) {
+                if (component["type"] != "InputControls") continue;
+                component["fields"]["speed"] = c.speed;
+                component["fields"]["fineSpeed"] = c.fineSpeed;
+            }
+        }
+        UseVariant(scene);
+        std::ostringstream out;
+        EXPECT_EQ(app::RunSolver(options_, out), 1);
+        EXPECT_NE(out.str().find(c.note), std::string::npos) << out.str();
+        EXPECT_NE(
+            out.str().find("1 levels, 0 cannot be won, 1 need an aim off the screen or a window under 24 px"),
+            std::string::npos)
+            << out.str();
+    }
 }
 
 TEST_F(SolverTest, AWorkerThatStopsWithoutItsReportLeavesItsLevelNotPlayed) {
