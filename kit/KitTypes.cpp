@@ -13,6 +13,7 @@ void RegisterAudioPlayer();      // kit/audio/AudioPlayer.cpp
 }  // namespace Audio
 
 namespace UI {
+void RegisterBackKeyController();         // kit/ui/BackKeyController.cpp
 void RegisterGameCanvasController();      // kit/ui/GameCanvasController.cpp
 void RegisterMainCanvasController();      // kit/ui/MainCanvasController.cpp
 void RegisterTweeningCanvas();            // kit/ui/TweeningCanvas.cpp
@@ -64,6 +65,7 @@ void RegisterKitTypes() {
     Audio::RegisterAudioController();
     Audio::RegisterAudioManager();
     Audio::RegisterAudioPlayer();
+    UI::RegisterBackKeyController();
     UI::RegisterGameCanvasController();
     UI::RegisterMainCanvasController();
     UI::RegisterTweeningCanvas();

@@ -36,6 +36,7 @@ TWEENING = UI + "TweeningCanvas"
 CONTROLLER = UI + "TweeningCanvasController"
 MAIN_CONTROLLER = UI + "MainCanvasController"
 GAME_CONTROLLER = UI + "GameCanvasController"
+BACK_KEY = UI + "BackKeyController"
 
 
 def present(*items):
@@ -271,9 +272,21 @@ def promo_cover():
                ])
 
 
+def back_key(buttons, leave_from=None):
+    """The Back key: presses the first of `buttons` (topmost screen first) that shows; with none showing it
+    leaves the game from `leave_from`."""
+    fields = {"backButtons": [ref(path, "Button") for path in buttons]}
+    if leave_from:
+        fields["leaveFrom"] = ref(leave_from)
+    return comp(BACK_KEY, **fields)
+
+
 def menu_scene():
+    back = back_key([MENU + "/Promo Cover/Controls/Close Button", MENU + "/Settings/Content/Panel/Close Button",
+                     MENU + "/List/Content/Back Button", MENU + "/Category/Content/Back Button"],
+                    leave_from=MENU + "/Main/Content")
     menu = canvas(MENU, main_canvas(), category_canvas(), list_canvas(), settings_canvas(), promo_cover(),
-                  extra=[comp(CONTROLLER), comp(MAIN_CONTROLLER)])
+                  extra=[comp(CONTROLLER), comp(MAIN_CONTROLLER), back])
     return kit_singletons() + menu_backdrop() + [menu]
 
 
@@ -445,8 +458,14 @@ def level_canvas(number, last):
                              y=-100)),
     ], open_duration=0.5, close_duration=0.3, open_clip="sounds/lose.wav")
 
+    # Back as on the game's own screens: a result goes home (to the menu after the last level), the pause
+    # popup resumes, play pauses, and the title card goes back to the menu.
+    back = back_key([win_content + "/Panel/" + ("Menu Button" if last else "Home Button"),
+                     lose_content + "/Panel/Home Button",
+                     pause_content + "/Panel/Resume Button", in_game_content + "/Pause Button",
+                     title_content + "/Panel/Menu Button"])
     return canvas(GAME, title_canvas, in_game, pause, win, lose,
-                  extra=[comp(CONTROLLER), comp(GAME_CONTROLLER)])
+                  extra=[comp(CONTROLLER), comp(GAME_CONTROLLER), back])
 
 
 def game_world_parts():
