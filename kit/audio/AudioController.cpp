@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kit/audio/AudioManager.h"
+#include "kit/audio/VolumeCurve.h"
 #include "kit/localization/LocalizationManager.h"
 
 namespace Tamber::Audio {
@@ -26,6 +28,21 @@ void ShowState(engine::Text* label, const engine::Slider* slider) {
     const LocalizationManager* texts = LocalizationManager::instance();
     label->text =
         texts && texts->isReady() ? texts->GetLocalizedValue(on ? "on" : "off") : (on ? "On" : "Off");
+}
+
+// Puts the slider at the position of `level` and remembers the level it stands for. A slider already at a
+// position of that level stays put, so reopening the panel stores nothing again; silence shows at the bottom.
+void Show(engine::Slider& slider, float& shown, float level) {
+    shown = level;
+    const bool there =
+        level > engine::AudioMixerGroup::kSilentDb && SliderPositionToDb(slider.value) == level;
+    slider.SetValue(there ? slider.value : DbToSliderPosition(level));
+}
+
+// The level of a slider position: `shown` when the slider was put there from it, else the curve's level.
+float LevelAt(float position, float shown) {
+    if (std::isfinite(shown) && DbToSliderPosition(shown) == position) return shown;
+    return SliderPositionToDb(position);
 }
 }  // namespace
 
@@ -54,9 +71,9 @@ void AudioController::OnEnable() {
     if (AudioManager* manager = AudioManager::instance()) {
         // The manager never holds a non-finite level, and the guard keeps one from reaching the sliders.
         if (engine::Slider* slider = musicSlider.get(); slider && std::isfinite(manager->musicValue))
-            slider->SetValue(manager->musicValue);
+            Show(*slider, musicShown_, manager->musicValue);
         if (engine::Slider* slider = sfxSlider.get(); slider && std::isfinite(manager->sfxValue))
-            slider->SetValue(manager->sfxValue);
+            Show(*slider, sfxShown_, manager->sfxValue);
     }
     // A slider already at its level sends no change: show the state here as well.
     UpdateMusicIcon();
@@ -69,10 +86,10 @@ void AudioController::ToggleMusic() {
     AudioManager* manager = AudioManager::instance();
     if (slider->value > slider->minValue) {
         // Unmuting brings back the level the player had set.
-        if (manager) manager->RememberMusicLevel(slider->value);
+        if (manager) manager->RememberMusicLevel(LevelAt(slider->value, musicShown_));
         slider->SetValue(slider->minValue);
     } else if (manager) {
-        slider->SetValue(manager->MusicLevelToRestore());
+        Show(*slider, musicShown_, manager->MusicLevelToRestore());
     }
     OnMusicChanged(slider->value);
 }
@@ -82,21 +99,22 @@ void AudioController::ToggleSFX() {
     if (!slider) return;
     AudioManager* manager = AudioManager::instance();
     if (slider->value > slider->minValue) {
-        if (manager) manager->RememberSFXLevel(slider->value);
+        if (manager) manager->RememberSFXLevel(LevelAt(slider->value, sfxShown_));
         slider->SetValue(slider->minValue);
     } else if (manager) {
-        slider->SetValue(manager->SFXLevelToRestore());
+        Show(*slider, sfxShown_, manager->SFXLevelToRestore());
     }
     OnSFXChanged(slider->value);
 }
 
 void AudioController::OnMusicChanged(float value) {
-    if (AudioManager* manager = AudioManager::instance()) manager->UpdateMusicVol(value);
+    if (AudioManager* manager = AudioManager::instance())
+        manager->UpdateMusicVol(LevelAt(value, musicShown_));
     UpdateMusicIcon();
 }
 
 void AudioController::OnSFXChanged(float value) {
-    if (AudioManager* manager = AudioManager::instance()) manager->UpdateSFXVol(value);
+    if (AudioManager* manager = AudioManager::instance()) manager->UpdateSFXVol(LevelAt(value, sfxShown_));
     UpdateSFXIcon();
 }
 

@@ -28,7 +28,9 @@ PANEL_SPRITE = {"asset": "pictures/ui/panel.png", "border": [24, 24, 24, 24]}
 # A slider's track and fill: the panel picture, sliced with rounder ends.
 ROUNDED_TRACK = {"sprite": PANEL_SPRITE, "type": "Sliced", "pixelsPerUnitMultiplier": 1.4}
 
-MUSIC_MIN, MUSIC_MAX = -80.0, 0.0  # the sliders hand decibels to the mixer; -80 is silent
+MUSIC_MAX = 0.0  # the default levels, in mixer decibels: full
+# The volume sliders run from silent to full along the settings panel's loudness curve.
+VOLUME_SILENT, VOLUME_FULL = 0.0, 1.0
 
 
 def picture(name):
@@ -247,7 +249,7 @@ def volume_row(base, name, y, key, fallback, icon, toggle, changed):
         rounded_button(row + "/Toggle", rect((-210, -25), (100, 88)), NAVY_LIGHT,
                        [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", toggle)], icon=icon,
                        icon_size=(60, 60)),
-        slider(row + "/Slider", rect((60, -25), (360, 36)), MUSIC_MAX, MUSIC_MIN, MUSIC_MAX,
+        slider(row + "/Slider", rect((60, -25), (360, 36)), VOLUME_FULL, VOLUME_SILENT, VOLUME_FULL,
                [call(CANVAS + "/Settings Screen", "Tamber.Audio.AudioController", changed)],
                track=dict(color=[0.04, 0.05, 0.12, 0.8], **ROUNDED_TRACK),
                fill=dict(color=list(ORANGE), **ROUNDED_TRACK),

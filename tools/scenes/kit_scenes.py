@@ -217,13 +217,13 @@ def list_canvas():
 
 
 def volume_row(path, y, text, key, toggle, changed):
-    """A labelled volume slider in decibels (-80 silent .. 0 full), with a toggle button whose label the
-    settings panel keeps at "On" or "Off"."""
+    """A labelled volume slider from 0 (silent) to 1 (full) along the settings panel's loudness curve, with a
+    toggle button whose label the settings panel keeps at "On" or "Off"."""
     name = path.rsplit("/", 1)[-1]
     return obj(name, rect((0, y), (520, 120)), children=[
         label("Label", rect((-70, 30), (380, 50)), text, 36, SOFT, align="MiddleLeft", key=key),
         kit_button(path + "/Toggle", rect((200, 30), (110, 56)), GREY, [toggle], "On", size=30),
-        slider(path + "/Slider", rect((0, -30), (500, 30)), 0, -80, 0, [changed], track={"color": [1, 1, 1, 0.25]},
+        slider(path + "/Slider", rect((0, -30), (500, 30)), 1, 0, 1, [changed], track={"color": [1, 1, 1, 0.25]},
                fill={"color": list(TEAL)}, handle_inset=40, handle_size=(44, 20)),
     ])
 

@@ -1,6 +1,7 @@
 // The music and effects levels: restored from the stored settings or the defaults, stored at once when
-// changed, the toggles with their icons and labels on the settings panel, the music fade on real time, and
-// what comes back after a mute; no path applies or stores a level that is not a number.
+// changed, the settings panel's sliders along the loudness curve, the toggles with their icons and labels,
+// the music fade on real time, and what comes back after a mute; no path applies or stores a level that is
+// not a number.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -22,12 +24,15 @@
 #include "engine/ui/Text.h"
 #include "kit/audio/AudioController.h"
 #include "kit/audio/AudioManager.h"
+#include "kit/audio/VolumeCurve.h"
 #include "kit/localization/LocalizationManager.h"
 
 namespace {
 
 using Tamber::Audio::AudioController;
 using Tamber::Audio::AudioManager;
+using Tamber::Audio::DbToSliderPosition;
+using Tamber::Audio::SliderPositionToDb;
 
 class AudioSettingsTest : public ::testing::Test {
 protected:
@@ -58,15 +63,15 @@ protected:
         mixer->GetFloat(parameter, value);
         return value;
     }
-    // A settings panel with a music slider from -80 to 0 dB.
+    // A settings panel, not yet open, with a music slider from silent (0) to full (1) wired to it.
     AudioController& Panel(engine::Slider*& slider) {
         auto& panel = world.CreateObject("Panel");
         panel.SetActive(false);
         slider = &world.CreateObject("Music Slider").AddComponent<engine::Slider>();
-        slider->minValue = -80;
-        slider->maxValue = 0;
+        slider->value = 1;
         auto& controller = panel.AddComponent<AudioController>();
         controller.musicSlider = slider;
+        slider->onValueChanged.AddListener([&controller](float value) { controller.OnMusicChanged(value); });
         return controller;
     }
     void Frames(int n, float dt = 1.0f / 60) {
@@ -101,33 +106,99 @@ TEST_F(AudioSettingsTest, StoredLevelsComeBackAndChangesAreSavedAtOnce) {
     EXPECT_FALSE(settings->dirty()) << "a level change is written to the file at once";
 }
 
+TEST_F(AudioSettingsTest, TheSliderFollowsLoudness) {
+    struct Case {
+        float position;  // where the player drags the slider
+        float dB;        // what the mixer gets and the stored settings keep
+    };
+    const Case cases[] = {
+        {0.0f, -80.0f},      // the bottom: silent
+        {0.25f, -24.0824f},  // a quarter: clearly audible
+        {0.5f, -12.0412f},   // half way
+        {1.0f, 0.0f},        // the top: full
+    };
+    AudioManager& manager = Manager();
+    Frames(1);
+    engine::Slider* slider = nullptr;
+    AudioController& controller = Panel(slider);
+    controller.gameObject().SetActive(true);
+    int changes = 0;
+    slider->onValueChanged.AddListener([&changes](float) { ++changes; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        slider->SetValue(c.position);
+        EXPECT_NEAR(Level("MusicVolume"), c.dB, 1e-3f);
+        EXPECT_NEAR(manager.musicValue, c.dB, 1e-3f);
+        EXPECT_NEAR(settings->GetFloat("MUSIC_VOLUME", 999), c.dB, 1e-3f);
+        changes = 0;
+        controller.gameObject().SetActive(false);
+        controller.gameObject().SetActive(true);
+        EXPECT_EQ(slider->value, c.position) << "reopened, the slider stays where it was left";
+        EXPECT_EQ(changes, 0) << "and nothing is stored again";
+    }
+    slider->SetValue(0.25f);
+    const engine::AudioMixerGroup* music = mixer->FindGroup("Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_NEAR(music->EffectiveGain(), 0.0625f, 1e-5f) << "a quarter of the way is a sixteenth of the gain";
+}
+
+TEST_F(AudioSettingsTest, LevelsStoredInDecibelsKeepTheirLoudnessThroughThePanel) {
+    // Levels as the game has always stored them, from the old sliders that ran -80..0 dB.
+    for (const float stored : {-80.0f, -60.0f, -40.0f, -23.7f, -6.0f, -0.3f, 0.0f}) {
+        SCOPED_TRACE(stored);
+        settings->DeleteAll();
+        settings->SetFloat("MUSIC_VOLUME", stored);
+        AudioManager& manager = Manager();
+        Frames(1);
+        EXPECT_EQ(Level("MusicVolume"), stored) << "restored unchanged";
+
+        engine::Slider* slider = nullptr;
+        AudioController& controller = Panel(slider);
+        controller.gameObject().SetActive(true);
+        EXPECT_FLOAT_EQ(slider->value, DbToSliderPosition(stored)) << "the panel shows it on the curve";
+        EXPECT_NEAR(SliderPositionToDb(slider->value), stored, 1e-4f);
+        EXPECT_EQ(Level("MusicVolume"), stored) << "opening the panel does not shift it";
+        EXPECT_EQ(settings->GetFloat("MUSIC_VOLUME"), stored);
+
+        if (stored > -80) {
+            controller.ToggleMusic();
+            EXPECT_EQ(Level("MusicVolume"), -80.0f);
+            controller.ToggleMusic();
+            EXPECT_EQ(Level("MusicVolume"), stored) << "a mute and an unmute bring back the very level";
+            EXPECT_EQ(manager.musicValue, stored);
+            EXPECT_EQ(settings->GetFloat("MUSIC_VOLUME"), stored);
+        }
+        world.UnloadSceneObjects();
+        Frames(1);
+    }
+}
+
 TEST_F(AudioSettingsTest, TogglesSwitchBetweenTheMinimumAndTheDefaultWithTheIcons) {
     AudioManager& manager = Manager();
     Frames(1);
     auto& panel = world.CreateObject("Panel");
     auto& slider = world.CreateObject("Music Slider").AddComponent<engine::Slider>();
-    slider.minValue = -80;
-    slider.maxValue = 0;
     auto& image = world.CreateObject("Music Toggle").AddComponent<engine::Image>();
     auto& controller = panel.AddComponent<AudioController>();
     controller.musicSlider = &slider;
     controller.musicImage = &image;
     controller.musicOn.rect = {0, 0, 1, 1};
     controller.musicOff.rect = {1, 1, 2, 2};
-    slider.SetValue(-80);
+    slider.SetValue(0);
 
     controller.ToggleMusic();
-    EXPECT_FLOAT_EQ(slider.value, manager.musicDefaultValue) << "from the minimum to the default";
+    EXPECT_FLOAT_EQ(slider.value, DbToSliderPosition(manager.musicDefaultValue))
+        << "from the minimum to the default";
     EXPECT_FLOAT_EQ(Level("MusicVolume"), -10);
     EXPECT_EQ(image.sprite.rect, controller.musicOn.rect);
 
     controller.ToggleMusic();
-    EXPECT_FLOAT_EQ(slider.value, -80) << "and back to the minimum";
+    EXPECT_FLOAT_EQ(slider.value, 0) << "and back to the minimum";
     EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
     EXPECT_EQ(image.sprite.rect, controller.musicOff.rect);
 
-    controller.OnMusicChanged(-79.9f);
-    slider.SetValue(-80);
+    controller.OnMusicChanged(0.02f);
+    slider.SetValue(0);
     controller.UpdateMusicIcon();
     EXPECT_EQ(image.sprite.rect, controller.musicOff.rect) << "exactly at the minimum is off";
 }
@@ -158,10 +229,7 @@ TEST_F(AudioSettingsTest, ToggleLabelsReadTheStateInEitherLanguage) {
         panel.SetActive(false);
         auto& music = world.CreateObject("Music Slider").AddComponent<engine::Slider>();
         auto& sfx = world.CreateObject("SFX Slider").AddComponent<engine::Slider>();
-        for (engine::Slider* slider : {&music, &sfx}) {
-            slider->minValue = -80;
-            slider->maxValue = 0;
-        }
+        for (engine::Slider* slider : {&music, &sfx}) slider->value = 1;
         auto& musicLabel = world.CreateObject("Music Label").AddComponent<engine::Text>();
         auto& sfxLabel = world.CreateObject("SFX Label").AddComponent<engine::Text>();
         auto& controller = panel.AddComponent<AudioController>();
@@ -178,8 +246,8 @@ TEST_F(AudioSettingsTest, ToggleLabelsReadTheStateInEitherLanguage) {
         controller.ToggleSFX();
         EXPECT_EQ(musicLabel.text, c.off);
         EXPECT_EQ(sfxLabel.text, c.on);
-        music.SetValue(-40);
-        controller.OnMusicChanged(-40);
+        music.SetValue(0.5f);
+        controller.OnMusicChanged(0.5f);
         EXPECT_EQ(musicLabel.text, c.on) << "a slider moved off the minimum is on";
         world.UnloadSceneObjects();
         Frames(1);
@@ -221,12 +289,12 @@ TEST_F(AudioSettingsTest, UnmutingBringsBackThePlayersLevelAlsoAfterARelaunch) {
         const char* name;
         float set;       // where the player left the slider before muting
         bool relaunch;   // the app restarts while muted
-        float expected;  // where the unmute toggle puts it
+        float expected;  // the level the unmute toggle brings back
     };
     const Case cases[] = {
-        {"the level set", -23.7f, false, -23.7f},
-        {"the level set, after a relaunch", -41.0f, true, -41.0f},
-        {"dragged to silence first: the default", -80, false, -10},
+        {"the level set", 0.37f, false, SliderPositionToDb(0.37f)},
+        {"the level set, after a relaunch", 0.21f, true, SliderPositionToDb(0.21f)},
+        {"dragged to silence first: the default", 0, false, -10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,9 +304,8 @@ TEST_F(AudioSettingsTest, UnmutingBringsBackThePlayersLevelAlsoAfterARelaunch) {
         engine::Slider* slider = nullptr;
         AudioController& controller = Panel(slider);
         controller.gameObject().SetActive(true);
-        controller.OnMusicChanged(c.set);
-        slider->SetValueWithoutNotify(c.set);
-        if (c.set > -80) controller.ToggleMusic();
+        slider->SetValue(c.set);
+        if (c.set > 0) controller.ToggleMusic();
         EXPECT_FLOAT_EQ(Level("MusicVolume"), -80);
         if (c.relaunch) {
             world.UnloadSceneObjects();
@@ -250,9 +317,9 @@ TEST_F(AudioSettingsTest, UnmutingBringsBackThePlayersLevelAlsoAfterARelaunch) {
         } else {
             controller.ToggleMusic();
         }
-        EXPECT_FLOAT_EQ(slider->value, c.expected);
-        EXPECT_FLOAT_EQ(Level("MusicVolume"), c.expected);
-        EXPECT_FLOAT_EQ(settings->GetFloat(manager->musicPrefsKey), c.expected);
+        EXPECT_FLOAT_EQ(slider->value, DbToSliderPosition(c.expected));
+        EXPECT_EQ(Level("MusicVolume"), c.expected);
+        EXPECT_EQ(settings->GetFloat(manager->musicPrefsKey), c.expected);
         world.UnloadSceneObjects();
     }
 }
@@ -286,8 +353,6 @@ TEST_F(AudioSettingsTest, ALevelThatIsNotANumberIsNeverAppliedOrStored) {
         // Opening the settings panel writes back only numbers.
         engine::Slider* slider = nullptr;
         AudioController& controller = Panel(slider);
-        controller.musicSlider->onValueChanged.AddListener(
-            [&controller](float value) { controller.OnMusicChanged(value); });
         controller.gameObject().SetActive(true);
         EXPECT_TRUE(std::isfinite(settings->GetFloat("MUSIC_VOLUME", 0)));
 
