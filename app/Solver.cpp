@@ -22,8 +22,10 @@
 #include "engine/time/Time.h"
 #include "game/ball/InputControls.h"
 #include "game/ball/PlayerControl.h"
+#include "game/ball/RayCastReflection.h"
 #include "game/flow/CameraController.h"
 #include "game/outcome/Detector.h"
+#include "game/props/obstacleMovement.h"
 #include "kit/manager/GameEvent.h"
 
 namespace app {
@@ -56,6 +58,27 @@ public:
 private:
     int sink_ = 0;
     std::string text_;
+};
+
+// Hears the level's outcome while it lives: the first of a win or a loss.
+class OutcomeListener {
+public:
+    OutcomeListener() {
+        GameEvent::GameWin.Add(this, [this] {
+            if (outcome == Outcome::Undecided) outcome = Outcome::Won;
+        });
+        GameEvent::GameLose.Add(this, [this] {
+            if (outcome == Outcome::Undecided) outcome = Outcome::Lost;
+        });
+    }
+    ~OutcomeListener() {
+        GameEvent::GameWin.Remove(this);
+        GameEvent::GameLose.Remove(this);
+    }
+    OutcomeListener(const OutcomeListener&) = delete;
+    OutcomeListener& operator=(const OutcomeListener&) = delete;
+
+    Outcome outcome = Outcome::Undecided;
 };
 
 // One fresh game world on a fresh data folder, opened on the solver's scene at one level.
@@ -229,6 +252,25 @@ private:
     bool shown_ = false;
 };
 
+// Whether anything in the level moves by itself: a slider or a spinner.
+bool HasMovingParts(const engine::World& world) {
+    for (const engine::GameObject* root : world.roots())
+        for (const obstacleMovement* part : root->GetComponentsInChildren<obstacleMovement>())
+            if (part->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// What the aim line shows at the release: the mirrors it bounces off and whether it ends on a domino.
+void ReadRoute(const PlayerControl& ball, AimTrial& trial) {
+    const RayCastReflection* aim = ball.GetComponent<RayCastReflection>();
+    if (!aim) return;
+    for (const engine::Ref<engine::GameObject>& object : aim->struck()) {
+        if (!object) continue;
+        if (object->CompareTag("Mirror")) trial.mirrors.push_back(object->name());
+        trial.endsOnDomino = object->CompareTag("Dom");
+    }
+}
+
 // The narrowest winning window of a level in pixels of finger travel on the fine leg.
 float WindowPixels(const LevelReport& report, const SceneFacts& facts) {
     return report.narrowestWindow() * FinePixelsPerDegree(facts.gains, kSolveScreenWidth);
@@ -285,6 +327,50 @@ float LevelReport::narrowestWindow() const {
     return narrowest;
 }
 
+std::optional<float> LevelReport::bestTurn() const {
+    const float step = fineStep > 0 ? fineStep : sweepStep;
+    std::optional<std::pair<float, float>> widest;
+    for (const auto& run : Runs(winningTurns(), step))
+        if (!widest || run.second - run.first > widest->second - widest->first) widest = run;
+    if (!widest) return std::nullopt;
+    // The winning aim nearest the middle of the run.
+    const float middle = (widest->first + widest->second) / 2;
+    float best = widest->first;
+    for (const float turn : winningTurns())
+        if (turn >= widest->first && turn <= widest->second &&
+            std::abs(turn - middle) < std::abs(best - middle))
+            best = turn;
+    return best;
+}
+
+int LevelReport::bounces() const {
+    const std::optional<float> best = bestTurn();
+    for (const auto* list : {&sweep, &refined})
+        for (const AimTrial& t : *list)
+            if (best && t.turn == *best && t.outcome == Outcome::Won)
+                return static_cast<int>(t.mirrors.size());
+    return 0;
+}
+
+int LevelReport::decoys() const {
+    std::vector<std::string> used, open;
+    for (const auto* list : {&sweep, &refined}) {
+        for (const AimTrial& t : *list) {
+            if (t.outcome == Outcome::Won) used.insert(used.end(), t.mirrors.begin(), t.mirrors.end());
+            if (t.endsOnDomino) open.insert(open.end(), t.mirrors.begin(), t.mirrors.end());
+        }
+    }
+    std::sort(open.begin(), open.end());
+    open.erase(std::unique(open.begin(), open.end()), open.end());
+    return static_cast<int>(std::count_if(open.begin(), open.end(), [&used](const std::string& mirror) {
+        return std::find(used.begin(), used.end(), mirror) == used.end();
+    }));
+}
+
+bool LevelReport::moving() const {
+    return std::any_of(sweep.begin(), sweep.end(), [](const AimTrial& t) { return t.moving; });
+}
+
 std::vector<float> LevelReport::offScreenWins() const {
     std::vector<float> turns;
     for (const auto* list : {&sweep, &refined})
@@ -318,7 +404,7 @@ std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::stri
 }
 
 AimTrial PlayAim(int level, float turn, const SolverOptions& options, const SceneFacts& facts,
-                 std::string& error) {
+                 std::string& error, double delay) {
     AimTrial trial;
     trial.turn = turn;
     LevelPlay play(options, level, error);
@@ -338,15 +424,11 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
         return trial;
     }
     session->Frame(dt);  // the ball's components start
+    trial.moving = HasMovingParts(session->world());
+    for (int i = 0; i < frames(delay); ++i) session->Frame(dt);
+    trial.delay = delay;
 
-    Outcome outcome = Outcome::Undecided;
-    const int token = 0;
-    GameEvent::GameWin.Add(&token, [&outcome] {
-        if (outcome == Outcome::Undecided) outcome = Outcome::Won;
-    });
-    GameEvent::GameLose.Add(&token, [&outcome] {
-        if (outcome == Outcome::Undecided) outcome = Outcome::Lost;
-    });
+    OutcomeListener listener;
 
     // Press on the ball, follow the finger path over a few frames, release.
     PlayerControl& ball = *input->GetComponent<PlayerControl>();
@@ -386,13 +468,13 @@ AimTrial PlayAim(int level, float turn, const SolverOptions& options, const Scen
         error = text;
         return trial;
     }
+    ReadRoute(ball, trial);
     Pointer(Kind::PointerUp, path.points.back());
     const double released = engine::Time::time();
-    for (int i = 0; i < frames(options.outcomeWait) && outcome == Outcome::Undecided; ++i) session->Frame(dt);
+    for (int i = 0; i < frames(options.outcomeWait) && listener.outcome == Outcome::Undecided; ++i)
+        session->Frame(dt);
 
-    GameEvent::GameWin.Remove(&token);
-    GameEvent::GameLose.Remove(&token);
-    trial.outcome = outcome;
+    trial.outcome = listener.outcome;
     trial.seconds = engine::Time::time() - released;
     if (Detector* detector = Detector::instance.get()) {
         trial.fallen = detector->counted();
@@ -423,7 +505,10 @@ std::string PlayLine(int level, const AimTrial& trial) {
     return line;
 }
 
-LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts& facts,
+namespace {
+
+// The sweep of one level and its refinement around every aim that toppled a domino.
+LevelReport SweepLevel(int level, const SolverOptions& options, const SceneFacts& facts,
                        const std::function<void(const AimTrial&)>& onPlay) {
     LevelReport report;
     report.level = level;
@@ -502,6 +587,28 @@ LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts
     return report;
 }
 
+}  // namespace
+
+LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts& facts,
+                       const std::function<void(const AimTrial&)>& onPlay) {
+    LevelReport report = SweepLevel(level, options, facts, onPlay);
+    const std::optional<float> best = report.bestTurn();
+    if (!report.error.empty() || !report.moving() || !best) return report;
+    // Moving parts: the best aim pressed at moments spread over a few seconds, the first one as the sweep's.
+    for (int k = 0; k < kReleaseMoments; ++k) {
+        std::string error;
+        const double delay = kReleaseSpan * k / kReleaseMoments;
+        AimTrial trial = PlayAim(level, *best, options, facts, error, delay);
+        if (!error.empty()) {
+            report.error = error;
+            return report;
+        }
+        if (onPlay) onPlay(trial);
+        report.timing.push_back(trial);
+    }
+    return report;
+}
+
 void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& options,
                   const SceneFacts& facts, std::ostream& out) {
     const int aims = std::max(options.aims, 1);
@@ -536,15 +643,23 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
                       aims, step, step);
     }
     out << line;
-    out << "level  won   share  degrees  plays    px  winning turns\n";
+    std::snprintf(
+        line, sizeof line,
+        "bounces: mirrors on the route of the best aim (the middle of the widest window); decoys: "
+        "mirrors an aim line bounces off on its way to a domino that no winning route uses; timing: "
+        "with moving parts, the best aim's wins when pressed at %d moments over %g s.\n",
+        kReleaseMoments, kReleaseSpan);
+    out << line;
+    out << "level  won   share  degrees  plays    px  bounces  decoys  timing  winning turns\n";
     for (const LevelReport& report : reports) {
         if (!report.error.empty()) {
-            std::snprintf(line, sizeof line, "%5d  no        -        -      -     -  not played: %s\n",
+            std::snprintf(line, sizeof line,
+                          "%5d  no        -        -      -     -        -       -       -  not played: %s\n",
                           report.level, report.error.c_str());
             out << line;
             continue;
         }
-        const size_t plays = report.sweep.size() + report.refined.size();
+        const size_t plays = report.sweep.size() + report.refined.size() + report.timing.size();
         std::string turns = TurnList(report.winningTurns(), report.fineStep > 0 ? report.fineStep : step);
         if (!report.won()) {
             int best = 0, dominoes = 0;
@@ -566,8 +681,15 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
         if (report.won() && pixels < kLeastWindowPixels) turns += "; window under the least";
         char px[16] = "-";
         if (report.won()) std::snprintf(px, sizeof px, "%.0f", pixels);
-        std::snprintf(line, sizeof line, "%5d  %-3s  %5.1f%%  %7.1f  %5zu  %4s  %s\n", report.level,
-                      report.won() ? "yes" : "no", 100.0 * report.share(), report.winningDegrees(), plays, px,
+        char timing[16] = "-";
+        if (!report.timing.empty()) {
+            const auto wins = std::count_if(report.timing.begin(), report.timing.end(),
+                                            [](const AimTrial& t) { return t.outcome == Outcome::Won; });
+            std::snprintf(timing, sizeof timing, "%d/%zu", static_cast<int>(wins), report.timing.size());
+        }
+        std::snprintf(line, sizeof line, "%5d  %-3s  %5.1f%%  %7.1f  %5zu  %4s  %7d  %6d  %6s  %s\n",
+                      report.level, report.won() ? "yes" : "no", 100.0 * report.share(),
+                      report.winningDegrees(), plays, px, report.bounces(), report.decoys(), timing,
                       turns.c_str());
         out << line;
     }
@@ -623,7 +745,8 @@ int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* ter
     PrintReports(reports, options, *facts, out);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     size_t plays = 0;
-    for (const LevelReport& report : reports) plays += report.sweep.size() + report.refined.size();
+    for (const LevelReport& report : reports)
+        plays += report.sweep.size() + report.refined.size() + report.timing.size();
     char line[200];
     std::snprintf(
         line, sizeof line,

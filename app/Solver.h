@@ -58,15 +58,20 @@ struct AimTrial {
     float drag = 0;        // where the finger lets go, sideways from the ball, in screen widths
     bool onScreen = true;  // the finger path stayed on the screen
     Outcome outcome = Outcome::NoPlay;
-    int fallen = 0;      // dominoes counted out of the detector
-    int dominoes = 0;    // dominoes the level needs
-    double seconds = 0;  // game seconds from the release to the outcome (or to giving up)
+    double delay = 0;                  // game seconds from the start of play to the press
+    bool moving = false;               // something in the level moves by itself (a slider, a spinner)
+    std::vector<std::string> mirrors;  // the mirrors the aim line bounced off at the release, in order
+    bool endsOnDomino = false;         // the aim line ended on a domino
+    int fallen = 0;                    // dominoes counted out of the detector
+    int dominoes = 0;                  // dominoes the level needs
+    double seconds = 0;                // game seconds from the release to the outcome (or to giving up)
 };
 
 struct LevelReport {
     int level = 0;
     std::vector<AimTrial> sweep;    // the even sweep, in turn order
     std::vector<AimTrial> refined;  // the fine aims tried around the sweep aims that toppled a domino
+    std::vector<AimTrial> timing;   // in a level with moving parts: the best aim pressed at later moments
     float sweepStep = 5;            // degrees between sweep aims
     float fineStep = 0;             // degrees between refined aims; 0 when there was no refinement
     bool limited = false;           // the refinement stopped at SolverOptions::refineLimit
@@ -84,7 +89,19 @@ struct LevelReport {
     float narrowestWindow() const;
     // Winning turns whose finger path left the screen.
     std::vector<float> offScreenWins() const;
+    // The middle of the widest run of winning aims (the aim a player would go for); nullopt when none won.
+    std::optional<float> bestTurn() const;
+    // Mirrors the winning route bounces off at the best turn.
+    int bounces() const;
+    // Mirrors that an aim line bounces off on its way to a domino while no winning aim's route uses them.
+    int decoys() const;
+    bool moving() const;
 };
+
+// Moments the best aim of a level with moving parts is pressed at, game seconds after play begins, and the
+// time they are spread over.
+constexpr int kReleaseMoments = 8;
+constexpr double kReleaseSpan = 4;
 
 // What a play of a level needs from the scene: the number of level templates and the ball's turning gains.
 struct SceneFacts {
@@ -96,10 +113,11 @@ struct SceneFacts {
 std::optional<SceneFacts> ReadSceneFacts(const SolverOptions& options, std::string& error);
 
 // Plays `level` once from a fresh game world: waits for play to begin, presses on the ball, drags along the
-// finger path that turns it by `turn` degrees, releases, and runs until the level is won or lost. `error` is
+// finger path that turns it by `turn` degrees, releases, and runs until the level is won or lost. The press
+// comes `delay` game seconds after play begins. `error` is
 // set when it could not play, or when the drag did not turn the ball as planned.
 AimTrial PlayAim(int level, float turn, const SolverOptions& options, const SceneFacts& facts,
-                 std::string& error);
+                 std::string& error, double delay = 0);
 
 // The sweep (and refinement) of one level; `onPlay` hears of every play as it ends.
 LevelReport SolveLevel(int level, const SolverOptions& options, const SceneFacts& facts,

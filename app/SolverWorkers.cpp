@@ -149,9 +149,16 @@ LevelReport Finish(Worker& worker) {
 }  // namespace
 
 nlohmann::json TrialToJson(const AimTrial& trial) {
-    return {{"turn", trial.turn},         {"drag", trial.drag},
-            {"onScreen", trial.onScreen}, {"outcome", OutcomeName(trial.outcome)},
-            {"fallen", trial.fallen},     {"dominoes", trial.dominoes},
+    return {{"turn", trial.turn},
+            {"drag", trial.drag},
+            {"onScreen", trial.onScreen},
+            {"delay", trial.delay},
+            {"moving", trial.moving},
+            {"mirrors", trial.mirrors},
+            {"endsOnDomino", trial.endsOnDomino},
+            {"outcome", OutcomeName(trial.outcome)},
+            {"fallen", trial.fallen},
+            {"dominoes", trial.dominoes},
             {"seconds", trial.seconds}};
 }
 
@@ -161,6 +168,10 @@ std::optional<AimTrial> TrialFromJson(const nlohmann::json& json) {
         trial.turn = json.at("turn").get<float>();
         trial.drag = json.at("drag").get<float>();
         trial.onScreen = json.at("onScreen").get<bool>();
+        trial.delay = json.at("delay").get<double>();
+        trial.moving = json.at("moving").get<bool>();
+        trial.mirrors = json.at("mirrors").get<std::vector<std::string>>();
+        trial.endsOnDomino = json.at("endsOnDomino").get<bool>();
         trial.outcome = OutcomeFromName(json.at("outcome").get<std::string>());
         trial.fallen = json.at("fallen").get<int>();
         trial.dominoes = json.at("dominoes").get<int>();
@@ -172,12 +183,18 @@ std::optional<AimTrial> TrialFromJson(const nlohmann::json& json) {
 }
 
 nlohmann::json ReportToJson(const LevelReport& report) {
-    nlohmann::json sweep = nlohmann::json::array(), refined = nlohmann::json::array();
+    nlohmann::json sweep = nlohmann::json::array(), refined = nlohmann::json::array(),
+                   timing = nlohmann::json::array();
     for (const AimTrial& trial : report.sweep) sweep.push_back(TrialToJson(trial));
     for (const AimTrial& trial : report.refined) refined.push_back(TrialToJson(trial));
-    return {{"level", report.level},       {"sweep", sweep},
-            {"refined", refined},          {"sweepStep", report.sweepStep},
-            {"fineStep", report.fineStep}, {"limited", report.limited},
+    for (const AimTrial& trial : report.timing) timing.push_back(TrialToJson(trial));
+    return {{"level", report.level},
+            {"sweep", sweep},
+            {"refined", refined},
+            {"timing", timing},
+            {"sweepStep", report.sweepStep},
+            {"fineStep", report.fineStep},
+            {"limited", report.limited},
             {"error", report.error}};
 }
 
@@ -186,7 +203,8 @@ std::optional<LevelReport> ReportFromJson(const nlohmann::json& json) {
         LevelReport report;
         report.level = json.at("level").get<int>();
         for (const auto& [list, key] :
-             {std::pair{&report.sweep, "sweep"}, std::pair{&report.refined, "refined"}}) {
+             {std::pair{&report.sweep, "sweep"}, std::pair{&report.refined, "refined"},
+              std::pair{&report.timing, "timing"}}) {
             for (const nlohmann::json& item : json.at(key)) {
                 auto trial = TrialFromJson(item);
                 if (!trial) return std::nullopt;

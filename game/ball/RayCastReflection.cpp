@@ -38,6 +38,7 @@ void RayCastReflection::Reflections() {
     }
     float remaining = maxLength;
     pos.clear();
+    struck_.clear();
     for (int i = 0; i < nReflections; ++i) {
         const bool struck = engine::Physics::Raycast(ray.origin, ray.direction, hit, remaining);
         int k = 0;
@@ -51,7 +52,10 @@ void RayCastReflection::Reflections() {
         }
         if (lineRenderer) lineRenderer->SetPosition(k, hit.point);
         const float d = glm::distance(ray.origin, hit.point);
-        if (std::find(pos.begin(), pos.end(), hit.point) == pos.end()) pos.push_back(hit.point);
+        if (std::find(pos.begin(), pos.end(), hit.point) == pos.end()) {
+            pos.push_back(hit.point);
+            struck_.emplace_back(hit.collider ? &hit.collider->gameObject() : nullptr);
+        }
         const engine::Vector3 v = ray.direction;
         const engine::Vector3 reflected = v - 2 * glm::dot(v, hit.normal) * hit.normal;
         ray = {hit.point, glm::normalize(reflected)};

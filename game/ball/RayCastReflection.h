@@ -10,8 +10,9 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class GameObject;
 class LineRenderer;
-}
+}  // namespace engine
 class PlayerControl;
 
 class RayCastReflection : public engine::Component {
@@ -26,6 +27,8 @@ public:
 
     // Recomputes the aim line and `pos` from the ball's position and forward direction.
     void Reflections();
+    // The object each point of `pos` struck, in the same order.
+    const std::vector<engine::Ref<engine::GameObject>>& struck() const { return struck_; }
 
 private:
     engine::Ref<engine::Transform> goTransform;
@@ -35,4 +38,5 @@ private:
     engine::Vector3 direction{0, 0, 0};
     int numPoints = 0;
     engine::Ref<PlayerControl> pc;
+    std::vector<engine::Ref<engine::GameObject>> struck_;
 };
