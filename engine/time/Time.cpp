@@ -16,6 +16,8 @@ void Time::Reset() {
     time_ = unscaledTime_ = 0;
     timeScale_ = 1;
     frameCount_ = 0;
+    holds_ = 0;
+    ++holdGeneration_;
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ public:
 
     // Called by the frame loop at the start of each frame.
     static void BeginFrame(float unscaledSeconds);
-    // Back to a fresh clock (tests and the headless runner). Holds stay: they end with their owners.
+    // Back to a fresh clock (tests and the headless runner), with no hold on game time.
     static void Reset();
 
 private:
@@ -39,6 +39,7 @@ private:
     static inline float timeScale_ = 1;
     static inline int64_t frameCount_ = 0;
     static inline int holds_ = 0;
+    static inline unsigned holdGeneration_ = 0;  // counts the resets, which let every hold go
 };
 
 }  // namespace engine

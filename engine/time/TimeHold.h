@@ -8,10 +8,16 @@ namespace engine {
 
 class TimeHold {
 public:
-    TimeHold() { ++Time::holds_; }
-    ~TimeHold() { --Time::holds_; }
+    TimeHold() : generation_(Time::holdGeneration_) { ++Time::holds_; }
+    // A hold made before Time::Reset was let go by the reset.
+    ~TimeHold() {
+        if (generation_ == Time::holdGeneration_) --Time::holds_;
+    }
     TimeHold(const TimeHold&) = delete;
     TimeHold& operator=(const TimeHold&) = delete;
+
+private:
+    unsigned generation_;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ public:
     std::string appid;                              // app id at the configuration server
     std::string channel;                            // sent to the configuration server when not empty
     bool noAds = false;                             // ready-queries answer false and native ads stay hidden
-    float answerTimeout = 10;            // real seconds a show may take to open, then it fails
+    float answerTimeout = 10;                       // real seconds a show may take to open, then it fails
     ResultCallback callback;             // pending answer of the last interstitial or rewarded-video show
     std::optional<AdsConfig> adsConfig;  // absent until loaded; replaced whole, never edited
     bool rewardPlayer = false;           // a reward was reported since the last rewarded video began
@@ -106,8 +106,8 @@ private:
     // real time.
     engine::Routine Deadline(unsigned request);
 
-    unsigned request_ = 0;  // counts the shows that waited for an answer
-    bool opened_ = false;   // the pending show has opened
+    unsigned request_ = 0;                    // counts the shows that waited for an answer
+    bool opened_ = false;                     // the pending show has opened
     std::unique_ptr<engine::TimeHold> hold_;  // game time stands still while a show is pending
 };
 

@@ -302,7 +302,8 @@ TEST_F(MenuTest, AnAdLeftOpenAMinuteKeepsTheGameStillAndTheFlowWaitsForItsEnd) {
         EXPECT_EQ(engine::Time::timeScale(), 1);
         if (rewarded) Run(0.6f);  // the lose screen fades out first
         ExpectLeaving(old);
-        EXPECT_EQ(Stored("current_level"), 5) << "the video paid its skip, the interstitial let the next level on";
+        EXPECT_EQ(Stored("current_level"), 5)
+            << "the video paid its skip, the interstitial let the next level on";
         engine::Destroy(ads.gameObject());
         world().UnloadSceneObjects();
         engine::AndroidMessages::Clear();
