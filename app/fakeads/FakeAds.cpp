@@ -92,6 +92,10 @@ void FakeAds::ShowFullScreen(Kind kind, std::string network) {
         Send(interstitial ? "OnInterstitialDidFailToPresentScreen" : "OnRewardedVideoAdDismissed", network);
         return;
     }
+    if (answers_.neverAnswers) {
+        engine::Log::Info("FakeAds: the show is swallowed; nothing opens and nothing is sent back");
+        return;
+    }
     if (open_) engine::Log::Info("FakeAds: a new ad replaces the one that is up");
     open_ = OpenAd{kind, network};
     const std::weak_ptr<FakeAds> self = weak_from_this();
@@ -104,8 +108,10 @@ void FakeAds::ShowFullScreen(Kind kind, std::string network) {
                                    [self] {
                                        if (auto ads = self.lock()) ads->EarnReward();
                                    }};
-    overlay_.ShowAd(interstitial ? "Test interstitial" : "Test rewarded video", network, !interstitial,
-                    std::move(buttons));
+    // As a phone's SDK does once the ad is on the screen.
+    if (overlay_.ShowAd(interstitial ? "Test interstitial" : "Test rewarded video", network, !interstitial,
+                        std::move(buttons)))
+        Send(interstitial ? "OnInterstitialAdShown" : "OnRewardedVideoAdShown", network);
 }
 
 void FakeAds::Click() {

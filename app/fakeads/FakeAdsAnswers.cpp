@@ -15,7 +15,8 @@ std::optional<FakeAdsAnswers> ReadFakeAdsAnswers(const nlohmann::json& value, st
         {"rewardedReady", &FakeAdsAnswers::rewardedReady},
         {"failToPresent", &FakeAdsAnswers::failToPresent},
         {"combinedDismissal", &FakeAdsAnswers::combinedDismissal},
-        {"noAds", &FakeAdsAnswers::noAds}};
+        {"noAds", &FakeAdsAnswers::noAds},
+        {"neverAnswers", &FakeAdsAnswers::neverAnswers}};
     for (const auto& [key, item] : value.items()) {
         bool FakeAdsAnswers::*field = nullptr;
         for (const auto& [name, member] : keys)

@@ -15,6 +15,8 @@ struct FakeAdsAnswers {
     bool combinedDismissal = false;  // Close sends the single "OnAdsDismissed" result instead of the
                                      // per-kind dismissal (as the iOS side does)
     bool noAds = false;              // "isNoAdsEnabled"
+    bool neverAnswers = false;       // a full-screen show opens nothing and sends nothing back, as an
+                                     // Android side that lost the show
 };
 
 // Reads {"interstitialReady": true, ...}; every key is optional, an unknown key or a non-bool value is

@@ -5,7 +5,7 @@ namespace engine {
 void Time::BeginFrame(float unscaledSeconds) {
     if (!(unscaledSeconds > 0)) unscaledSeconds = 0;  // negative or NaN
     unscaledDeltaTime_ = unscaledSeconds;
-    deltaTime_ = unscaledSeconds * timeScale_;
+    deltaTime_ = unscaledSeconds * timeScale();
     unscaledTime_ += unscaledSeconds;
     time_ += deltaTime_;
     ++frameCount_;
@@ -16,6 +16,8 @@ void Time::Reset() {
     time_ = unscaledTime_ = 0;
     timeScale_ = 1;
     frameCount_ = 0;
+    holds_ = 0;
+    ++holdGeneration_;
 }
 
 }  // namespace engine

@@ -487,6 +487,8 @@ void CameraController::EndPause() {
 
 void CameraController::OnBack() {
     if (leaving_) return;
+    // A full-screen ad has the screen: Back is the ad's, and the flow waits for its end.
+    if (AdsManager::IsInstanceExists() && AdsManager::instance()->IsFullScreenAdShowing()) return;
     if (settingsScreen && settingsScreen->activeInHierarchy()) {
         BackClick();
         settingsScreen->SetActive(false);

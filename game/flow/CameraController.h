@@ -112,7 +112,7 @@ public:
     // Closes the pause popup; game time goes on once it has faded out.
     void ResumeGame();
     // Back as a phone player expects: closes a popup, pauses a level, leaves a result screen for home,
-    // and on the home screen asks the app to quit. Ignored while the view changes.
+    // and on the home screen asks the app to quit. Ignored while the view changes or a full-screen ad is up.
     void OnBack();
 
     bool playing() const { return playing_; }

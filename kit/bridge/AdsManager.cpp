@@ -46,6 +46,8 @@ void RegisterAdsManager() {
         .Method("ShowNativeAd", &AdsManager::ShowNativeAd)
         .Method("HideNativeAd", &AdsManager::HideNativeAd)
         .Method("Refresh", &AdsManager::Refresh)
+        .Method("OnInterstitialAdShown", &AdsManager::OnInterstitialAdShown)
+        .Method("OnRewardedVideoAdShown", &AdsManager::OnRewardedVideoAdShown)
         .Method("OnInterstitialAdClicked", &AdsManager::OnInterstitialAdClicked)
         .Method("OnInterstitialAdDismissed", &AdsManager::OnInterstitialAdDismissed)
         .Method("OnInterstitialDidFailToPresentScreen", &AdsManager::OnInterstitialDidFailToPresentScreen)
@@ -220,7 +222,14 @@ void AdsManager::ShowFullScreen(FullScreen kind, ResultCallback result, int inde
 void AdsManager::Await(ResultCallback result) {
     if (callback) Answer(false, "a newer show");
     ++request_;
-    callback = std::move(result);
+    opened_ = false;
+    // A caller that wants no answer still has a show pending until the ad ends.
+    callback = result ? std::move(result) : [](bool) {};
+    if (!hold_) hold_ = std::make_unique<engine::TimeHold>();
+}
+
+void AdsManager::Opened() {
+    if (callback) opened_ = true;
 }
 
 void AdsManager::Refuse(const ResultCallback& result, std::string_view why) {
@@ -230,8 +239,8 @@ void AdsManager::Refuse(const ResultCallback& result, std::string_view why) {
 
 engine::Routine AdsManager::Deadline(unsigned request) {
     co_await engine::WaitForSecondsRealtime(answerTimeout);
-    if (!callback || request != request_) co_return;
-    engine::Log::Error("AdsManager: the Android side did not answer the ad within " +
+    if (!callback || request != request_ || opened_) co_return;
+    engine::Log::Error("AdsManager: the ad did not open within " +
                        std::to_string(static_cast<int>(answerTimeout)) + " s; it counts as failed");
     Answer(false, "timeout");
 }
@@ -292,23 +301,37 @@ void AdsManager::Answer(bool value, std::string_view what) {
                           " came with no ad waiting for an answer; ignored");
         return;
     }
-    // Cleared first: the callback may start another show, and a repeated message must find none.
+    // Cleared first: the callback may start another show, and a repeated message must find none. Game
+    // time runs again before the game hears the answer.
     ResultCallback pending = std::move(callback);
     callback = nullptr;
     ++request_;
+    opened_ = false;
+    hold_.reset();
     pending(value);
+}
+
+void AdsManager::OnInterstitialAdShown(const std::string&) {
+    Opened();
+}
+
+void AdsManager::OnRewardedVideoAdShown(const std::string&) {
+    Opened();
 }
 
 void AdsManager::OnInterstitialAdClicked(const std::string&) {
     adsClicked = true;
+    Opened();
 }
 
 void AdsManager::OnRewardedVideoAdClicked(const std::string&) {
     adsClicked = true;
+    Opened();
 }
 
 void AdsManager::OnRewardedVideoAdDidRewardUser(const std::string&) {
     rewardPlayer = true;
+    Opened();
 }
 
 void AdsManager::OnInterstitialAdDismissed(const std::string&) {

@@ -1,7 +1,8 @@
 // The ads bridge: owns the ads configuration (shipped, cached, refreshed from the maker's server), hands it
 // to the Android side, chooses a network by weight for each ad and answers the game when an ad ends.
 // Every full-screen show is answered exactly once: when the ad closes or fails, at once when none can be
-// shown, or as a failure when the Android side stays silent for answerTimeout; later answers are ignored.
+// shown, or as a failure when it has not opened after answerTimeout; later answers are ignored. An ad
+// that opened is waited for however long it stays up. From the show to its answer game time is held.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/scene/Routine.h"
+#include "engine/time/TimeHold.h"
 #include "kit/bridge/AdsConfig.h"
 #include "kit/utils/Singleton.h"
 
@@ -32,7 +34,7 @@ public:
     std::string appid;                              // app id at the configuration server
     std::string channel;                            // sent to the configuration server when not empty
     bool noAds = false;                             // ready-queries answer false and native ads stay hidden
-    float answerTimeout = 10;            // real seconds a show waits for the Android side, then fails
+    float answerTimeout = 10;                       // real seconds a show may take to open, then it fails
     ResultCallback callback;             // pending answer of the last interstitial or rewarded-video show
     std::optional<AdsConfig> adsConfig;  // absent until loaded; replaced whole, never edited
     bool rewardPlayer = false;           // a reward was reported since the last rewarded video began
@@ -64,12 +66,18 @@ public:
     void Refresh();
     // Whether the Android side reports ads as removed for this player; true off Android.
     bool NoAdsEnabled();
+    // Whether an interstitial or rewarded video is up, or asked for and not yet answered: the game is
+    // still and its flow waits for the answer.
+    bool IsFullScreenAdShowing() const { return static_cast<bool>(callback); }
     // Position in `list` of the weighted choice among entries with ids, or -1 when none can be chosen.
     static int GetAdsByWeight(const std::vector<AdsIds>& list);
     void OnAdsShow(const std::string& type);
     void OnRewardedVideoResult(bool result);
 
-    // Messages from the Android side, by name; the text is ignored except by OnAdsDismissed.
+    // Messages from the Android side, by name; the text is ignored except by OnAdsDismissed. A shown
+    // message, a click or a reward tells that the ad opened.
+    void OnInterstitialAdShown(const std::string& message);
+    void OnRewardedVideoAdShown(const std::string& message);
     void OnInterstitialAdClicked(const std::string& message);
     void OnInterstitialAdDismissed(const std::string& message);
     void OnInterstitialDidFailToPresentScreen(const std::string& message);
@@ -84,17 +92,23 @@ private:
     void ShowFullScreen(FullScreen kind, ResultCallback result, int index);
     // Takes a downloaded body when it parses and is strictly newer than the current configuration.
     void AcceptDownload(const std::string& body);
-    // Answers the pending callback once with `value` and clears it; with none pending logs that the
-    // message `what` came late and is ignored.
+    // Answers the pending callback once with `value`, clears it and lets game time run; with none pending
+    // logs that the message `what` came late and is ignored.
     void Answer(bool value, std::string_view what);
-    // Makes `result` the pending callback; a callback still pending is answered false first.
+    // Makes `result` the pending callback and holds game time; a callback still pending is answered
+    // false first.
     void Await(ResultCallback result);
+    // The pending show is up: the deadline no longer applies to it.
+    void Opened();
     // Answers `result` false at once: the show could not start.
     static void Refuse(const ResultCallback& result, std::string_view why);
-    // Fails the request `request` when it is still pending after answerTimeout of real time.
+    // Fails the request `request` when it is still pending and has not opened after answerTimeout of
+    // real time.
     engine::Routine Deadline(unsigned request);
 
-    unsigned request_ = 0;  // counts the shows that waited for an answer
+    unsigned request_ = 0;                    // counts the shows that waited for an answer
+    bool opened_ = false;                     // the pending show has opened
+    std::unique_ptr<engine::TimeHold> hold_;  // game time stands still while a show is pending
 };
 
 }  // namespace Tamber::Bridge

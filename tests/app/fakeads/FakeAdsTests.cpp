@@ -122,44 +122,49 @@ TEST_P(FakeAdsButtons, SendThePhonesMessagesAndTheGameGetsItsAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placeholder, FakeAdsButtons,
-    ::testing::Values(
-        ButtonCase{"InterstitialClicked",
-                   false,
-                   false,
-                   {FakeAdOverlay::kClickPath, FakeAdOverlay::kClosePath},
-                   {"OnInterstitialAdClicked(admob)", "OnInterstitialAdDismissed(admob)"},
-                   true},
-        ButtonCase{"InterstitialClosed",
-                   false,
-                   false,
-                   {FakeAdOverlay::kClosePath},
-                   {"OnInterstitialAdDismissed(admob)"},
-                   false},
-        ButtonCase{"RewardedEarned",
-                   true,
-                   false,
-                   {FakeAdOverlay::kRewardPath, FakeAdOverlay::kClosePath},
-                   {"OnRewardedVideoAdDidRewardUser(admob)", "OnRewardedVideoAdDismissed(admob)"},
-                   true},
-        ButtonCase{"RewardedClickedNotEarned",
-                   true,
-                   false,
-                   {FakeAdOverlay::kClickPath, FakeAdOverlay::kClosePath},
-                   {"OnRewardedVideoAdClicked(admob)", "OnRewardedVideoAdDismissed(admob)"},
-                   false},
-        ButtonCase{"CombinedRewarded",
-                   true,
-                   true,
-                   {FakeAdOverlay::kClickPath, FakeAdOverlay::kRewardPath, FakeAdOverlay::kClosePath},
-                   {"OnRewardedVideoAdClicked(admob)", "OnRewardedVideoAdDidRewardUser(admob)",
-                    R"(OnAdsDismissed({"clicked":true,"rewarded":true}))"},
-                   true},
-        ButtonCase{"CombinedInterstitialReadsOnlyTheReward",
-                   false,
-                   true,
-                   {FakeAdOverlay::kClickPath, FakeAdOverlay::kClosePath},
-                   {"OnInterstitialAdClicked(admob)", R"(OnAdsDismissed({"clicked":true,"rewarded":false}))"},
-                   false}),
+    ::testing::Values(ButtonCase{"InterstitialClicked",
+                                 false,
+                                 false,
+                                 {FakeAdOverlay::kClickPath, FakeAdOverlay::kClosePath},
+                                 {"OnInterstitialAdShown(admob)", "OnInterstitialAdClicked(admob)",
+                                  "OnInterstitialAdDismissed(admob)"},
+                                 true},
+                      ButtonCase{"InterstitialClosed",
+                                 false,
+                                 false,
+                                 {FakeAdOverlay::kClosePath},
+                                 {"OnInterstitialAdShown(admob)", "OnInterstitialAdDismissed(admob)"},
+                                 false},
+                      ButtonCase{"RewardedEarned",
+                                 true,
+                                 false,
+                                 {FakeAdOverlay::kRewardPath, FakeAdOverlay::kClosePath},
+                                 {"OnRewardedVideoAdShown(admob)", "OnRewardedVideoAdDidRewardUser(admob)",
+                                  "OnRewardedVideoAdDismissed(admob)"},
+                                 true},
+                      ButtonCase{"RewardedClickedNotEarned",
+                                 true,
+                                 false,
+                                 {FakeAdOverlay::kClickPath, FakeAdOverlay::kClosePath},
+                                 {"OnRewardedVideoAdShown(admob)", "OnRewardedVideoAdClicked(admob)",
+                                  "OnRewardedVideoAdDismissed(admob)"},
+                                 false},
+                      ButtonCase{
+                          "CombinedRewarded",
+                          true,
+                          true,
+                          {FakeAdOverlay::kClickPath, FakeAdOverlay::kRewardPath, FakeAdOverlay::kClosePath},
+                          {"OnRewardedVideoAdShown(admob)", "OnRewardedVideoAdClicked(admob)",
+                           "OnRewardedVideoAdDidRewardUser(admob)",
+                           R"(OnAdsDismissed({"clicked":true,"rewarded":true}))"},
+                          true},
+                      ButtonCase{"CombinedInterstitialReadsOnlyTheReward",
+                                 false,
+                                 true,
+                                 {FakeAdOverlay::kClickPath, FakeAdOverlay::kClosePath},
+                                 {"OnInterstitialAdShown(admob)", "OnInterstitialAdClicked(admob)",
+                                  R"(OnAdsDismissed({"clicked":true,"rewarded":false}))"},
+                                 false}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FakeAdsTest, InterstitialHasNoRewardButton) {
@@ -169,7 +174,7 @@ TEST_F(FakeAdsTest, InterstitialHasNoRewardButton) {
     EXPECT_FALSE(world.Find(FakeAdOverlay::kRewardPath));
     ads->EarnReward();
     Frames();
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"OnInterstitialAdShown(admob)"});
 }
 
 TEST_F(FakeAdsTest, FailToPresentAnswersFalseWithoutAPlaceholder) {
@@ -226,7 +231,8 @@ TEST_F(FakeAdsTest, EarnRewardShowsTheRewardAsEarnedAndPaysOnce) {
     EXPECT_FALSE(Press(FakeAdOverlay::kRewardPath)) << "and the button takes no second press";
     ads->EarnReward();
     Frames();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"OnRewardedVideoAdDidRewardUser(admob)"});
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"OnRewardedVideoAdShown(admob)",
+                                                    "OnRewardedVideoAdDidRewardUser(admob)"}));
     ASSERT_TRUE(Press(FakeAdOverlay::kClosePath));
     Frames();
     ShowRewarded();

@@ -22,6 +22,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeHold.h"
 #include "engine/web/WebModule.h"
 
 namespace {
@@ -43,6 +44,7 @@ TEST(EngineState, ResetPutsBackEveryGlobalAsAtStart) {
     // Change everything.
     engine::Time::SetTimeScale(0.25f);
     engine::Time::BeginFrame(0.5f);
+    auto hold = std::make_unique<engine::TimeHold>();
     engine::Input::Push({engine::InputEvent::Kind::PointerDown, {10, 20}, engine::KeyCode::None});
     engine::Input::BeginFrame();
     engine::Assets::SetRoot(folder);
@@ -71,6 +73,11 @@ TEST(EngineState, ResetPutsBackEveryGlobalAsAtStart) {
     sinkLines = traceLines = 0;  // only what comes after the reset counts
 
     EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(engine::Time::held());
+    hold.reset();  // let go by the reset already
+    EXPECT_FALSE(engine::Time::held());
+    engine::TimeHold later;
+    EXPECT_TRUE(engine::Time::held()) << "a hold made after the reset counts";
     EXPECT_EQ(engine::Time::time(), 0);
     EXPECT_EQ(engine::Time::frameCount(), 0);
     EXPECT_FALSE(engine::Input::GetMouseButton(0));

@@ -1,9 +1,12 @@
-// Frame time: scaled and unscaled frame time, the time scale (0 stops game time) and the frame count.
+// Frame time: scaled and unscaled frame time, the time scale (0 stops game time), holds on game time and
+// the frame count.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 #include "engine/reflect/Registry.h"
+#include "engine/time/TimeHold.h"
 #include "tests/engine/scene/SceneTestSupport.h"
 
 namespace scenetest {
@@ -63,6 +66,32 @@ TEST_F(TimeTest, OddInputsCountAsZero) {
     EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
     EXPECT_EQ(Time::time(), 0.0);
     EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(TimeTest, HoldsStackAndTheScaleSetMeanwhileTakesEffectWhenTheLastEnds) {
+    Time::SetTimeScale(0.5f);
+    auto first = std::make_unique<engine::TimeHold>();
+    {
+        engine::TimeHold second;
+        EXPECT_TRUE(Time::held());
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        Time::SetTimeScale(2);  // what a pause popup's resume would do while an ad holds the game
+        world.Frame(0.1f);
+        EXPECT_EQ(Time::deltaTime(), 0.0f);
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f) << "real time goes on";
+    }
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the first hold still stands";
+    first.reset();
+    EXPECT_FALSE(Time::held());
+    EXPECT_EQ(Time::timeScale(), 2.0f);
+    world.Frame(0.1f);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.2f);
+    EXPECT_NEAR(Time::time(), 0.2, 1e-6);
+
+    Time::SetTimeScale(0);
+    { engine::TimeHold hold; }
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "a pause set before the hold outlives it";
+    Time::SetTimeScale(1);
 }
 
 TEST_F(TimeTest, ResetStartsAFreshClock) {

@@ -262,6 +262,55 @@ TEST_F(MenuTest, AnInterstitialThatCannotShowOrIsNeverAnsweredStillLeavesTheLeve
     }
 }
 
+void PressBack();
+void ReleaseBack();
+
+TEST_F(MenuTest, AnAdLeftOpenAMinuteKeepsTheGameStillAndTheFlowWaitsForItsEnd) {
+    for (bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded ? "a rewarded video on the lose screen" : "an interstitial after a win");
+        Store({{"current_level", 4}, {"level", 4}, {"FIRST_ENTRY", 1}});
+        Tamber::Bridge::AdsManager& ads = AddAds();
+        CameraController& controller = Enter();
+        const engine::Ref<CameraController> old(&controller);
+        if (rewarded) {
+            End(false);
+            controller.SkipLevel();
+        } else {
+            End(true);
+            controller.CompleteLevel();
+            engine::Random::Seed(SeedDrawing(true));
+            Run(0.6f);
+        }
+        ASSERT_EQ(Calls(rewarded ? "showRewardedVideoAd" : "showInterstitialAd"), 1);
+        FromAndroid(rewarded ? "OnRewardedVideoAdShown" : "OnInterstitialAdShown");
+        Run(30);
+        if (rewarded) FromAndroid("OnRewardedVideoAdDidRewardUser");
+        PressBack();  // the ad's, not the game's
+        Frames(1);
+        ReleaseBack();
+        Run(30);
+        EXPECT_EQ(controller.wipeCamera->phase(), engine::CameraWipe::Phase::Open) << "the level waits";
+        EXPECT_EQ(engine::Time::timeScale(), 0) << "game time stands still behind the ad";
+        EXPECT_EQ(Stored("FIRST_ENTRY"), 1) << "Back took no way home";
+        EXPECT_EQ(Stored("current_level"), rewarded ? 4 : 5);
+        if (rewarded) {
+            EXPECT_TRUE(Shown(controller.loseScreen.get()));
+        }
+
+        FromAndroid(rewarded ? "OnRewardedVideoAdDismissed" : "OnInterstitialAdDismissed");
+        Frames(1);
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+        if (rewarded) Run(0.6f);  // the lose screen fades out first
+        ExpectLeaving(old);
+        EXPECT_EQ(Stored("current_level"), 5)
+            << "the video paid its skip, the interstitial let the next level on";
+        engine::Destroy(ads.gameObject());
+        world().UnloadSceneObjects();
+        engine::AndroidMessages::Clear();
+        android->calls.clear();
+    }
+}
+
 TEST_F(MenuTest, RestartRebuildsTheLostLevelOrTheOneAfterAWin) {
     for (bool win : {false, true}) {
         SCOPED_TRACE(win ? "from the win screen" : "from the lose screen");

@@ -214,10 +214,99 @@ TEST_F(AdsDisplayTest, ASilentAndroidSideCountsAsAFailureAfterTheTimeoutOfRealTi
     EXPECT_TRUE(answers.empty()) << "still waiting after 9 s";
     for (int i = 0; i < 61; ++i) world.Frame(1 / 60.0f);
     EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_FALSE(engine::Time::held()) << "the game is not left still";
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the pause set before the show stays";
+    engine::AndroidMessages::Send("AdsManager", "OnRewardedVideoAdShown", "");
     ads.OnRewardedVideoAdDidRewardUser("");
     ads.OnRewardedVideoAdDismissed("");
+    world.Frame(1 / 60.0f);
     EXPECT_EQ(answers, (std::vector<bool>{false})) << "a late answer is ignored";
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(AdsDisplayTest, AnAdThatOpenedIsWaitedForHoweverLongWithGameTimeStillAndPaysOnceAtItsEnd) {
+    struct Case {
+        const char* name;
+        bool rewarded;
+        std::vector<std::string> opening;  // sent at the show; the ad is up from then on
+        std::vector<std::string> during;   // sent half a minute later
+        std::string end;                   // sent a minute after the show: method, or "OnAdsDismissed|text"
+        bool expected;
+    };
+    const Case cases[] = {
+        {"an interstitial closed", false, {"OnInterstitialAdShown"}, {}, "OnInterstitialAdDismissed", false},
+        {"an interstitial clicked",
+         false,
+         {"OnInterstitialAdShown"},
+         {"OnInterstitialAdClicked"},
+         "OnInterstitialAdDismissed",
+         true},
+        {"a video watched to its reward",
+         true,
+         {"OnRewardedVideoAdShown"},
+         {"OnRewardedVideoAdDidRewardUser"},
+         "OnRewardedVideoAdDismissed",
+         true},
+        {"a video closed early", true, {"OnRewardedVideoAdShown"}, {}, "OnRewardedVideoAdDismissed", false},
+        {"a side with no shown message: the first click tells",
+         true,
+         {"OnRewardedVideoAdClicked"},
+         {"OnRewardedVideoAdDidRewardUser"},
+         "OnRewardedVideoAdDismissed",
+         true},
+        {"the combined dismissal arriving late",
+         true,
+         {"OnRewardedVideoAdShown"},
+         {},
+         R"(OnAdsDismissed|{"clicked":false,"rewarded":true})",
+         true},
+    };
+    auto send = [](const std::string& message) {
+        const size_t bar = message.find('|');
+        engine::AndroidMessages::Send("AdsManager", message.substr(0, bar),
+                                      bar == std::string::npos ? "" : message.substr(bar + 1));
+    };
+    auto seconds = [this](int n) {
+        for (int i = 0; i < n * 60; ++i) world.Frame(1 / 60.0f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        Ready(c.rewarded ? "isRewardedVideoAdReady" : "isInterstitialAdReady", {"admob"});
+        engine::Time::SetTimeScale(0.5f);
+        c.rewarded ? ads.ShowRewardedVideoAd(Record(), 0) : ads.ShowInterstitialAd(Record(), 0);
+        for (const std::string& message : c.opening) send(message);
+        const double gameTime = engine::Time::time();
+        seconds(30);
+        for (const std::string& message : c.during) send(message);
+        seconds(30);
+        EXPECT_TRUE(answers.empty()) << "still up after a minute";
+        EXPECT_TRUE(ads.IsFullScreenAdShowing());
+        EXPECT_EQ(engine::Time::timeScale(), 0);
+        EXPECT_EQ(engine::Time::time(), gameTime) << "game time stood still while the ad was up";
+        send(c.end);
+        send(c.end);
+        world.Frame(1 / 60.0f);
+        EXPECT_EQ(answers, std::vector<bool>{c.expected}) << "answered once, at the end";
+        EXPECT_FALSE(ads.IsFullScreenAdShowing());
+        EXPECT_EQ(engine::Time::timeScale(), 0.5f) << "the scale set before the show comes back";
+    }
+    engine::Time::SetTimeScale(1);
+}
+
+TEST_F(AdsDisplayTest, AShowThatCannotStartLeavesGameTimeRunning) {
+    ads.ShowRewardedVideoAd(Record(), 0);  // no network ready
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    Ready("isInterstitialAdReady", {"admob"});
+    ads.adsConfig->adsDatas[0].interstitialAds.adsIds.clear();
+    ads.ShowInterstitialAd(nullptr, 0);  // ready, but no ids: none available
+    EXPECT_FALSE(engine::Time::held());
+    ads.adsConfig->adsDatas[0].interstitialAds.adsIds = {"i1"};
+    ads.ShowInterstitialAd(nullptr, 0);  // a caller that wants no answer still waits for the ad's end
+    EXPECT_TRUE(ads.IsFullScreenAdShowing());
+    EXPECT_TRUE(engine::Time::held());
+    ads.OnInterstitialAdDismissed("");
+    EXPECT_FALSE(engine::Time::held());
 }
 
 TEST_F(AdsDisplayTest, MessagesOfTheWrongShapeAreRefusedWithTheFieldNamedAndAnswerNothing) {

@@ -3,9 +3,12 @@ package com.chainshot.engine;
 /**
  * The app's Android side: the 18 methods the game calls by name on {@link ChainshotPlayer#currentActivity}.
  * Ad outcomes go back with {@link ChainshotPlayer#sendMessage} to the object "AdsManager": methods
- * OnInterstitialAdClicked, OnInterstitialAdDismissed, OnInterstitialDidFailToPresentScreen,
- * OnRewardedVideoAdClicked, OnRewardedVideoAdDidRewardUser, OnRewardedVideoAdDismissed and OnAdsDismissed
- * (text {"clicked":bool,"rewarded":bool}). Calls come on the game's thread and must return at once.
+ * OnInterstitialAdShown and OnRewardedVideoAdShown (the ad is on the screen), OnInterstitialAdClicked,
+ * OnInterstitialAdDismissed, OnInterstitialDidFailToPresentScreen, OnRewardedVideoAdClicked,
+ * OnRewardedVideoAdDidRewardUser, OnRewardedVideoAdDismissed and OnAdsDismissed (text
+ * {"clicked":bool,"rewarded":bool}). A full-screen show that has not opened 10 s after it was asked for
+ * counts as failed; one that opened is waited for until its dismissal. Calls come on the game's thread and
+ * must return at once.
  */
 public interface AndroidSide {
     /** The whole ads configuration as JSON; the networks named in it are set up. */
