@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -171,9 +174,12 @@ TEST_F(SolverTest, TableAndExitCodeTellWinnableFromUnwinnable) {
     options_.fineStep = 1;
     std::ostringstream out;
     EXPECT_EQ(app::RunSolver(options_, out), 0);
-    // The straight shot and the two degrees left of it win: 3 of 360 degrees, in 54 plays.
-    // The narrowest window, 3 degrees, is 162 px of the finger's fine travel (54 px a degree).
-    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     54   162  -2..0\n"), std::string::npos)
+    // The straight shot and the two degrees left of it win: 3 of 360 degrees, in 54 plays of the aims. The
+    // narrowest window, 3 degrees, is 162 px of the finger's fine travel (54 px a degree). The route
+    // bounces off the one mirror, with no decoy; the spinner off the route never matters: the best aim wins
+    // at all 8 release moments (8 plays more).
+    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     62   162        1       0     8/8  -2..0\n"),
+              std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("each winning aim counts 1 deg"), std::string::npos) << out.str();
 
@@ -251,6 +257,59 @@ TEST_F(SolverTest, AWinOutOfTheThumbsReachOrUnderTheLeastWindowFailsTheLevel) {
             std::string::npos)
             << out.str();
     }
+}
+
+TEST(LevelReportTest, BestAimBouncesAndDecoysComeFromTheRoutesTheAimLinesShowed) {
+    auto trial = [](float turn, app::Outcome outcome, std::vector<std::string> mirrors, bool endsOnDomino) {
+        app::AimTrial t;
+        t.turn = turn;
+        t.outcome = outcome;
+        t.mirrors = std::move(mirrors);
+        t.endsOnDomino = endsOnDomino;
+        return t;
+    };
+    using app::Outcome;
+    app::LevelReport report;
+    report.fineStep = 1;
+    report.sweep = {
+        trial(-20, Outcome::Lost, {"Mirror (1)"}, true),          // looks open, loses: a decoy
+        trial(-10, Outcome::Lost, {"Mirror (2)"}, false),         // ends on a wall: no lure
+        trial(0, Outcome::Won, {"Mirror"}, true),                 // a lone win
+        trial(10, Outcome::Won, {"Mirror", "Mirror (3)"}, true),  // the widest window: 10..12
+        trial(11, Outcome::Won, {"Mirror", "Mirror (3)"}, true),
+        trial(12, Outcome::Won, {"Mirror", "Mirror (3)"}, true),
+        trial(30, Outcome::Lost, {"Mirror (3)", "Mirror (1)"}, true),  // the used mirror is no decoy
+    };
+    ASSERT_TRUE(report.bestTurn());
+    EXPECT_FLOAT_EQ(*report.bestTurn(), 11);
+    EXPECT_EQ(report.bounces(), 2);
+    EXPECT_EQ(report.decoys(), 1);
+    EXPECT_FLOAT_EQ(report.narrowestWindow(), 1);
+    EXPECT_FALSE(report.moving());
+}
+
+TEST_F(SolverTest, OnlyALevelWithMovingPartsIsPlayedAtSeveralReleaseMoments) {
+    // The level without its spinner: one release moment is the whole story.
+    nlohmann::json scene = ReadLevel();
+    const std::function<void(nlohmann::json&)> stop = [&stop](nlohmann::json& objects) {
+        for (auto& object : objects) {
+            if (object.contains("components")) {
+                auto& components = object["components"];
+                for (size_t i = components.size(); i-- > 0;)
+                    if (components[i]["type"] == "obstacleMovement") components.erase(i);
+            }
+            if (object.contains("children")) stop(object["children"]);
+        }
+    };
+    stop(scene["objects"]);
+    UseVariant(scene);
+    options_.aims = 8;
+    options_.fineStep = 1;
+    std::ostringstream out;
+    EXPECT_EQ(app::RunSolver(options_, out), 0);
+    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     54   162        1       0       -  -2..0\n"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(SolverTest, AWorkerThatStopsWithoutItsReportLeavesItsLevelNotPlayed) {
