@@ -28,12 +28,18 @@ TEST(FingerPathTest, TurnsTheBallByTheAimAndStaysOnTheScreenWithinReach) {
         bool onScreen;
     };
     const Case cases[] = {
-        {0, {540, 474}, true},     {1.5f, {540, 474}, true}, {-84.5f, {540, 474}, true},
-        {110, {540, 474}, true},   {-114, {540, 474}, true}, {118, {540, 474}, false},
-        {-180, {540, 474}, false}, {85, {900, 474}, false},  // too near the edge for a turn towards it
-        {-85, {900, 474}, true},   {5, {100, 474}, true},  // easing back past the aim would leave the screen:
-                                                           // short of it, then on
-        {20, {540, 200}, true},                            // too low to slide down: up instead
+        {0, {540, 474}, true},
+        {1.5f, {540, 474}, true},
+        {-84.5f, {540, 474}, true},
+        {110, {540, 474}, true},
+        {-114, {540, 474}, true},
+        {118, {540, 474}, false},
+        {-180, {540, 474}, false},
+        {85, {900, 474}, false},  // too near the edge for a turn towards it
+        {-85, {900, 474}, true},
+        {5, {100, 474}, true},   // easing back past the aim would leave the screen:
+                                 // short of it, then on
+        {20, {540, 200}, true},  // too low to slide down: up instead
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.turn << " degrees from " << c.ball.x << ", " << c.ball.y);

@@ -80,20 +80,23 @@ TEST_F(BackKeyTest, BackPressesTheWayBackOfTheTopmostScreenOrLeavesFromTheMainOn
              for (CanvasParts* s : {&main(), &play(), &popup()}) Shown(*s);
              Frames(6);
          },
-         {"Popup"}, false},
+         {"Popup"},
+         false},
         {"the screen under a closed popup goes back",
          [this] {
              Shown(main());
              Shown(play());
              Frames(6);
          },
-         {"Play"}, false},
+         {"Play"},
+         false},
         {"the main screen alone leaves the game",
          [this] {
              Shown(main());
              Frames(6);
          },
-         {}, true},
+         {},
+         true},
         {"a popup still opening takes no Back, nor does the screen under it",
          [this] {
              Shown(main());
@@ -102,7 +105,8 @@ TEST_F(BackKeyTest, BackPressesTheWayBackOfTheTopmostScreenOrLeavesFromTheMainOn
              Shown(popup());
              Frames(1);
          },
-         {}, false},
+         {},
+         false},
         {"a screen still closing takes no Back",
          [this] {
              Shown(main());
@@ -111,13 +115,15 @@ TEST_F(BackKeyTest, BackPressesTheWayBackOfTheTopmostScreenOrLeavesFromTheMainOn
              play().canvas->Close();
              Frames(1);
          },
-         {}, false},
+         {},
+         false},
         {"the main screen still opening does not leave",
          [this] {
              Shown(main());
              Frames(1);
          },
-         {}, false},
+         {},
+         false},
         {"a showing way back that is switched off holds Back",
          [this] {
              Shown(main());
@@ -126,7 +132,8 @@ TEST_F(BackKeyTest, BackPressesTheWayBackOfTheTopmostScreenOrLeavesFromTheMainOn
              Frames(6);
              buttons[2]->interactable = false;
          },
-         {}, false},
+         {},
+         false},
         {"nothing showing: nothing happens", [] {}, {}, false},
         {"without a screen to leave from, the main screen stays",
          [this] {
@@ -134,7 +141,8 @@ TEST_F(BackKeyTest, BackPressesTheWayBackOfTheTopmostScreenOrLeavesFromTheMainOn
              Shown(main());
              Frames(6);
          },
-         {}, false},
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
