@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -52,6 +53,25 @@ bool IsTransient(int code) {
         default:
             return false;
     }
+}
+
+// The disk (or the user's quota) has no room: a write failed, or the shared-memory index could not grow.
+bool IsDiskFull(sqlite3* db, int code) {
+    if ((code & 0xff) == SQLITE_FULL) return true;
+    if ((code & 0xff) != SQLITE_IOERR || !db) return false;
+    const int error = sqlite3_system_errno(db);
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// A write-ahead log or rollback journal beside the file that holds anything: the file alone is not the store.
+bool HasLogContent(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const fs::path log = fs::path(file.string() + suffix);
+        if (fs::exists(log, ec) && fs::file_size(log, ec) != 0) return true;
+        if (ec) return true;
+    }
+    return false;
 }
 
 std::optional<StoredKind> ParseKind(std::string_view text) {
@@ -145,6 +165,8 @@ struct StoredSettings::OpenFailure {
     std::string reason;
     // The file is damaged, unwritable or not ours, rather than busy or short of resources.
     bool fileAtFault = false;
+    // The disk has no room for the write that failed.
+    bool diskFull = false;
 };
 
 void StoredSettings::DatabaseCloser::operator()(sqlite3* db) const {
@@ -182,6 +204,15 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         }
         failure = settings->OpenForWriting();
         if (!failure) return settings;
+        if (failure->diskFull) {
+            // Every value is read: the game runs on them, and the first flush that finds room opens the
+            // file for writing and stores the changes.
+            settings->writerPending_ = true;
+            Log::Error("StoredSettings: no room on the disk for " + Quoted(file) + " (" + failure->reason +
+                       "); its " + std::to_string(settings->values_.size()) +
+                       " keys are used and changes are kept in memory until a flush finds room");
+            return settings;
+        }
         if (!failure->fileAtFault) {
             Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
             return nullptr;
@@ -292,7 +323,7 @@ void StoredSettings::Close() {
 std::optional<StoredSettings::OpenFailure> StoredSettings::Fail(int code, std::string_view what,
                                                                 std::string detail) {
     OpenFailure failure{std::string(what) + ": " + (detail.empty() ? SqliteError(db_.get(), code) : detail),
-                        !IsTransient(code)};
+                        !IsTransient(code), IsDiskFull(db_.get(), code)};
     db_.reset();
     return failure;
 }
@@ -310,8 +341,11 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
     enum class Attempt { ReadOnly, Immutable, Recover };
     for (const Attempt attempt : {Attempt::ReadOnly, Attempt::Immutable, Attempt::Recover}) {
         if (attempt == Attempt::Immutable) {
-            // A log-mode file in a folder we cannot write is read as a file that nothing else changes.
-            if ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_)) continue;
+            // A log-mode file in a folder we cannot write is read as a file that nothing else changes, and
+            // so is one on a full disk, where its shared-memory index cannot be made: with no log beside
+            // it, the file alone holds every committed value.
+            const bool fullDisk = IsDiskFull(db_.get(), code) && !HasLogContent(file_);
+            if (!fullDisk && ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_))) continue;
         } else if (attempt == Attempt::Recover) {
             // A journal left by a killed writer must be rolled back (or a log recovered) before reading.
             if ((code != SQLITE_READONLY_ROLLBACK && code != SQLITE_READONLY_RECOVERY) ||
@@ -443,8 +477,6 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::OpenForWriting() {
             eraseAll_.reset();
         return Fail(code, "write test", error);
     }
-    dirtyKeys_.clear();
-    clearAll_ = false;
     return std::nullopt;
 }
 
@@ -575,6 +607,14 @@ bool StoredSettings::Flush() {
                        " is read-only; the changes are kept in memory only");
         readOnlyReported_ = true;
         return false;
+    }
+    if (writerPending_) {
+        if (auto failure = OpenForWriting()) {
+            Log::Error("StoredSettings: flush of " + Quoted(file_) + " failed at open: " + failure->reason +
+                       "; the changes stay pending");
+            return false;
+        }
+        writerPending_ = false;
     }
 
     if (auto error = RunStatement(begin_.get())) return FailFlush("begin", *error);

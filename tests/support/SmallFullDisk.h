@@ -1,0 +1,37 @@
+// A small real file system for tests of a full disk: a tmpfs of a few pages mounted in a fresh temporary
+// folder (only root may mount; otherwise it stays unmounted and the test skips), filled up and freed again.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/TemporaryFolder.h"
+
+namespace testsupport {
+
+class SmallFullDisk {
+public:
+    explicit SmallFullDisk(size_t bytes = 1 << 20);
+    // Unmounts, dropping everything on it.
+    ~SmallFullDisk();
+    SmallFullDisk(const SmallFullDisk&) = delete;
+    SmallFullDisk& operator=(const SmallFullDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Why there is no file system to test on, for the skip message.
+    const std::string& whyNot() const { return whyNot_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+    // Takes every free byte with a filler file; false when the disk still took a write afterwards.
+    bool Fill();
+    // Gives the filler's room back.
+    void Free();
+
+private:
+    engine::TemporaryFolder folder_{"chainshot-full-disk"};
+    bool mounted_ = false;
+    std::string whyNot_;
+};
+
+}  // namespace testsupport
