@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -37,7 +38,12 @@ std::string Quoted(const fs::path& path) {
 
 std::string SqliteError(sqlite3* db, int code) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text + " (code " + std::to_string(code) + ")";
+    text += " (code " + std::to_string(code);
+    // The system's own word on a failed file operation ("No space left on device").
+    const int primary = code & 0xff;
+    if (db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0)
+        text += ": " + std::string(std::strerror(sqlite3_system_errno(db)));
+    return text + ")";
 }
 
 // Errors that say nothing about the file itself: waiting, memory, a full disk, a failing device.

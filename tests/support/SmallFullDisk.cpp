@@ -51,7 +51,8 @@ bool SmallFullDisk::Fill() {
     const int fd = open((path() / kFiller).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) return false;
     bool full = true;
-    for (const size_t size : {size_t{65536}, size_t{4096}, size_t{1}}) full = full && WriteUntilFull(fd, size);
+    for (const size_t size : {size_t{65536}, size_t{4096}, size_t{1}})
+        full = full && WriteUntilFull(fd, size);
     close(fd);
     // A new file of its own that takes even one byte means room is left.
     const int probe = open((path() / "probe").c_str(), O_WRONLY | O_CREAT, 0644);

@@ -29,10 +29,14 @@ enum class Filled {
 
 inline const char* Describe(Filled filled) {
     switch (filled) {
-        case Filled::BeforeOpen: return "BeforeOpen";
-        case Filled::AfterKilledWriter: return "AfterKilledWriter";
-        case Filled::WhileOpen: return "WhileOpen";
-        case Filled::BeforeFirstStart: return "BeforeFirstStart";
+        case Filled::BeforeOpen:
+            return "BeforeOpen";
+        case Filled::AfterKilledWriter:
+            return "AfterKilledWriter";
+        case Filled::WhileOpen:
+            return "WhileOpen";
+        case Filled::BeforeFirstStart:
+            return "BeforeFirstStart";
     }
     return "";
 }
