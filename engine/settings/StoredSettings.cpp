@@ -1,6 +1,7 @@
 #include "engine/settings/StoredSettings.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -61,12 +62,23 @@ bool IsTransient(int code) {
     }
 }
 
-// The disk (or the user's quota) has no room: a write failed, or the shared-memory index could not grow.
-bool IsDiskFull(sqlite3* db, int code) {
-    if ((code & 0xff) == SQLITE_FULL) return true;
-    if ((code & 0xff) != SQLITE_IOERR || !db) return false;
-    const int error = sqlite3_system_errno(db);
-    return error == ENOSPC || error == EDQUOT;
+// The file system of `file` has no free block, or no free entry for a new file, left for us.
+bool NoRoomBeside(const fs::path& file) {
+    struct statvfs room {};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (statvfs(folder.c_str(), &room) != 0) return false;
+    // Some file systems count no file entries at all (none in total): they never run out of them.
+    return room.f_bavail == 0 || (room.f_files != 0 && room.f_favail == 0);
+}
+
+// A failure for want of room on the disk (or in the user's quota): a write, the growth of the shared-memory
+// index, or a log or index file that could not be made.
+bool IsDiskFull(sqlite3* db, int code, const fs::path& file) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL) return true;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return false;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error == ENOSPC || error == EDQUOT || NoRoomBeside(file);
 }
 
 // A write-ahead log or rollback journal beside the file that holds anything: the file alone is not the store.
@@ -328,8 +340,10 @@ void StoredSettings::Close() {
 
 std::optional<StoredSettings::OpenFailure> StoredSettings::Fail(int code, std::string_view what,
                                                                 std::string detail) {
+    // Want of room says nothing about the file itself.
+    const bool diskFull = IsDiskFull(db_.get(), code, file_);
     OpenFailure failure{std::string(what) + ": " + (detail.empty() ? SqliteError(db_.get(), code) : detail),
-                        !IsTransient(code), IsDiskFull(db_.get(), code)};
+                        !IsTransient(code) && !diskFull, diskFull};
     db_.reset();
     return failure;
 }
@@ -350,7 +364,7 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
             // A log-mode file in a folder we cannot write is read as a file that nothing else changes, and
             // so is one on a full disk, where its shared-memory index cannot be made: with no log beside
             // it, the file alone holds every committed value.
-            const bool fullDisk = IsDiskFull(db_.get(), code) && !HasLogContent(file_);
+            const bool fullDisk = IsDiskFull(db_.get(), code, file_) && !HasLogContent(file_);
             if (!fullDisk && ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_))) continue;
         } else if (attempt == Attempt::Recover) {
             // A journal left by a killed writer must be rolled back (or a log recovered) before reading.

@@ -26,7 +26,7 @@ bool WriteUntilFull(int fd, size_t size) {
 
 }  // namespace
 
-SmallFullDisk::SmallFullDisk(size_t bytes) {
+SmallFullDisk::SmallFullDisk(size_t bytes, size_t files) {
     if (geteuid() != 0) {
         whyNot_ = "mounting a small file system needs root";
         return;
@@ -35,7 +35,8 @@ SmallFullDisk::SmallFullDisk(size_t bytes) {
         whyNot_ = "no temporary folder";
         return;
     }
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    const std::string options =
+        "size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(files) + ",mode=0777";
     if (mount("tmpfs", path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
         whyNot_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
         return;
@@ -64,9 +65,21 @@ bool SmallFullDisk::Fill() {
     return full;
 }
 
+bool SmallFullDisk::FillFileEntries() {
+    for (;;) {
+        const std::filesystem::path empty = path() / ("empty-" + std::to_string(emptyFiles_));
+        const int fd = open(empty.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return errno == ENOSPC;
+        close(fd);
+        ++emptyFiles_;
+    }
+}
+
 void SmallFullDisk::Free() {
     std::error_code ignored;
     std::filesystem::remove(path() / kFiller, ignored);
+    for (; emptyFiles_ > 0; --emptyFiles_)
+        std::filesystem::remove(path() / ("empty-" + std::to_string(emptyFiles_ - 1)), ignored);
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
-// A small real file system for tests of a full disk: a tmpfs of a few pages mounted in a fresh temporary
-// folder (only root may mount; otherwise it stays unmounted and the test skips), filled up and freed again.
+// A small real file system for tests of a full disk: a tmpfs of a few pages and file entries mounted in a
+// fresh temporary folder (only root may mount; otherwise it stays unmounted and the test skips), filled up
+// and freed again.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace testsupport {
 
 class SmallFullDisk {
 public:
-    explicit SmallFullDisk(size_t bytes = 1 << 20);
+    explicit SmallFullDisk(size_t bytes = 1 << 20, size_t files = 128);
     // Unmounts, dropping everything on it.
     ~SmallFullDisk();
     SmallFullDisk(const SmallFullDisk&) = delete;
@@ -25,12 +26,15 @@ public:
 
     // Takes every free byte with a filler file; false when the disk still took a write afterwards.
     bool Fill();
-    // Gives the filler's room back.
+    // Takes every free file entry too, with empty files, so that not even an empty file can be made.
+    bool FillFileEntries();
+    // Gives the room of the filler and of the empty files back.
     void Free();
 
 private:
     engine::TemporaryFolder folder_{"chainshot-full-disk"};
     bool mounted_ = false;
+    int emptyFiles_ = 0;
     std::string whyNot_;
 };
 

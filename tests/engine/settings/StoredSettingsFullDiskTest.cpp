@@ -22,6 +22,7 @@ using engine::StoredValue;
 // How the disk came to be full.
 enum class Filled {
     BeforeOpen,         // the store was closed cleanly, then the disk filled
+    NoNewFile,          // as BeforeOpen, and not even an empty file can be made
     AfterKilledWriter,  // the game was killed after a flush, leaving its write-ahead log
     WhileOpen,          // the disk filled while the game ran
     BeforeFirstStart,   // there is no store yet
@@ -31,6 +32,8 @@ inline const char* Describe(Filled filled) {
     switch (filled) {
         case Filled::BeforeOpen:
             return "BeforeOpen";
+        case Filled::NoNewFile:
+            return "NoNewFile";
         case Filled::AfterKilledWriter:
             return "AfterKilledWriter";
         case Filled::WhileOpen:
@@ -106,6 +109,9 @@ TEST_P(StoredSettingsFullDiskTest, EveryKeyIsReadAndChangesAreStoredOnceThereIsR
     if (filled != Filled::WhileOpen) {
         ASSERT_TRUE(disk.Fill());
     }
+    if (filled == Filled::NoNewFile) {
+        ASSERT_TRUE(disk.FillFileEntries());
+    }
     std::unique_ptr<StoredSettings> settings;
     {
         LogCapture log;
@@ -155,6 +161,6 @@ TEST_P(StoredSettingsFullDiskTest, EveryKeyIsReadAndChangesAreStoredOnceThereIsR
 }
 
 INSTANTIATE_TEST_SUITE_P(Filled, StoredSettingsFullDiskTest,
-                         ::testing::Values(Filled::BeforeOpen, Filled::AfterKilledWriter, Filled::WhileOpen,
-                                           Filled::BeforeFirstStart),
+                         ::testing::Values(Filled::BeforeOpen, Filled::NoNewFile, Filled::AfterKilledWriter,
+                                           Filled::WhileOpen, Filled::BeforeFirstStart),
                          [](const auto& info) { return std::string(Describe(info.param)); });
