@@ -120,7 +120,8 @@ TEST_P(StoredSettingsFullDiskTest, EveryKeyIsReadAndChangesAreStoredOnceThereIsR
         for (const auto& line : log.lines()) EXPECT_NE(line.text.find(file.string()), std::string::npos);
     }
     EXPECT_FALSE(settings->readOnly());
-    EXPECT_EQ(settings->Snapshot(), before) << FirstDifference(settings->Snapshot(), before);
+    // Compared whole, shown by the first difference: the long texts would fill pages.
+    EXPECT_TRUE(settings->Snapshot() == before) << FirstDifference(settings->Snapshot(), before);
     if (filled == Filled::WhileOpen) {
         ASSERT_TRUE(disk.Fill());
     }
@@ -140,7 +141,7 @@ TEST_P(StoredSettingsFullDiskTest, EveryKeyIsReadAndChangesAreStoredOnceThereIsR
         EXPECT_EQ(log.ErrorCount(), 1) << "each failed write is logged once";
         EXPECT_TRUE(log.Contains(file.string(), LogLevel::Error));
         EXPECT_TRUE(settings->dirty());
-        EXPECT_EQ(settings->Snapshot(), after);
+        EXPECT_TRUE(settings->Snapshot() == after) << FirstDifference(settings->Snapshot(), after);
     }
 
     disk.Free();
@@ -156,7 +157,7 @@ TEST_P(StoredSettingsFullDiskTest, EveryKeyIsReadAndChangesAreStoredOnceThereIsR
     auto reopened = StoredSettings::Open(file);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(log.ErrorCount(), 0) << (log.lines().empty() ? "" : log.lines().front().text);
-    EXPECT_EQ(reopened->Snapshot(), after) << FirstDifference(reopened->Snapshot(), after);
+    EXPECT_TRUE(reopened->Snapshot() == after) << FirstDifference(reopened->Snapshot(), after);
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
 }
 
