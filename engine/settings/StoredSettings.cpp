@@ -1,11 +1,14 @@
 #include "engine/settings/StoredSettings.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -36,7 +39,12 @@ std::string Quoted(const fs::path& path) {
 
 std::string SqliteError(sqlite3* db, int code) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text + " (code " + std::to_string(code) + ")";
+    text += " (code " + std::to_string(code);
+    // The system's own word on a failed file operation ("No space left on device").
+    const int primary = code & 0xff;
+    if (db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0)
+        text += ": " + std::string(std::strerror(sqlite3_system_errno(db)));
+    return text + ")";
 }
 
 // Errors that say nothing about the file itself: waiting, memory, a full disk, a failing device.
@@ -52,6 +60,36 @@ bool IsTransient(int code) {
         default:
             return false;
     }
+}
+
+// The file system of `file` has no free block, or no free entry for a new file, left for us.
+bool NoRoomBeside(const fs::path& file) {
+    struct statvfs room {};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (statvfs(folder.c_str(), &room) != 0) return false;
+    // Some file systems count no file entries at all (none in total): they never run out of them.
+    return room.f_bavail == 0 || (room.f_files != 0 && room.f_favail == 0);
+}
+
+// A failure for want of room on the disk (or in the user's quota): a write, the growth of the shared-memory
+// index, or a log or index file that could not be made.
+bool IsDiskFull(sqlite3* db, int code, const fs::path& file) {
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL) return true;
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return false;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error == ENOSPC || error == EDQUOT || NoRoomBeside(file);
+}
+
+// A write-ahead log or rollback journal beside the file that holds anything: the file alone is not the store.
+bool HasLogContent(const fs::path& file) {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-journal"}) {
+        const fs::path log = fs::path(file.string() + suffix);
+        if (fs::exists(log, ec) && fs::file_size(log, ec) != 0) return true;
+        if (ec) return true;
+    }
+    return false;
 }
 
 std::optional<StoredKind> ParseKind(std::string_view text) {
@@ -145,6 +183,8 @@ struct StoredSettings::OpenFailure {
     std::string reason;
     // The file is damaged, unwritable or not ours, rather than busy or short of resources.
     bool fileAtFault = false;
+    // The disk has no room for the write that failed.
+    bool diskFull = false;
 };
 
 void StoredSettings::DatabaseCloser::operator()(sqlite3* db) const {
@@ -182,6 +222,15 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         }
         failure = settings->OpenForWriting();
         if (!failure) return settings;
+        if (failure->diskFull) {
+            // Every value is read: the game runs on them, and the first flush that finds room opens the
+            // file for writing and stores the changes.
+            settings->writerPending_ = true;
+            Log::Error("StoredSettings: no room on the disk for " + Quoted(file) + " (" + failure->reason +
+                       "); its " + std::to_string(settings->values_.size()) +
+                       " keys are used and changes are kept in memory until a flush finds room");
+            return settings;
+        }
         if (!failure->fileAtFault) {
             Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
             return nullptr;
@@ -291,8 +340,10 @@ void StoredSettings::Close() {
 
 std::optional<StoredSettings::OpenFailure> StoredSettings::Fail(int code, std::string_view what,
                                                                 std::string detail) {
+    // Want of room says nothing about the file itself.
+    const bool diskFull = IsDiskFull(db_.get(), code, file_);
     OpenFailure failure{std::string(what) + ": " + (detail.empty() ? SqliteError(db_.get(), code) : detail),
-                        !IsTransient(code)};
+                        !IsTransient(code) && !diskFull, diskFull};
     db_.reset();
     return failure;
 }
@@ -310,8 +361,11 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
     enum class Attempt { ReadOnly, Immutable, Recover };
     for (const Attempt attempt : {Attempt::ReadOnly, Attempt::Immutable, Attempt::Recover}) {
         if (attempt == Attempt::Immutable) {
-            // A log-mode file in a folder we cannot write is read as a file that nothing else changes.
-            if ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_)) continue;
+            // A log-mode file in a folder we cannot write is read as a file that nothing else changes, and
+            // so is one on a full disk, where its shared-memory index cannot be made: with no log beside
+            // it, the file alone holds every committed value.
+            const bool fullDisk = IsDiskFull(db_.get(), code, file_) && !HasLogContent(file_);
+            if (!fullDisk && ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_))) continue;
         } else if (attempt == Attempt::Recover) {
             // A journal left by a killed writer must be rolled back (or a log recovered) before reading.
             if ((code != SQLITE_READONLY_ROLLBACK && code != SQLITE_READONLY_RECOVERY) ||
@@ -443,8 +497,6 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::OpenForWriting() {
             eraseAll_.reset();
         return Fail(code, "write test", error);
     }
-    dirtyKeys_.clear();
-    clearAll_ = false;
     return std::nullopt;
 }
 
@@ -575,6 +627,14 @@ bool StoredSettings::Flush() {
                        " is read-only; the changes are kept in memory only");
         readOnlyReported_ = true;
         return false;
+    }
+    if (writerPending_) {
+        if (auto failure = OpenForWriting()) {
+            Log::Error("StoredSettings: flush of " + Quoted(file_) + " failed at open: " + failure->reason +
+                       "; the changes stay pending");
+            return false;
+        }
+        writerPending_ = false;
     }
 
     if (auto error = RunStatement(begin_.get())) return FailFlush("begin", *error);

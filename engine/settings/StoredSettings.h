@@ -33,8 +33,10 @@ public:
     // Opens or creates the file (and its parent folders), checks it whole and loads every value. A file
     // the system will not let us write is used read-only. A damaged file, one that is not ours, or one that
     // opens but cannot take a write has every readable key carried into a new store first, and is then
-    // moved aside to "<file>.corrupt"; one log line says what was kept. Null, with an error logged, only
-    // when no store can be opened at that path at all (or it is locked by another process).
+    // moved aside to "<file>.corrupt"; one log line says what was kept. A whole file on a disk with no room
+    // left is read and used; it is opened for writing at the first flush that finds room. Null, with an
+    // error logged, only when no store can be opened at that path at all (or it is locked by another
+    // process).
     static std::unique_ptr<StoredSettings> Open(const std::filesystem::path& file);
 
     // Made by Open only.
@@ -91,7 +93,8 @@ private:
     // Reads the file through a read-only connection: the whole integrity check, the table's shape, every
     // row it can read. On failure says why and whether the file itself is at fault (the rows read stay).
     std::optional<OpenFailure> Inspect();
-    // Opens the file for writing, sets it up and proves that it takes a write; keeps the loaded values.
+    // Opens the file for writing, sets it up and proves that it takes a write; keeps the loaded values and
+    // the pending changes.
     std::optional<OpenFailure> OpenForWriting();
     // Writes the loaded values into a new store beside the file, keeps the file as "<file>.corrupt" and
     // puts the new store in its place. False only when the new store cannot then be opened.
@@ -118,6 +121,8 @@ private:
     bool clearAll_ = false;
     bool readOnly_ = false;
     bool readOnlyReported_ = false;
+    // The disk was full at open: the file is read but not yet open for writing.
+    bool writerPending_ = false;
     WriteObserver observer_;
 };
 
