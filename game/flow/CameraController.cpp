@@ -1,5 +1,6 @@
 #include "game/flow/CameraController.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -299,8 +300,9 @@ void CameraController::ShowList() {
             if (LevelController* level = icon.GetComponent<LevelController>())
                 level->Setup(this, i, progress);
         }
-        if (const std::string stars = LevelStars::Listing(static_cast<int>(levelTemplates.size()));
-            !stars.empty())
+        // The open levels, 0 .. progress, show their stars.
+        const int open = std::min(static_cast<int>(levelTemplates.size()), progress + 1);
+        if (const std::string stars = LevelStars::Listing(open); !stars.empty())
             engine::Log::Info("CameraController: the level list shows the stars of " + stars);
         // The list opens on the page of the level reached.
         if (LevelListPages* pages =
