@@ -83,8 +83,9 @@ public:
                     float delay);
 
     // ---- outcome and progress ----
-    // The win is stored and flushed at once; the win screen follows after its delay.
+    // The win and its stars are stored and flushed at once; the win screen follows after its delay.
     void OnGameWin();
+    // A loss counts a try at the level (stored and flushed); the lose screen follows after its delay.
     void OnGameLose();
     // The next level becomes current; "level" grows when passed.
     void ProgressForward();
