@@ -14,6 +14,7 @@ void RegisterGameStarter();        // game/flow/GameStarter.cpp
 void RegisterLevelController();    // game/flow/LevelController.cpp
 void RegisterLevelListPages();     // game/flow/LevelListPages.cpp
 void RegisterLevelText();          // game/flow/LevelText.cpp
+void RegisterStarRow();            // game/flow/StarRow.cpp
 void RegisterStartScene();         // game/flow/StartScene.cpp
 void RegisterAdsManager();         // game/outcome/AdsManager.cpp
 void RegisterDetector();           // game/outcome/Detector.cpp
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     RegisterLevelController();
     RegisterLevelListPages();
     RegisterLevelText();
+    RegisterStarRow();
     RegisterStartScene();
     RegisterAdsManager();
     RegisterDetector();

@@ -1,5 +1,6 @@
 #include "game/flow/CameraController.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -20,10 +21,13 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/WorldTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/ball/PlayerControl.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelListPages.h"
+#include "game/flow/LevelStars.h"
 #include "game/flow/MirrorLine.h"
 #include "game/flow/Progress.h"
+#include "game/flow/StarRow.h"
 #include "game/outcome/Detector.h"
 #include "game/outcome/GameUI.h"
 #include "kit/audio/AudioPlayer.h"
@@ -84,6 +88,7 @@ void RegisterCameraController() {
         .Field("pauseScreen", &CameraController::pauseScreen)
         .Field("settingsScreen", &CameraController::settingsScreen)
         .Field("noVideoNotice", &CameraController::noVideoNotice)
+        .Field("winStars", &CameraController::winStars)
         .Field("playDelay", &CameraController::playDelay)
         .Field("showHomeScreenFlag", &CameraController::showHomeScreenFlag)
         .Field("currentLevel", &CameraController::currentLevel)
@@ -221,9 +226,11 @@ void CameraController::OnGameWin() {
     decided_ = true;
     playing_ = false;
     // Stored before anything is shown, so an app closed during the win screen's delay keeps the win.
+    const int stars = LevelStars::RecordWin(currentLevel);
     ProgressForward();
     if (inGameScreen) inGameScreen->SetActive(false);
     FadeScreen(winScreen.get(), 0, 1, nullptr, kResultScreenDelay);
+    if (winStars) winStars->Show(stars);
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFX(winClip, 1.0f, true);
     for (const auto& particles : winningParticles)
         if (particles) particles->Play();
@@ -231,6 +238,7 @@ void CameraController::OnGameWin() {
 }
 
 void CameraController::OnGameLose() {
+    if (!decided_) LevelStars::CountTry(currentLevel);
     decided_ = true;
     playing_ = false;
     if (inGameScreen) inGameScreen->SetActive(false);
@@ -292,6 +300,10 @@ void CameraController::ShowList() {
             if (LevelController* level = icon.GetComponent<LevelController>())
                 level->Setup(this, i, progress);
         }
+        // The open levels, 0 .. progress, show their stars.
+        const int open = std::min(static_cast<int>(levelTemplates.size()), progress + 1);
+        if (const std::string stars = LevelStars::Listing(open); !stars.empty())
+            engine::Log::Info("CameraController: the level list shows the stars of " + stars);
         // The list opens on the page of the level reached.
         if (LevelListPages* pages =
                 listScreen ? listScreen->gameObject().GetComponent<LevelListPages>() : nullptr)
@@ -398,6 +410,7 @@ void CameraController::CompleteLevel() {
 
 void CameraController::RestartLevel() {
     ForwardClick();
+    CountGivenUpShot();
     FadeScreen(
         OpenResultScreen(), 1, 0, [this] { ExitLevel(); }, 0);
 }
@@ -429,6 +442,11 @@ void CameraController::SkipLevel() {
     *showing = false;
 }
 
+void CameraController::CountGivenUpShot() const {
+    const PlayerControl* ball = PlayerControl::instance.get();
+    if (paused_ && !decided_ && !leaving_ && ball && ball->moveinPath) LevelStars::CountTry(currentLevel);
+}
+
 void CameraController::TellNoVideo() {
     // Retry and Home stay as they are; the player learns why nothing plays.
     engine::Log::Info("CameraController: no rewarded video can be shown; the player is told");
@@ -437,6 +455,7 @@ void CameraController::TellNoVideo() {
 
 void CameraController::BackToHome() {
     BackClick();
+    CountGivenUpShot();
     if (AdsManager::IsInstanceExists()) AdsManager::instance()->HideBannerAd();
     FadeScreen(
         OpenResultScreen(), 1, 0,

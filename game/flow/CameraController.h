@@ -23,6 +23,7 @@ class TweenAnimation;
 }  // namespace engine
 class Detector;
 class LevelController;
+class StarRow;
 
 class CameraController : public engine::Component {
 public:
@@ -57,6 +58,7 @@ public:
     engine::Ref<engine::CanvasGroup> pauseScreen;    // the pause popup: resume, restart, home
     engine::Ref<engine::GameObject> settingsScreen;  // the settings popup of the home screen
     engine::Ref<engine::GameObject> noVideoNotice;   // on the lose screen: no rewarded video now
+    engine::Ref<StarRow> winStars;                   // on the win screen: the stars this win earned
     float playDelay = 2.0f;      // game seconds from the camera move's start until the ball takes input
     int showHomeScreenFlag = 0;  // "FIRST_ENTRY" as it was when the scene started
     int currentLevel = 0;        // may lie beyond the last template
@@ -81,8 +83,9 @@ public:
                     float delay);
 
     // ---- outcome and progress ----
-    // The win is stored and flushed at once; the win screen follows after its delay.
+    // The win and its stars are stored and flushed at once; the win screen follows after its delay.
     void OnGameWin();
+    // A loss counts a try at the level (stored and flushed); the lose screen follows after its delay.
     void OnGameLose();
     // The next level becomes current; "level" grows when passed.
     void ProgressForward();
@@ -128,6 +131,8 @@ private:
     // Game time runs again after a pause.
     void EndPause();
     void PlaceEffect(const std::vector<engine::Ref<engine::GameObject>>& templates);
+    // Retry or Home from the pause popup with the ball already away: that shot counts as a try.
+    void CountGivenUpShot() const;
     // Shows the lose screen's notice that no rewarded video is available now.
     void TellNoVideo();
     void StartPlay();

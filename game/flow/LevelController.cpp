@@ -10,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CameraController.h"
+#include "game/flow/LevelStars.h"
+#include "game/flow/StarRow.h"
 #include "kit/audio/AudioPlayer.h"
 
 // Registers "LevelController" (name, fields, methods); called by RegisterGameTypes().
@@ -22,6 +24,7 @@ void RegisterLevelController() {
         .Field("index", &LevelController::index)
         .Field("finishedMark", &LevelController::finishedMark)
         .Field("reachedMark", &LevelController::reachedMark)
+        .Field("stars", &LevelController::stars)
         .Method("OnClick", &LevelController::OnClick)
         .Method("OnLockedClick", &LevelController::OnLockedClick);
 }
@@ -38,7 +41,9 @@ void LevelController::Setup(CameraController* controller, int levelIndexFromZero
     // The first level is always open.
     const bool locked = index > 0 && index > progress;
     locked_ = locked;
-    if (finishedMark) finishedMark->SetActive(index < progress);
+    const int best = locked ? 0 : LevelStars::Best(index);
+    if (finishedMark) finishedMark->SetActive(!locked && (index < progress || best > 0));
+    if (stars) stars->Show(best);
     if (reachedMark) reachedMark->SetActive(index == progress);
     if (button) button->interactable = !locked;
     if (lockIcon) lockIcon->SetActive(locked);

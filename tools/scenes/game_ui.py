@@ -28,6 +28,9 @@ PANEL_SPRITE = {"asset": "pictures/ui/panel.png", "border": [24, 24, 24, 24]}
 # A slider's track and fill: the panel picture, sliced with rounder ends.
 ROUNDED_TRACK = {"sprite": PANEL_SPRITE, "type": "Sliced", "pixelsPerUnitMultiplier": 1.4}
 
+# Seconds from a level's outcome until its result screen begins to fade in (as CameraController waits).
+RESULT_SCREEN_DELAY = 2.0
+
 MUSIC_MAX = 0.0  # the default levels, in mixer decibels: full
 # The volume sliders run from silent to full along the settings panel's loudness curve.
 VOLUME_SILENT, VOLUME_FULL = 0.0, 1.0
@@ -161,12 +164,29 @@ def list_screen():
     return listing
 
 
+# An unearned star: the star's shape, sunk into the card or the tile it sits on.
+EMPTY_STAR_ON_CARD = (0.22, 0.25, 0.44, 1)
+EMPTY_STAR_ON_TILE = (0.10, 0.22, 0.52, 0.75)
+STAR_NAMES = ("Star Left", "Star Middle", "Star Right")
+
+
+def star_row(path, empty, **fields):
+    """The StarRow over the three stars of the object at `path`: gold for the stars earned."""
+    return comp("StarRow", stars=[ref(path + "/" + name, "Image") for name in STAR_NAMES],
+                filledColor=list(GOLD), emptyColor=list(empty), **fields)
+
+
 def stars():
-    return obj("Stars", rect((0, 230), (420, 130)), children=[
-        image("Star Left", rect((-130, -14), (100, 100)), GOLD, picture("star")),
-        image("Star Middle", rect((0, 10), (130, 130)), GOLD, picture("star")),
-        image("Star Right", rect((130, -14), (100, 100)), GOLD, picture("star")),
-    ])
+    """The stars this win earned; CameraController shows them, and they pop in once the card is up."""
+    path = CANVAS + "/Win Screen/Card/Stars"
+    return obj("Stars", rect((0, 230), (420, 130)),
+               star_row(path, EMPTY_STAR_ON_CARD, popSeconds=0.35, popDelay=RESULT_SCREEN_DELAY + 0.3,
+                        popInterval=0.18, missingNote=ref(CANVAS + "/Win Screen/Card/Stars Rule")),
+               children=[
+                   image("Star Left", rect((-130, -14), (100, 100)), GOLD, picture("star")),
+                   image("Star Middle", rect((0, 10), (130, 130)), GOLD, picture("star")),
+                   image("Star Right", rect((130, -14), (100, 100)), GOLD, picture("star")),
+               ])
 
 
 def win_screen():
@@ -176,12 +196,15 @@ def win_screen():
         dim(),
         card("Card", rect((0, 0), (600, 640)),
              stars(),
-             text("Title", rect((0, 100), (560, 100)), "level_complete", "Level complete!", 64),
-             rounded_button(base + "/Next Button", rect((0, -50), (440, 120)), GREEN,
+             text("Title", rect((0, 110), (560, 100)), "level_complete", "Level complete!", 64),
+             # Shown by the stars while one of them is empty: how to earn all three.
+             label("Stars Rule", rect((0, 40), (560, 44)), "Win at the first try for three stars", 30, SOFT,
+                   key="stars_rule", active=False),
+             rounded_button(base + "/Next Button", rect((0, -65), (440, 120)), GREEN,
                             [camera_call("CompleteLevel")], "next", "Next", 56),
-             rounded_button(base + "/Restart Button", rect((-115, -195), (210, 96)), ORANGE,
+             rounded_button(base + "/Restart Button", rect((-115, -207), (210, 96)), ORANGE,
                             [camera_call("RestartLevel")], "retry", "Retry", 40),
-             rounded_button(base + "/Home Button", rect((115, -195), (210, 96)), NAVY_LIGHT,
+             rounded_button(base + "/Home Button", rect((115, -207), (210, 96)), NAVY_LIGHT,
                             [camera_call("BackToHome")], "home", "Home", 40)),
     )
 
@@ -299,8 +322,9 @@ def services():
 # --- the level icon template ---------------------------------------------------------------------------
 
 def level_icon():
-    """One icon: blue and numbered when open, a gold ring on the level reached, a star on the ones finished;
-    locked, a grey tile whose lock takes the press and shakes the icon."""
+    """One icon: blue and numbered when open, a gold ring on the level reached, three small stars under the
+    number of the ones finished (gold for the best stars won); locked, a grey tile whose lock takes the
+    press and shakes the icon."""
     root = "LevelIcon"
     return obj(root, rect((0, 0), (118, 118)),
                comp("Image", color=list(BLUE), sprite=BUTTON_SPRITE, type="Sliced", pixelsPerUnitMultiplier=1.2),
@@ -308,16 +332,20 @@ def level_icon():
                     onClick=[call(root, "LevelController", "OnClick")],
                     pressedColor=[0.8, 0.8, 0.8, 1], disabledColor=[0.42, 0.45, 0.55, 1]),
                comp("LevelController", button=ref(root, "Button"), lockIcon=ref(root + "/Lock"),
-                    levelIndex=ref(root + "/Number", "Text"), index=0, finishedMark=ref(root + "/Finished"),
-                    reachedMark=ref(root + "/Reached")),
+                    levelIndex=ref(root + "/Number", "Text"), index=0, finishedMark=ref(root + "/Stars"),
+                    reachedMark=ref(root + "/Reached"), stars=ref(root + "/Stars", "StarRow")),
                children=[
                    image("Reached", rect((0, 0), (134, 134)), GOLD, BUTTON_SPRITE, sliced=True, ppu=1.0,
                          active=False, children=[
                              image("Inner", rect((0, 0), (114, 114)), ORANGE, BUTTON_SPRITE, sliced=True, ppu=1.2)]),
-                   obj("Number", rect((0, 4), (118, 100)),
+                   obj("Number", rect((0, 13), (118, 100)),
                        comp("Text", text="1", fontSize=54, alignment="MiddleCenter", color=list(WHITE),
                             raycastTarget=False)),
-                   image("Finished", rect((40, 40), (44, 44)), GOLD, picture("star"), active=False),
+                   obj("Stars", rect((0, -30), (100, 34)), star_row(root + "/Stars", EMPTY_STAR_ON_TILE),
+                       children=[image("Star Left", rect((-30, -2), (28, 28)), GOLD, picture("star")),
+                                 image("Star Middle", rect((0, 2), (32, 32)), GOLD, picture("star")),
+                                 image("Star Right", rect((30, -2), (28, 28)), GOLD, picture("star"))],
+                       active=False),
                    obj("Lock", rect((0, 0), (118, 118)),
                        comp("Image", color=[1, 1, 1, 0], raycastTarget=True),
                        comp("Button", targetGraphic=ref(root + "/Lock", "Image"),
@@ -355,4 +383,5 @@ def ui_fields():
         "pauseScreen": ref(CANVAS + "/Pause Screen", group),
         "settingsScreen": ref(CANVAS + "/Settings Screen"),
         "noVideoNotice": ref(CANVAS + "/Lose Screen/Card/No Video"),
+        "winStars": ref(CANVAS + "/Win Screen/Card/Stars", "StarRow"),
     }

@@ -16,8 +16,8 @@ const char* const kGameTypes[] = {
     "AdsManager",        "AdsTester",         "AudiSource",     "CameraController", "Detector",
     "Domino.Gradient",   "GameMangaer",       "GameStarter",    "GameUI",           "InputControls",
     "LevelController",   "LevelListPages",    "LevelText",      "MouseFollow",      "PlayerControl",
-    "RandomSkyboxColor", "RayCastReflection", "ShadowLifeTime", "StartScene",       "obstacleMovement",
-    "takeScreenShot",
+    "RandomSkyboxColor", "RayCastReflection", "ShadowLifeTime", "StarRow",          "StartScene",
+    "obstacleMovement",  "takeScreenShot",
 };
 
 const char* const kScenarioSteps[] = {
