@@ -21,6 +21,7 @@
 #include "engine/tween/WorldTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelHints.h"
 #include "game/flow/LevelListPages.h"
 #include "game/flow/MirrorLine.h"
 #include "game/flow/Progress.h"
@@ -149,6 +150,7 @@ void CameraController::SetupLevel(int index) {
         engine::Log::Error("CameraController: no level templates; nothing to build");
         return;
     }
+    const int levelNumber = index;
     // Past the last template the player gets random ones while the level number keeps counting.
     if (index < 0 || index >= count) index = engine::Random::Range(0, count);
     const engine::GameObject* level = levelTemplates[static_cast<size_t>(index)].get();
@@ -169,6 +171,7 @@ void CameraController::SetupLevel(int index) {
     if (detector) detector->domCount = dominoes;
 
     Setup();
+    if (LevelHints* hints = GetComponent<LevelHints>()) hints->OnLevelBuilt(levelNumber, index);
 
     Progress::Set(Progress::FIRST_ENTRY, 1);
     Progress::Flush();
@@ -398,6 +401,9 @@ void CameraController::CompleteLevel() {
 
 void CameraController::RestartLevel() {
     ForwardClick();
+    // A restart in the middle of a play gives that try up.
+    if (paused_ && !decided_ && !leaving_)
+        if (LevelHints* hints = GetComponent<LevelHints>()) hints->OnTryGivenUp();
     FadeScreen(
         OpenResultScreen(), 1, 0, [this] { ExitLevel(); }, 0);
 }
