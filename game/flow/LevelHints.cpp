@@ -25,7 +25,7 @@ std::string TwoPlaces(float value) {
 // Registers "LevelHints" (name, fields, methods); called by RegisterGameTypes().
 void RegisterLevelHints() {
     engine::Register<LevelHints>("LevelHints")
-        .Field("hintsTable", &LevelHints::hintsTable)
+        .Field("hintsFile", &LevelHints::hintsFile)
         .Field("failsBeforeHint", &LevelHints::failsBeforeHint)
         .Field("hintButton", &LevelHints::hintButton)
         .Field("aimHint", &LevelHints::aimHint)
@@ -59,15 +59,17 @@ void LevelHints::OnLevelBuilt(int level, int templateIndex) {
     }
 
     if (!table_) {
-        if (hintsTable)
-            table_ = LevelHintTable::Parse(hintsTable->text, "the hints table \"" + hintsTable->name + "\"");
+        // Read through the asset store, which says what is missing; a level plays on without its hints.
+        if (const std::optional<std::string> text = engine::Assets::ReadText(hintsFile))
+            table_ = LevelHintTable::Parse(*text, engine::Assets::Describe(hintsFile));
         else
-            engine::Log::Error("LevelHints: no hints table; the levels show no tips and offer no hints");
+            engine::Log::Error("LevelHints: no hints table \"" + hintsFile +
+                               "\"; the levels show no tips and offer no hints");
     }
     const LevelHint* entry = table_ ? table_->Find(templateIndex) : nullptr;
     if (table_ && !entry)
-        engine::Log::Error("LevelHints: the hints table has no entry for level " + std::to_string(templateIndex) +
-                           "; it shows no tip and offers no hint");
+        engine::Log::Error("LevelHints: the hints table has no entry for level " +
+                           std::to_string(templateIndex) + "; it shows no tip and offers no hint");
     if (entry) {
         turn_ = entry->turn;
         tip_ = entry->tip;
@@ -115,8 +117,8 @@ void LevelHints::ShowHint() {
     std::string to = "nothing is drawn";
     if (routeGhost) {
         const engine::Vector3 end = routeGhost->Show(ballStart_, direction);
-        to = (routeGhost->struck() ? "up to its first hit at (" : "to the end of the aim at (") + TwoPlaces(end.x) +
-             ", " + TwoPlaces(end.z) + ")";
+        to = (routeGhost->struck() ? "up to its first hit at (" : "to the end of the aim at (") +
+             TwoPlaces(end.x) + ", " + TwoPlaces(end.z) + ")";
     } else {
         engine::Log::Error("LevelHints: no route ghost in the scene; the hint shows only its text");
     }

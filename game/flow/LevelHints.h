@@ -4,7 +4,6 @@
 // CameraController tells it which level it built and when a play is given up with a restart.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,18 +15,17 @@
 
 namespace engine {
 class Text;
-struct TextAsset;
 }  // namespace engine
 class RouteGhost;
 
 class LevelHints : public engine::Component {
 public:
-    std::shared_ptr<engine::TextAsset> hintsTable;  // levels/hints.json
-    int failsBeforeHint = 3;                       // failed tries of a level before its Hint button shows
-    engine::Ref<engine::GameObject> hintButton;    // in the in-game screen; hidden until a hint is offered
-    engine::Ref<engine::GameObject> aimHint;       // the line on how to aim, which a tip or the hint replaces
-    engine::Ref<engine::Text> tipLabel;            // shows a level's tip
-    engine::Ref<engine::GameObject> routeHint;     // the hint's line of text
+    std::string hintsFile = "levels/hints.json";  // the hints table among the assets
+    int failsBeforeHint = 3;                      // failed tries of a level before its Hint button shows
+    engine::Ref<engine::GameObject> hintButton;   // in the in-game screen; hidden until a hint is offered
+    engine::Ref<engine::GameObject> aimHint;      // the line on how to aim, which a tip or the hint replaces
+    engine::Ref<engine::Text> tipLabel;           // shows a level's tip
+    engine::Ref<engine::GameObject> routeHint;    // the hint's line of text
     engine::Ref<RouteGhost> routeGhost;
     engine::Ref<engine::Transform> ball;  // the ghost starts where the ball stands when the level is built
     std::string randomLevelTip = "tip_random_level";  // the tip of a random level past the last one

@@ -70,6 +70,7 @@ void LevelListPages::ShowPage(int page) {
     }
     if (chapterTitle) {
         chapterTitle->gameObject().SetActive(named);
-        chapterTitle->text = named ? GameTexts::Get(chapterTitles[static_cast<size_t>(page_)]) : std::string();
+        chapterTitle->text =
+            named ? GameTexts::Get(chapterTitles[static_cast<size_t>(page_)]) : std::string();
     }
 }

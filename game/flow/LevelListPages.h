@@ -19,10 +19,10 @@ public:
     int pageSize = 20;  // icons on one page
     engine::Ref<engine::Button> previousButton;
     engine::Ref<engine::Button> nextButton;
-    engine::Ref<engine::Text> pageLabel;       // "2 / 3"
-    std::vector<std::string> chapterTitles;    // text keys of the chapters' titles, one a page
-    engine::Ref<engine::Text> chapterLabel;    // "Chapter 2", from the text key "chapter" with {0}
-    engine::Ref<engine::Text> chapterTitle;    // the chapter's title
+    engine::Ref<engine::Text> pageLabel;     // "2 / 3"
+    std::vector<std::string> chapterTitles;  // text keys of the chapters' titles, one a page
+    engine::Ref<engine::Text> chapterLabel;  // "Chapter 2", from the text key "chapter" with {0}
+    engine::Ref<engine::Text> chapterTitle;  // the chapter's title
 
     // Takes the icons of a fresh list, in level order, and shows the page holding icon `focus`.
     void Show(const std::vector<engine::Ref<engine::GameObject>>& icons, int focus);

@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::GameObject> dashTemplate;  // an inactive object whose LineRenderer draws one dash
     engine::Ref<engine::LineRenderer> endRing;     // drawn round the point where the leg ends
     engine::Ref<PlayerControl> player;             // the ghost stays as it is once this ball is launched
-    float clearance = 0.45f;  // the first dash starts this far out, clear of the ball
+    float clearance = 0.45f;                       // the first dash starts this far out, clear of the ball
     float dashLength = 0.3f;
     float gapLength = 0.2f;
     float ringRadius = 0.3f;

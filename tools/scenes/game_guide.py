@@ -2,7 +2,7 @@
 hint of a level (LevelHints on the controller, reading assets/levels/hints.json, which make_hints.py writes),
 and the ghost line that shows the first leg of a winning shot when the player asks for the hint."""
 
-from scenelib import asset, comp, obj, ref
+from scenelib import comp, obj, ref
 
 # Four chapters of fifteen levels, in the order of the level templates; each is one page of the level list.
 LEVELS_PER_CHAPTER = 15
@@ -41,7 +41,7 @@ def route_ghost():
 
 def level_hints():
     """LevelHints, on the CameraController's object: the controller tells it about each level it builds."""
-    return comp("LevelHints", hintsTable=asset(HINTS_TABLE), failsBeforeHint=FAILS_BEFORE_HINT,
+    return comp("LevelHints", hintsFile=HINTS_TABLE, failsBeforeHint=FAILS_BEFORE_HINT,
                 hintButton=ref(HINT_BUTTON), aimHint=ref(GUIDE_LINE + "/Hint"), tipLabel=ref(GUIDE_LINE + "/Tip", "Text"),
                 routeHint=ref(GUIDE_LINE + "/Route Hint"), routeGhost=ref("Route Ghost", "RouteGhost"), ball=ref("Ball"),
                 randomLevelTip="tip_random_level")
