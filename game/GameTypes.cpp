@@ -8,12 +8,15 @@ void RegisterAdsTester();          // game/adstest/AdsTester.cpp
 void RegisterInputControls();      // game/ball/InputControls.cpp
 void RegisterPlayerControl();      // game/ball/PlayerControl.cpp
 void RegisterRayCastReflection();  // game/ball/RayCastReflection.cpp
+void RegisterAllLevelsDone();      // game/flow/AllLevelsDone.cpp
 void RegisterCameraController();   // game/flow/CameraController.cpp
 void RegisterGameMangaer();        // game/flow/GameMangaer.cpp
 void RegisterGameStarter();        // game/flow/GameStarter.cpp
 void RegisterLevelController();    // game/flow/LevelController.cpp
+void RegisterLevelHints();         // game/flow/LevelHints.cpp
 void RegisterLevelListPages();     // game/flow/LevelListPages.cpp
 void RegisterLevelText();          // game/flow/LevelText.cpp
+void RegisterRouteGhost();         // game/flow/RouteGhost.cpp
 void RegisterStarRow();            // game/flow/StarRow.cpp
 void RegisterStartScene();         // game/flow/StartScene.cpp
 void RegisterAdsManager();         // game/outcome/AdsManager.cpp
@@ -38,12 +41,15 @@ void RegisterGameTypes() {
     RegisterInputControls();
     RegisterPlayerControl();
     RegisterRayCastReflection();
+    RegisterAllLevelsDone();
     RegisterCameraController();
     RegisterGameMangaer();
     RegisterGameStarter();
     RegisterLevelController();
+    RegisterLevelHints();
     RegisterLevelListPages();
     RegisterLevelText();
+    RegisterRouteGhost();
     RegisterStarRow();
     RegisterStartScene();
     RegisterAdsManager();

@@ -19,6 +19,7 @@ generators=(
     tools/render/make_star_mesh.py
     tools/render/plot_winning_share.py
     tools/scenes/make_scenes.py
+    tools/scenes/make_hints.py  # after the level templates it reads
 )
 
 copy="$(mktemp -d "${TMPDIR:-/tmp}/chainshot-generated-XXXXXX")"

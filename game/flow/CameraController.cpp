@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/ball/PlayerControl.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelHints.h"
 #include "game/flow/LevelListPages.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/MirrorLine.h"
@@ -154,6 +155,7 @@ void CameraController::SetupLevel(int index) {
         engine::Log::Error("CameraController: no level templates; nothing to build");
         return;
     }
+    const int levelNumber = index;
     // Past the last template the player gets random ones while the level number keeps counting.
     if (index < 0 || index >= count) index = engine::Random::Range(0, count);
     const engine::GameObject* level = levelTemplates[static_cast<size_t>(index)].get();
@@ -174,6 +176,7 @@ void CameraController::SetupLevel(int index) {
     if (detector) detector->domCount = dominoes;
 
     Setup();
+    if (LevelHints* hints = GetComponent<LevelHints>()) hints->OnLevelBuilt(levelNumber, index);
 
     Progress::Set(Progress::FIRST_ENTRY, 1);
     Progress::Flush();

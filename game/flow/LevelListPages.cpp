@@ -6,6 +6,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameTexts.h"
 #include "kit/audio/AudioPlayer.h"
 
 // Registers "LevelListPages" (name, fields, methods); called by RegisterGameTypes().
@@ -15,6 +16,9 @@ void RegisterLevelListPages() {
         .Field("previousButton", &LevelListPages::previousButton)
         .Field("nextButton", &LevelListPages::nextButton)
         .Field("pageLabel", &LevelListPages::pageLabel)
+        .Field("chapterTitles", &LevelListPages::chapterTitles)
+        .Field("chapterLabel", &LevelListPages::chapterLabel)
+        .Field("chapterTitle", &LevelListPages::chapterTitle)
         .Method("NextPage", &LevelListPages::NextPage)
         .Method("PreviousPage", &LevelListPages::PreviousPage);
 }
@@ -25,6 +29,10 @@ void PageClick() {
     if (AudioPlayer::IsInstanceExists()) AudioPlayer::instance()->PlaySFXWithRandomPitch(0.8f, 1.0f);
 }
 }  // namespace
+
+std::string LevelListPages::ChapterText(int chapter) {
+    return GameTexts::Numbered("chapter", chapter, "Chapter ");
+}
 
 int LevelListPages::pageCount() const {
     const int size = std::max(1, pageSize);
@@ -54,4 +62,15 @@ void LevelListPages::ShowPage(int page) {
     if (previousButton) previousButton->interactable = page_ > 0;
     if (nextButton) nextButton->interactable = page_ < pageCount() - 1;
     if (pageLabel) pageLabel->text = std::to_string(page_ + 1) + " / " + std::to_string(pageCount());
+    // A page past the chapters named (levels added without a title) shows no heading.
+    const bool named = page_ < static_cast<int>(chapterTitles.size());
+    if (chapterLabel) {
+        chapterLabel->gameObject().SetActive(named);
+        chapterLabel->text = named ? ChapterText(page_ + 1) : std::string();
+    }
+    if (chapterTitle) {
+        chapterTitle->gameObject().SetActive(named);
+        chapterTitle->text =
+            named ? GameTexts::Get(chapterTitles[static_cast<size_t>(page_)]) : std::string();
+    }
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes every screenshot of docs/: the test level (opening, aim line held, domino chain falling, the win's
 # celebration) and the interface demo scene; the game's own flow (home screen over level 0, a level being
-# aimed, the win screen, the level list, the pause popup, the home screen in a wide window, where the portrait game stands
+# aimed, the win screen, the level list, a level's hint after three failed tries, the pause popup, the home screen in a wide window, where the portrait game stands
 # between bars); and the kit's scene-per-level game (the menu, the same menu in
 # Chinese, the promotion cover opened from the menu's icon, the loading screen with the promoted app's cover);
 # and the desktop ad simulator's placeholder for a rewarded video. Drawn with 4 samples a pixel, as a phone
@@ -30,6 +30,7 @@ shoot game_home.json home.png 1.5
 shoot game_aim.json aim.png 4.4
 shoot game_win.json win.png 9.4
 shoot game_level_list.json level-list.png 2.0
+shoot game_hint.json hint.png 3.0
 shoot game_pause.json pause.png 3.2
 shoot game_home.json wide-window.png 1.5 "--window-size 1280x720"
 

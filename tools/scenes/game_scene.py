@@ -1,6 +1,7 @@
 """Writes assets/scenes/Game.json: the world of a level, its interface, and the CameraController that runs
 one visit to the scene with the fields of both parts."""
 
+import game_guide
 import game_ui
 import game_world
 from scenelib import comp, obj, write_scene
@@ -10,8 +11,8 @@ NAME = "Game"
 
 def objects():
     controller = obj("CameraController", comp("CameraController", **game_world.world_fields(),
-                                              **game_ui.ui_fields()))
-    return game_world.world_objects() + game_ui.ui_objects() + [controller]
+                                              **game_ui.ui_fields()), game_guide.level_hints())
+    return game_world.world_objects() + [game_guide.route_ghost()] + game_ui.ui_objects() + [controller]
 
 
 def main():

@@ -2,6 +2,7 @@
 screen with its pause control, the pause popup and the settings panel, plus the level icon template. Every screen is a CanvasGroup that
 CameraController fades; every text comes from the localization tables."""
 
+import game_guide
 from kit_services import audio_manager, audio_player, localization_manager
 from scenelib import (asset, call, canvas, comp, label, obj, prefab, rect, ref, set_active, slider, stretch,
                       write_prefab)
@@ -134,21 +135,26 @@ def home_screen():
     )
 
 
-# The level list shows this many icons at a time (five columns, four rows), with page buttons below.
-LEVELS_PER_PAGE = 20
+# The level list shows one chapter a page (five columns, three rows), headed by the chapter's number and title,
+# with page buttons below.
+LEVELS_PER_PAGE = game_guide.LEVELS_PER_CHAPTER
 
 
 def list_screen():
     base = CANVAS + "/List Screen"
     pages = base + "/Pages"
+    top = ([0.5, 1], [0.5, 1])
     listing = screen(
         "List Screen",
         image("Background", stretch(), (0.06, 0.07, 0.16, 0.985), raycast=True),
-        text("Title", rect((0, -110), (680, 110), [0.5, 1], [0.5, 1]), "levels", "Levels", 84),
-        obj("Level List", rect((0, 105), (680, 590)),
+        text("Title", rect((0, -110), (680, 110), *top), "levels", "Levels", 84),
+        # LevelListPages writes the chapter of the page shown.
+        label("Chapter", rect((0, -205), (680, 50), *top), "Chapter 1", 34, GOLD),
+        label("Chapter Title", rect((0, -258), (680, 64), *top), game_guide.CHAPTERS[0][1], 50),
+        obj("Level List", rect((0, 105), (680, 430)),
             comp("GridLayoutGroup", cellSize=[118, 118], spacing=[18, 18], constraint="FixedColumnCount",
                  constraintCount=5, childAlignment="UpperCenter", padding=[0, 0, 10, 10])),
-        obj("Pages", rect((0, -262), (680, 104)), children=[
+        obj("Pages", rect((0, -200), (680, 104)), children=[
             rounded_button(pages + "/Previous Button", rect((-220, 0), (220, 96)), NAVY_LIGHT,
                            [call(base, "LevelListPages", "PreviousPage")], "page_previous", "Previous", 40),
             label("Page Number", rect((0, 0), (200, 96)), "1 / 1", 44, SOFT),
@@ -160,7 +166,9 @@ def list_screen():
     )
     listing["components"].append(
         comp("LevelListPages", pageSize=LEVELS_PER_PAGE, previousButton=ref(pages + "/Previous Button", "Button"),
-             nextButton=ref(pages + "/Next Button", "Button"), pageLabel=ref(pages + "/Page Number", "Text")))
+             nextButton=ref(pages + "/Next Button", "Button"), pageLabel=ref(pages + "/Page Number", "Text"),
+             chapterTitles=[key for key, _ in game_guide.CHAPTERS], chapterLabel=ref(base + "/Chapter", "Text"),
+             chapterTitle=ref(base + "/Chapter Title", "Text")))
     return listing
 
 
@@ -191,7 +199,7 @@ def stars():
 
 def win_screen():
     base = CANVAS + "/Win Screen/Card"
-    return screen(
+    win = screen(
         "Win Screen",
         dim(),
         card("Card", rect((0, 0), (600, 640)),
@@ -200,6 +208,12 @@ def win_screen():
              # Shown by the stars while one of them is empty: how to earn all three.
              label("Stars Rule", rect((0, 40), (560, 44)), "Win at the first try for three stars", 30, SOFT,
                    key="stars_rule", active=False),
+             # In place of the title once the last level is won (AllLevelsDone).
+             obj("All Done", rect((0, 110), (560, 140)), children=[
+                 text("Title", rect((0, 25), (560, 80)), "all_levels_done", "Every level done!", 58, GOLD),
+                 label("Next", rect((0, -35), (560, 44)), "Random levels from here on", 32, SOFT,
+                       key="random_levels_follow"),
+             ], active=False),
              rounded_button(base + "/Next Button", rect((0, -65), (440, 120)), GREEN,
                             [camera_call("CompleteLevel")], "next", "Next", 56),
              rounded_button(base + "/Restart Button", rect((-115, -207), (210, 96)), ORANGE,
@@ -207,6 +221,9 @@ def win_screen():
              rounded_button(base + "/Home Button", rect((115, -207), (210, 96)), NAVY_LIGHT,
                             [camera_call("BackToHome")], "home", "Home", 40)),
     )
+    win["components"].append(comp("AllLevelsDone", cameraController=ref(CONTROLLER, CONTROLLER),
+                                  notice=ref(base + "/All Done"), title=ref(base + "/Title")))
+    return win
 
 
 def lose_screen():
@@ -234,16 +251,25 @@ def lose_screen():
 
 def in_game_screen():
     """Shown during play: the stage and how to aim, in the sky above the board, clear of the ball, the aim
-    line and the banner ad along the bottom, and the pause control. Only the pause control takes input;
-    every other touch reaches the ball."""
+    line and the banner ad along the bottom, and the pause control. A level's tip or, when asked for, its
+    hint takes the place of the line on how to aim. Only the pause control and the Hint button (shown
+    after three failed tries) take input; every other touch reaches the ball."""
     base = CANVAS + "/In Game Screen"
     hint = label("Hint", stretch(), "Drag sideways to aim, slide lower to fine-tune, let go to shoot", 32, SOFT, key="aim_hint")
+    # LevelHints writes the tip of the level.
+    tip = label("Tip", stretch(), "", 32, GOLD, active=False)
+    route = label("Route Hint", stretch(), "Aim along the dotted line: it is the first leg of a winning shot", 32,
+                  GOLD, key="hint_route", active=False)
+    hint_button = rounded_button(game_guide.HINT_BUTTON, rect((-40, -40), (150, 104), [1, 1], [1, 1], [1, 1]), ORANGE,
+                                 [call(CONTROLLER, "LevelHints", "ShowHint")], "hint", "Hint", 40)
+    hint_button["active"] = False
     return obj("In Game Screen", stretch(), comp("CanvasGroup"), children=[
         stage_label("Stage Label", rect((0, -60), (300, 76), [0.5, 1], [0.5, 1]), 42),
         rounded_button(base + "/Pause Button", rect((40, -40), (104, 104), [0, 1], [0, 1], [0, 1]), NAVY_LIGHT,
                        [camera_call("PauseGame")], icon="pause", icon_size=(60, 60)),
+        hint_button,
         image("Hint Back", rect((0, -210), (620, 100), [0.5, 1], [0.5, 1]), (0.05, 0.06, 0.14, 0.5), PANEL_SPRITE,
-              sliced=True, ppu=1.5, children=[hint]),
+              sliced=True, ppu=1.5, children=[hint, tip, route]),
     ], active=False)
 
 

@@ -1,5 +1,5 @@
-// The level list's pages and icons: which icons a page shows, the page controls at either end, the marks
-// of the levels finished and reached, and the shake of a locked icon.
+// The level list's pages and icons: which icons a page shows, the page controls at either end, the chapter
+// heading a page, the marks of the levels finished and reached, and the shake of a locked icon.
 #include <algorithm>
 #include <cmath>
 
@@ -79,6 +79,35 @@ TEST_F(LevelListTest, PagesShowTheirIconsAndTheControlsStopAtEitherEnd) {
     pages.PreviousPage();
     EXPECT_EQ(Shown().front(), 20);
     EXPECT_EQ(pages.pageLabel->text, "2 / 3");
+}
+
+TEST_F(LevelListTest, EachChapterIsAPageHeadedByItsNumberAndTitle) {
+    for (int i = 0; i < 61; ++i) Icon(i, 0);
+    LevelListPages& pages = Pages();
+    pages.pageSize = 15;
+    pages.chapterTitles = {"chapter_1", "chapter_2", "chapter_3", "chapter_4"};
+    GameObject& label = world().CreateObject("Chapter");
+    pages.chapterLabel = &label.AddComponent<engine::Text>();
+    GameObject& title = world().CreateObject("Chapter Title");
+    pages.chapterTitle = &title.AddComponent<engine::Text>();
+
+    pages.Show(icons, 23);
+    EXPECT_EQ(pages.page(), 1) << "level 23 lies in the second chapter (16 to 30 as the player counts)";
+    EXPECT_EQ(Shown().front(), 15);
+    EXPECT_EQ(Shown().back(), 29);
+    // No text tables here: the number in the fallback words, the title as its key.
+    EXPECT_EQ(pages.chapterLabel->text, "Chapter 2");
+    EXPECT_EQ(pages.chapterTitle->text, "chapter_2");
+    EXPECT_EQ(pages.pageLabel->text, "2 / 5");
+
+    pages.Show(icons, 60);
+    EXPECT_EQ(Shown(), std::vector<int>{60}) << "a level past the chapters named";
+    EXPECT_FALSE(label.activeSelf()) << "a page past the chapters has no heading";
+    EXPECT_FALSE(title.activeSelf());
+    pages.PreviousPage();
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_EQ(pages.chapterLabel->text, "Chapter 4");
+    EXPECT_EQ(pages.chapterTitle->text, "chapter_4");
 }
 
 TEST_F(LevelListTest, IconsMarkTheLevelsFinishedAndTheLevelReached) {
