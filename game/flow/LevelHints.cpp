@@ -92,8 +92,8 @@ void LevelHints::OnLevelBuilt(int level, int templateIndex) {
     offered_ = turn_.has_value() && fails >= failsBeforeHint;
     if (hintButton) hintButton->SetActive(offered_);
     if (offered_)
-        engine::Log::Info("LevelHints: " + std::to_string(fails) + " tries of level " + std::to_string(level) +
-                          " did not win; its Hint button shows");
+        engine::Log::Info("LevelHints: " + std::to_string(fails) + " tries of level " +
+                          std::to_string(level) + " did not win; its Hint button shows");
 }
 
 engine::Routine LevelHints::ShowTipWhenReady() {
