@@ -626,9 +626,10 @@ def levels():
 
     lv = new("two bounces, the second mirror on a rail")
     h = lv.shot((-2.6, -2.8), (-2.4, 2.6), widths=(1.6, 1.6), head=(1.0, 4.2))
-    lv.run(track((1.0, 4.2), h, ("f", 0.3), ("t", 90, 0.9), ("f", 0.6), ("t", 90, 0.9), ("f", 0.9)))
+    lv.run(track((1.0, 4.2), h, ("f", 0.9), ("t", 90, 0.9), ("f", 0.6), ("t", 90, 0.9), ("f", 0.6)))
     lv.slide(1, travel=(0.9, 0), period=3.0, at=0.5)
     lv.block((0.8, -0.4), (2.4, 0.3))
+    lv.block((-0.9, -1.3), (1.2, 0.3), yaw=-24)
 
     lv = new("a bounce into a cracked wall: past it the ball goes straight")
     h = lv.shot((2.8, -2.0), widths=(1.6,), head=(-0.6, 4.0))
@@ -678,7 +679,7 @@ def levels():
     h = lv.shot((2.6, -1.4), widths=(1.6,), head=(-0.6, 3.0))
     lv.run(track((-0.6, 3.0), h, ("f", 0.6), ("t", -90, 1.0), ("f", 0.6), ("t", -90, 1.0), ("f", 0.6)))
     lv.gate_switch((1.43, -2.57), (0.22, 1.87), 1.8, h)
-    lv.block((-0.6, -0.4), (1.6, 0.3))
+    lv.block((-1.0, -0.4), (2.4, 0.3))
 
     lv = new("two mirrors reach the run: only one crosses the plate")
     h = lv.shot((-2.8, -1.0), widths=(1.6,), head=(0, 3.0))
@@ -688,12 +689,12 @@ def levels():
     lv.block((0, -1.5), (1.4, 0.3))
 
     lv = new("a mirror on a rail sends the ball over the plate")
-    h = lv.shot((2.6, -2.0), (-2.4, 1.8), widths=(1.6, 1.6), head=(0.6, 4.4))
-    lv.run(track((0.6, 4.4), h, ("f", 0.9), ("t", -45, 1.0), ("f", 0.3), ("t", -45, 1.0), ("f", 0.3), ("t", -45, 1.0),
+    h = lv.shot((2.6, -2.0), (-2.0, 1.2), widths=(1.6, 1.6), head=(0.6, 3.6))
+    lv.run(track((0.6, 3.6), h, ("f", 0.9), ("t", -45, 1.0), ("f", 0.3), ("t", -45, 1.0), ("f", 0.3), ("t", -45, 1.0),
                  ("f", 0.6)))
-    lv.slide(0, travel=(0, 0.9), period=3.5, at=0.3)
-    lv.gate_switch((0.1, -0.1), (-0.15, 3.74), 1.8, h)
-    lv.block((0.6, 2.6), (2.4, 0.3))
+    lv.slide(0, travel=(0.8, 0), period=3.5, at=0.3)
+    lv.gate_before((0.3, -0.4), 1.0)
+    lv.block((1.0, 2.0), (1.6, 0.3))
 
     lv = new("two legs shown, then a cracked wall")
     h = lv.shot((-2.8, -2.6), (-2.2, 2.6), widths=(1.6, 1.6), head=(0.6, 2.0))
@@ -701,6 +702,7 @@ def levels():
     lv.cracked_before(1.4)
     lv.block((1.0, -0.4), (2.4, 0.3))
     lv.aim_legs(2)
+    lv.block((-0.9, 0.2), (1.4, 0.3))
 
     lv = new("over the plate, through the wall, past the open gate")
     h = lv.shot((2.7, -1.8), widths=(1.6,), head=(-1.2, 3.6))
@@ -736,7 +738,7 @@ def levels():
     lv.run(track((0.0, 5.4), h, ("f", 0.6), ("t", 100, 0.5), ("f", 0.3), ("t", -100, 0.5), ("f", 0.3), ("t", 100, 0.5),
                  ("f", 0.6)))
     lv.mirror((2.6, 0.6), BALL, (0.0, 5.4), width=1.6)
-    lv.shadow((1.3, 3.0), (1.0, 1.0))
+    lv.shadow((1.3, 3.0), (1.4, 1.4))
     lv.gate_switch((-2.6, -0.1), (-0.62, 4.75), 2.0, h)
     lv.block((0.4, 1.6), (1.6, 0.3))
 
@@ -756,7 +758,7 @@ def levels():
     lv = new("a mirror on a rail, the plate, a cracked wall and the gate")
     h = lv.shot((-2.7, -2.0), widths=(1.6,), head=(2.4, 4.8))
     lv.run(track((2.4, 4.8), h, ("f", 0.6), ("t", -135, 0.7), ("f", 0.6), ("t", 135, 0.7), ("f", 0.6)))
-    lv.slide(0, travel=(0, 0.8), period=2.5, at=0.4)
+    lv.slide(0, travel=(0.8, 0), period=2.5, at=0.4)
     lv.gate_switch((-1.35, -3.0), (1.68, 3.84), 1.8, h)
     lv.cracked_before(2.4)
     lv.block((1.6, 0.8), (1.6, 0.3))
@@ -769,9 +771,10 @@ def levels():
     lv.cracked_before(1.4, 1.6)
     lv.block((1.4, -0.4), (2.4, 0.3))
     lv.aim_legs(1)
+    lv.block((-0.8, 0.6), (1.2, 0.3), yaw=-12)
 
     lv = new("two mirrors on rails: let go when they line up")
-    h = lv.shot((2.4, -2.8), (-1.8, 0.8), widths=(1.6, 1.6), head=(1.2, 3.4))
+    h = lv.shot((2.4, -2.9), (-1.8, 0.8), widths=(1.6, 1.6), head=(1.2, 3.4))
     lv.run(track((1.2, 3.4), h, ("f", 0.6), ("t", -45, 0.7), ("f", 0.6), ("t", 90, 0.7), ("f", 0.6), ("t", -90, 0.7),
                  ("f", 0.6)))
     lv.slide(0, travel=(0, 0.7), period=3.0, at=0.5)
