@@ -4,14 +4,13 @@ pieces and arcs, and the props around it. docs/levels.md tells how to add one an
 
     python3 tools/scenes/levels.py        writes the templates and prints each level's route
 
-Ramp: 0-4 straight shots, 5-11 one bounce, 12-19 two bounces; static obstacles from 9, moving ones from
-11, forks with a mirrored branch ("DominoLine" / "DominoLine (1)") from 15, shadow traps from 17, narrow
-gaps and small mirrors late, gates just before the run's head from 22. From 30 new ideas, each alone first:
-a second mirror whose route crosses a shadow (30), a mirror up the board (31), spirals (33), lanes between
-two walls (34), long snakes (35), sideways shots off a mirror beside the ball (36); then all of them
-together. The ball (scene "Game") casts 3 rays, so two bounces is the most a level asks. `chainshot solve`
-measures each level's winning share of a full turn: it shrinks along the list, and no level is easier than
-the one five before it.
+Four chapters of fifteen (docs/levels.md has their bands). 0-14: straight shots, one bounce, obstacles from
+9, sliders from 11, two bounces from 12. 15-29: forks with a mirrored branch ("DominoLine" /
+"DominoLine (1)"), shadow traps from 17, gaps, small mirrors and gates. 30-44: a second mirror over a
+shadow (30), a mirror up the board (31), spirals (33), a mirror on a rail (34), long snakes (35), sideways
+shots (36), a cracked wall (37), a short aim line (41), then together. 45-59: a gate and its plate (45), a
+mirror that turns (50), then everything together. The ball (scene "Game") casts 3 rays, so two bounces is
+the most a level asks. tools/scenes/check_copies.py fails when two levels are one puzzle.
 """
 
 import math
@@ -562,9 +561,9 @@ def levels():
     lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
     lv.shadow((-1.1, -2.7), (1.2, 1.0))
     lv.gate(1.5, 1.15)
-    # 30-59: new ideas, each alone first, then together. The aim line shows every bounce, so the thinking
-    # comes from what it does not show: shadow traps on a route that looks open, and a second mirror that
-    # also reaches the run.
+    # 30-59: new ideas, each alone first, then together: what the aim line does not show (shadow traps on a
+    # route that looks open, a second mirror, a cracked wall, a gate, a line of one or two legs) and when
+    # to let go (mirrors on rails).
     def two_ways(lv, real, decoy, head, moves, trap):
         """Two mirrors that both send the ball at the run's head; a shadow lies on the decoy's last leg."""
         h = lv.shot(real, head=head)
@@ -741,6 +740,7 @@ def levels():
     lv.shadow((1.3, 3.0), (1.4, 1.4))
     lv.gate_switch((-2.6, -0.1), (-0.62, 4.75), 2.0, h)
     lv.block((0.4, 1.6), (1.6, 0.3))
+    lv.block((3.0, 4.0), (1.2, 0.3))
 
     lv = new("one leg shown: the plate and the gate lie out of sight")
     h = lv.shot((2.6, -2.6), (2.9, 2.6), widths=(1.6, 1.6), head=(0.0, 4.4))
@@ -797,8 +797,7 @@ def levels():
 
 
 # The width each level tunes (a gate, a lane, a gap or its mirrors, wherever its description calls tune),
-# found with the solver so that no level wins over a wider angle than the one five before it; a level not
-# listed takes the width its description gives.
+# found with the solver for the level's band; a level not listed takes the width its description gives.
 TUNING = {26: 1.06, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 35: 0.97, 36: 0.96, 40: 1.122, 42: 1.292, 52: 0.935, 55: 0.84}
 
 
@@ -806,7 +805,7 @@ def tune(level, width):
     return TUNING.get(level.index, width)
 
 
-# The buffer past a run's head, per group of five levels: the ramp's forgiveness.
+# The buffer past a run's head, per group of five levels: how forgiving a near miss is.
 CATCHER_WIDTHS = [3.2, 2.6, 2.0, 1.6, 1.2, 1.0]
 
 
