@@ -232,8 +232,11 @@ class Level:
         reach = math.hypot(*travel)
         if reach > 0:
             self.props.append(("Rail", (mx, mz), (2 * reach + 0.3, 0.02, 0.1), heading_of(*travel) - 90, {}))
-        else:
-            self.props.append(("Rail", (mx, mz), (0.3, 0.02, 0.3), yaw, {}))
+        if swing:
+            # Two marks under the mirror at the ends of its swing.
+            base = yaw - swing * at
+            for end in (-swing, swing):
+                self.props.append(("Rail", (mx, mz), (mirror["scale"][0], 0.02, 0.06), base + end, {}))
 
     def cracked(self, at, length, yaw):
         """A cracked wall: the aim line ends on it, the first thing into it breaks it and goes on through."""
