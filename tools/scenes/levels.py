@@ -747,7 +747,8 @@ def levels():
 
     lv = new("one leg shown: the plate and the gate lie out of sight")
     h = lv.shot((2.6, -2.6), (2.9, 2.6), widths=(1.6, 1.6), head=(0.0, 4.4))
-    lv.run(track((0.0, 4.4), h, ("f", 0.3), ("t", -45, 0.6), ("t", 90, 0.6), ("t", -90, 0.6), ("t", 45, 0.6), ("f", 0.3)))
+    lv.run(track((0.0, 4.4), h, ("f", 0.3), ("t", -45, 0.6), ("t", 90, 0.6), ("t", -90, 0.6), ("t", 45, 0.6),
+                 ("f", 0.3)))
     lv.gate_switch((2.75, 0.0), (0.85, 3.87), 1.8, h)
     lv.block((-0.8, 0.6), (2.2, 0.3))
     lv.aim_legs(1)
@@ -801,7 +802,8 @@ def levels():
 
 # The width each level tunes (a gate, a lane, a gap or its mirrors, wherever its description calls tune),
 # found with the solver for the level's band; a level not listed takes the width its description gives.
-TUNING = {26: 1.06, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 35: 0.97, 36: 0.96, 40: 1.122, 42: 1.292, 52: 0.935, 55: 0.84}
+TUNING = {26: 1.06, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 35: 0.97, 36: 0.96, 40: 1.122, 42: 1.292, 52: 0.935,
+          55: 0.84}
 
 
 def tune(level, width):
