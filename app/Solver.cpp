@@ -25,6 +25,7 @@
 #include "game/ball/RayCastReflection.h"
 #include "game/flow/CameraController.h"
 #include "game/outcome/Detector.h"
+#include "game/props/MovingMirror.h"
 #include "game/props/obstacleMovement.h"
 #include "kit/manager/GameEvent.h"
 
@@ -252,11 +253,17 @@ private:
     bool shown_ = false;
 };
 
-// Whether anything in the level moves by itself: a slider or a spinner.
+// Whether anything in the level moves by itself: a slider, a spinner, a mirror on a rail or a swing.
 bool HasMovingParts(const engine::World& world) {
-    for (const engine::GameObject* root : world.roots())
-        for (const obstacleMovement* part : root->GetComponentsInChildren<obstacleMovement>())
-            if (part->isActiveAndEnabled()) return true;
+    const auto anyActive = [](const auto& parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [](const auto* part) { return part->isActiveAndEnabled(); });
+    };
+    for (const engine::GameObject* root : world.roots()) {
+        if (anyActive(root->GetComponentsInChildren<obstacleMovement>()) ||
+            anyActive(root->GetComponentsInChildren<MovingMirror>()))
+            return true;
+    }
     return false;
 }
 

@@ -22,8 +22,12 @@ void RegisterStartScene();         // game/flow/StartScene.cpp
 void RegisterAdsManager();         // game/outcome/AdsManager.cpp
 void RegisterDetector();           // game/outcome/Detector.cpp
 void RegisterGameUI();             // game/outcome/GameUI.cpp
+void RegisterAimLegs();            // game/props/AimLegs.cpp
 void RegisterAudiSource();         // game/props/AudiSource.cpp
+void RegisterCrackedWall();        // game/props/CrackedWall.cpp
+void RegisterGateSwitch();         // game/props/GateSwitch.cpp
 void RegisterMouseFollow();        // game/props/MouseFollow.cpp
+void RegisterMovingMirror();       // game/props/MovingMirror.cpp
 void RegisterRandomSkyboxColor();  // game/props/RandomSkyboxColor.cpp
 void RegisterShadowLifeTime();     // game/props/ShadowLifeTime.cpp
 void RegisterObstacleMovement();   // game/props/obstacleMovement.cpp
@@ -56,8 +60,12 @@ void RegisterGameTypes() {
     RegisterDetector();
     RegisterGameUI();
     Domino::RegisterGradient();
+    RegisterAimLegs();
     RegisterAudiSource();
+    RegisterCrackedWall();
+    RegisterGateSwitch();
     RegisterMouseFollow();
+    RegisterMovingMirror();
     RegisterRandomSkyboxColor();
     RegisterShadowLifeTime();
     RegisterObstacleMovement();

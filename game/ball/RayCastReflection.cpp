@@ -13,6 +13,7 @@ void RegisterRayCastReflection() {
     engine::Register<RayCastReflection>("RayCastReflection")
         .Field("nReflections", &RayCastReflection::nReflections)
         .Field("maxLength", &RayCastReflection::maxLength)
+        .Field("shownLegs", &RayCastReflection::shownLegs)
         .Method("Reflections", &RayCastReflection::Reflections);
 }
 
@@ -42,15 +43,17 @@ void RayCastReflection::Reflections() {
     for (int i = 0; i < nReflections; ++i) {
         const bool struck = engine::Physics::Raycast(ray.origin, ray.direction, hit, remaining);
         int k = 0;
-        if (lineRenderer) {
+        // Past the legs shown the casts go on for the path; the line is drawn no further.
+        const bool drawn = shownLegs <= 0 || i < shownLegs;
+        if (lineRenderer && drawn) {
             lineRenderer->SetPositionCount(lineRenderer->positionCount() + 1);
             k = lineRenderer->positionCount() - 1;
         }
         if (!struck) {
-            if (lineRenderer) lineRenderer->SetPosition(k, ray.origin + ray.direction * remaining);
+            if (lineRenderer && drawn) lineRenderer->SetPosition(k, ray.origin + ray.direction * remaining);
             break;
         }
-        if (lineRenderer) lineRenderer->SetPosition(k, hit.point);
+        if (lineRenderer && drawn) lineRenderer->SetPosition(k, hit.point);
         const float d = glm::distance(ray.origin, hit.point);
         if (std::find(pos.begin(), pos.end(), hit.point) == pos.end()) {
             pos.push_back(hit.point);

@@ -19,6 +19,7 @@ class RayCastReflection : public engine::Component {
 public:
     int nReflections = 2;              // the most casts in one aim update
     float maxLength = 100;             // total length of the aim line, world units
+    int shownLegs = 0;                 // legs of the aim line drawn, from the ball; 0 draws every leg
     std::vector<engine::Vector3> pos;  // hit points of the last aim update, in order
 
     void Awake() override;

@@ -4,14 +4,13 @@ pieces and arcs, and the props around it. docs/levels.md tells how to add one an
 
     python3 tools/scenes/levels.py        writes the templates and prints each level's route
 
-Ramp: 0-4 straight shots, 5-11 one bounce, 12-19 two bounces; static obstacles from 9, moving ones from
-11, forks with a mirrored branch ("DominoLine" / "DominoLine (1)") from 15, shadow traps from 17, narrow
-gaps and small mirrors late, gates just before the run's head from 22. From 30 new ideas, each alone first:
-a second mirror whose route crosses a shadow (30), a mirror up the board (31), spirals (33), lanes between
-two walls (34), long snakes (35), sideways shots off a mirror beside the ball (36); then all of them
-together. The ball (scene "Game") casts 3 rays, so two bounces is the most a level asks. `chainshot solve`
-measures each level's winning share of a full turn: it shrinks along the list, and no level is easier than
-the one five before it.
+Four chapters of fifteen (docs/levels.md has their bands). 0-14: straight shots, one bounce, obstacles from
+9, sliders from 11, two bounces from 12. 15-29: forks with a mirrored branch ("DominoLine" /
+"DominoLine (1)"), shadow traps from 17, gaps, small mirrors and gates. 30-44: a second mirror over a
+shadow (30), a mirror up the board (31), spirals (33), a mirror on a rail (34), long snakes (35), sideways
+shots (36), a cracked wall (37), a short aim line (41), then together. 45-59: a gate and its plate (45), a
+mirror that turns (50), then everything together. The ball (scene "Game") casts 3 rays, so two bounces is
+the most a level asks. tools/scenes/check_copies.py fails when two levels are one puzzle.
 """
 
 import math
@@ -26,6 +25,9 @@ GAP = 0.3  # distance between neighbouring dominoes
 DOMINO_Y = 0.25
 BALL_SPEED = 8.0
 BALL_TIME = 2.0  # the detector's ball timer: the first domino must fall within it
+# Seconds from the level's building to the release of the solver's shot (play begins as the camera
+# arrives, then a press, a drag of four frames and the release): a moving mirror is placed for it.
+RELEASE_SECONDS = 0.9
 # Where a domino may stand: the floor inside the board's walls (x -4.5..4.5, z -4.9..8.6), less a margin
 # so that one falling sideways still leaves the detector.
 BOARD_X = 4.1
@@ -137,6 +139,7 @@ class Level:
         self.mirrors = []
         self.props = []
         self.route = [BALL]
+        self.rules = []  # components of the level's "Rules" object
 
     # The winning shot passes these points: mirrors are placed on them facing the right way.
     def shot(self, *points, widths=None, head=None):
@@ -209,6 +212,60 @@ class Level:
     def shadow(self, at, size):
         self.props.append(("Shadow", at, (size[0], 1, size[1]), 0.0, {}))
 
+    # --- the second half's ideas ---------------------------------------------------------------------
+
+    def slide(self, i, travel=(0.0, 0.0), period=3.0, at=0.0, swing=0.0):
+        """Mirror i slides along `travel` (from the middle of its rail to either end) and swings `swing`
+        degrees either way, one to and fro every `period` seconds. At the solver's release (RELEASE_SECONDS
+        after the level is built) it stands where it was placed, `at` of the way from the middle of its
+        rail to the + end (-1..1); a rail on the floor shows how far it goes."""
+        mirror = self.mirrors[i]
+        x, _, z = mirror["position"]
+        yaw = mirror["rotation"][1]
+        mx, mz = x - travel[0] * at, z - travel[1] * at
+        phase = (math.degrees(math.asin(at)) / 360.0 - RELEASE_SECONDS / period) % 1.0
+        mirror["position"] = [r3(mx), 0.5, r3(mz)]
+        mirror["rotation"] = [0, r3(yaw - swing * at), 0]
+        mirror["components"] += [comp("Rigidbody", isKinematic=True),
+                                 comp("MovingMirror", travel=[r3(travel[0]), 0, r3(travel[1])], swing=swing,
+                                      period=period, phase=r3(phase))]
+        reach = math.hypot(*travel)
+        if reach > 0:
+            self.props.append(("Rail", (mx, mz), (2 * reach + 0.3, 0.02, 0.1), heading_of(*travel) - 90, {}))
+        if swing:
+            # Two marks under the mirror at the ends of its swing.
+            base = yaw - swing * at
+            for end in (-swing, swing):
+                self.props.append(("Rail", (mx, mz), (mirror["scale"][0], 0.02, 0.06), base + end, {}))
+
+    def cracked(self, at, length, yaw):
+        """A cracked wall: the aim line ends on it, the first thing into it breaks it and goes on through."""
+        self.props.append(("Cracked Wall", at, (length, 1, 0.25), yaw, {}))
+
+    def cracked_before(self, before, length=1.8):
+        """A cracked wall across the last leg of the shot, `before` short of the run's head."""
+        (ax, az), (hx, hz) = self.route[-2], self.route[-1]
+        heading = towards((ax, az), (hx, hz))
+        ux, uz = unit(heading)
+        self.cracked((hx - ux * before, hz - uz * before), length, heading)
+
+    def gate_before(self, plate, before, length=1.8):
+        """A gate across the last leg of the shot, `before` short of the run's head, and its plate."""
+        (ax, az), (hx, hz) = self.route[-2], self.route[-1]
+        heading = towards((ax, az), (hx, hz))
+        ux, uz = unit(heading)
+        self.gate_switch(plate, (hx - ux * before, hz - uz * before), length, heading)
+
+    def gate_switch(self, plate, bar, length, yaw):
+        """A gate (a bar across `bar`, the aim line does not see it) that stops the ball until the ball
+        crosses its switch plate at `plate`."""
+        self.props.append(("Gate", bar, (length, 1, 0.25), yaw, {}))
+        self.props.append(("Plate", plate, (0.9, 0.4, 0.9), yaw, {}))
+
+    def aim_legs(self, legs):
+        """The aim line shows only its first `legs` legs."""
+        self.rules.append(comp("AimLegs", legs=legs))
+
     def gate(self, before, width, length=1.0):
         """A gap across the last leg of the shot, `before` short of the run's head: the narrower it is and
         the closer to the head, the finer the aim must be."""
@@ -237,6 +294,29 @@ class Level:
             name = kind if n == 0 else "%s (%d)" % (kind, n)
             position = [r3(x), r3(size[1] / 2), r3(z)]
             rotation = [0, r3(yaw), 0]
+            if kind == "Rail":
+                objects.append(obj(name, mesh("Rail"), position=[r3(x), 0.01, r3(z)], rotation=rotation,
+                                   scale=list(size)))
+                continue
+            if kind == "Cracked Wall":
+                # Two dark cracks across it, so it reads as a wall that gives.
+                cracks = [obj("Crack (%d)" % k, mesh("Crack"), position=[off, 0.05, 0], rotation=[0, 0, tilt],
+                              scale=[0.05, 0.95, 1.08]) for k, (off, tilt) in enumerate(((-0.18, 18), (0.22, -14)))]
+                objects.append(obj(name, box(trigger=True), comp("CrackedWall"), mesh("Cracked"), position=position,
+                                   rotation=rotation, scale=list(size), children=cracks))
+                continue
+            if kind == "Gate":
+                objects.append(obj(name, box(), comp("Rigidbody", isKinematic=True), mesh("Gate"), tag="Obstacle`",
+                                   layer=2, position=position, rotation=rotation, scale=list(size)))
+                continue
+            if kind == "Plate":
+                gate = "Gate" if n == 0 else "Gate (%d)" % n
+                patch = obj("Patch", mesh("Gate"), position=[0, -0.47, 0], scale=[1, 0.05, 1])
+                objects.append(obj(name, box(trigger=True),
+                                   comp("GateSwitch", gate={"object": "Level%02d/Props/%s" % (self.index, gate)}),
+                                   layer=2, position=[r3(x), 0.2, r3(z)], rotation=rotation, scale=list(size),
+                                   children=[patch]))
+                continue
             if kind == "Shadow":
                 # A trap the aim line does not see (layer 2): whatever enters turns it solid. Its patch on
                 # the floor is the only sign of it.
@@ -263,6 +343,8 @@ class Level:
         props = self.prop_objects()
         if props:
             children.append(obj("Props", children=props))
+        if self.rules:
+            children.append(obj("Rules", *self.rules))
         return obj("Level%02d" % self.index, children=children)
 
     def check_on_board(self):
@@ -380,10 +462,10 @@ def levels():
     lv.fork(fork_branch(trunk[-1]))
     lv.block((0, -1.6), (2.0, 0.3))
 
-    lv = new("fork from the right, a block on the straight shot")
+    lv = new("fork from the right up the board, a block on the straight shot")
     m1, m2 = (2.6, -3.2), (2.6, 0.4)
     head_z = 1.4
-    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
+    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 1.8, head_z, guess_x=1.0)
     lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=80, length=0.9))
@@ -442,10 +524,10 @@ def levels():
     lv.spinner((0.6, 0.4), 1.6, 120)
     lv.block((1.0, -2.2), (1.0, 0.3), yaw=30)
 
-    lv = new("fork behind a gap")
+    lv = new("fork behind a gap, on a tight bend")
     m1, m2 = (2.6, -3.2), (2.6, 0.4)
     head_z = 1.4
-    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
+    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.9), ("t", 58, 0.9)], 0.9, head_z, guess_x=1.0)
     lv.shot(m1, m2, widths=(1.4, 1.4), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=75, length=1.2))
@@ -467,7 +549,7 @@ def levels():
     lv = new("fork, spinner and shadow")
     m1, m2 = (-2.7, -3.3), (-2.7, 0.4)
     head_z = 1.5
-    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 1.2, head_z)
+    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 2.4, head_z)
     lv.shot(m1, m2, widths=(1.2, 1.2), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
@@ -482,9 +564,9 @@ def levels():
     lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
     lv.shadow((-1.1, -2.7), (1.2, 1.0))
     lv.gate(1.5, 1.15)
-    # 30-59: new ideas, each alone first, then together. The aim line shows every bounce, so the thinking
-    # comes from what it does not show: shadow traps on a route that looks open, and a second mirror that
-    # also reaches the run.
+    # 30-59: new ideas, each alone first, then together: what the aim line does not show (shadow traps on a
+    # route that looks open, a second mirror, a cracked wall, a gate, a line of one or two legs) and when
+    # to let go (mirrors on rails).
     def two_ways(lv, real, decoy, head, moves, trap):
         """Two mirrors that both send the ball at the run's head; a shadow lies on the decoy's last leg."""
         h = lv.shot(real, head=head)
@@ -517,10 +599,11 @@ def levels():
     lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
     lv.gate(2.4, tune(lv, 1.6))
 
-    lv = new("a lane between two walls")
-    h = lv.shot((-2.8, -1.0), widths=(1.6,), head=(1.6, 3.4))
-    lv.run(track((1.6, 3.4), h, ("f", 0.6), ("t", -45, 1.5), ("f", 2.4)))
-    lv.corridor(1.6, tune(lv, 1.7))
+    lv = new("a mirror on a rail: let go when the line finds the run")
+    h = lv.shot((2.4, -0.6), widths=(1.6,), head=(-1.0, 2.6))
+    lv.run(track((-1.0, 2.6), h, ("f", 0.6), ("t", -150, 0.9), ("f", 0.9)))
+    lv.slide(0, travel=(0, 1.4), period=4.0, at=0.0)
+    lv.block((-1.3, 0.2), (3.2, 0.3))
 
     lv = new("a long snake across the board")
     h = lv.shot((-3.2, -3.4), widths=(1.2,), head=(-3.0, 0.8))
@@ -535,41 +618,37 @@ def levels():
     lv.block((0, -1.0), (2.0, 0.3))
     lv.gate(1.2, tune(lv, 1.6))
 
-    lv = new("a lane, a spiral and a spinner")
-    h = lv.shot((2.8, -2.4), widths=(1.4,), head=(0.6, 1.2))
-    lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
+    lv = new("a cracked wall: the line stops on it, the ball breaks through")
+    h = lv.shot(head=(1.0, 2.8))
+    lv.run(track((1.0, 2.8), h, ("f", 0.6), ("t", 60, 0.8), ("t", -120, 0.8), ("t", 60, 0.8), ("f", 0.6)))
+    lv.cracked((0.5, -0.6), 2.0, h)
     # Beside the first leg: its arms clip all but a narrow band of aims; any closer and they close it.
     lv.spinner((1.2, -2.38), 1.0, 100)
     lv.corridor(2.6, tune(lv, 1.7))
 
-    lv = new("the long snake behind a shadow")
-    h = lv.shot((3.2, -3.4), widths=(1.2,), head=(3.0, 0.8))
-    lv.run(track((3.0, 0.8), h, ("f", 1.5), ("t", -180, 0.7), ("f", 1.2), ("t", 180, 0.7), ("f", 1.2),
-                 ("t", -180, 0.7), ("f", 1.2), ("t", 180, 0.7), ("f", 1.5)))
-    lv.mirror((-3.2, -3.4), BALL, (-3.0, 0.8), width=1.2)
-    lv.shadow((-3.1, -1.3), (1.0, 1.0))
-    lv.block((0, -1.8), (1.6, 0.3))
-    lv.gate(1.2, tune(lv, 1.3))
+    lv = new("two bounces, the second mirror on a rail")
+    h = lv.shot((-2.6, -2.8), (-2.4, 2.6), widths=(1.6, 1.6), head=(1.0, 4.2))
+    lv.run(track((1.0, 4.2), h, ("f", 0.9), ("t", 90, 0.9), ("f", 0.6), ("t", 90, 0.9), ("f", 0.6)))
+    lv.slide(1, travel=(0.9, 0), period=3.0, at=0.5)
+    lv.block((0.8, -0.4), (2.4, 0.3))
+    lv.block((-0.9, -1.3), (1.2, 0.3), yaw=-24)
 
-    lv = new("three mirrors, two roads over shadows")
-    two_ways(lv, (2.8, -1.0), (-2.8, -1.0), (0.4, 3.0), [("f", 0.6), ("t", -30, 1.5), ("f", 2.4)], 0.5)
-    lv.mirror((0.0, 8.0), BALL, (0.4, 3.0), width=1.2)
-    lv.shadow((0.2, 5.8), (1.0, 1.0))
-    lv.block((0, -1.6), (1.2, 0.3))
-    lv.gate(1.2, tune(lv, 1.3))
+    lv = new("a bounce into a cracked wall: past it the ball goes straight")
+    h = lv.shot((2.8, -2.0), widths=(1.6,), head=(-0.6, 4.0))
+    lv.run(track((-0.6, 4.0), h, ("f", 0.9), ("t", -90, 0.7), ("f", 0.3), ("t", 90, 0.7), ("f", 0.9)))
+    lv.cracked_before(2.0, 2.2)
+    lv.block((-1.0, -0.2), (2.2, 0.3))
 
     lv = new("a lane, and a shadow on the other way")
     two_ways(lv, (2.8, -1.4), (-2.8, -1.4), (-0.4, 3.0), [("f", 0.6), ("t", 50, 1.4), ("f", 2.1)], 0.5)
     lv.block((0, -1.6), (1.4, 0.3))
     lv.corridor(1.4, tune(lv, 1.7))
 
-    lv = new("up the board on the left, a shadow on the right")
-    h = lv.shot((-2.4, 4.6), widths=(1.4,), head=(0.6, 3.0))
-    lv.run(track((0.6, 3.0), h, ("f", 0.6), ("t", 62, 1.5), ("f", 1.2)))
-    lv.block((1.5, -0.9), (1.4, 0.3))
-    lv.mirror((2.6, 4.2), BALL, (0.6, 3.0), width=1.2)
-    lv.shadow((1.8, 3.7), (0.8, 0.8))
-    lv.gate(0.7, tune(lv, 1.4))
+    lv = new("the aim line shows one leg: judge the bounce")
+    h = lv.shot((-2.6, -1.6), widths=(1.6,), head=(1.6, 2.4))
+    lv.run(track((1.6, 2.4), h, ("f", 0.6), ("t", -180, 0.8), ("f", 1.2)))
+    lv.block((0.9, -0.2), (2.4, 0.3))
+    lv.aim_legs(1)
 
     lv = new("sideways, a fork, a lane, a shadow and a slider")
     m1, m2 = (-3.5, -3.6), (-3.0, 1.6)
@@ -584,75 +663,69 @@ def levels():
     lv.slider((0, 6.6), (1.0, 0.3), speed=1.6, reach=1.6)
     lv.corridor(0.9, tune(lv, 1.7), length=1.0)
 
-    lv = new("sideways into a fork")
-    m1, m2 = (-3.5, -3.6), (-3.0, 1.6)
-    head_z = 2.4
-    trunk = trunk_to_centre(towards(m2, (-1.2, head_z)), [("f", 0.3), ("t", -66, 1.4)], 0.9, head_z)
-    lv.shot(m1, m2, widths=(1.4, 1.4), head=trunk[0][:2])
-    lv.run(trunk, stop=False)
-    lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
-    lv.block((0, -1.2), (2.0, 0.3))
-    lv.gate(1.0, tune(lv, 1.4))
+    lv = new("one leg shown, two bounces")
+    h = lv.shot((2.9, -2.4), (1.8, 3.2), widths=(1.6, 1.6), head=(-0.4, 1.8))
+    lv.run(track((-0.4, 1.8), h, ("f", 0.3), ("t", 45, 1.2), ("f", 0.6), ("t", -90, 0.8), ("f", 0.6)))
+    lv.block((-1.6, -0.6), (2.4, 0.3))
+    lv.aim_legs(1)
 
-    lv = new("a lane up the side after a sideways shot")
-    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(2.7, 2.2))
-    lv.run(track((2.7, 2.2), h, ("f", 0.6), ("t", -60, 1.6), ("f", 1.8)))
-    lv.block((0, -1.0), (2.0, 0.3))
-    lv.corridor(1.6, tune(lv, 1.7))
+    lv = new("the chapter's last: a mirror on a rail, a cracked wall, one leg shown")
+    h = lv.shot((-2.8, -1.4), widths=(1.6,), head=(1.8, 4.6))
+    lv.run(track((1.8, 4.6), h, ("f", 0.3), ("t", -100, 0.7), ("f", 0.9), ("t", 100, 0.7), ("f", 0.9)))
+    lv.slide(0, travel=(0, 1.0), period=3.0, at=-0.6)
+    lv.cracked_before(1.6)
+    lv.block((1.0, 0.2), (2.4, 0.3))
+    lv.aim_legs(1)
 
-    lv = new("fork, and a second mirror over a shadow")
-    m1, m2 = (2.6, -3.2), (2.6, 0.4)
-    head_z = 1.4
-    trunk = trunk_to_centre(towards(m2, (1.0, head_z)), [("f", 0.3), ("t", 58, 1.4)], 0.9, head_z, guess_x=1.0)
-    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
-    lv.run(trunk, stop=False)
-    lv.fork(fork_branch(trunk[-1], turn=75, length=1.2))
-    lv.mirror((-2.6, -2.6), BALL, trunk[0][:2], width=1.4)
-    lv.shadow((-1.6, -1.0), (1.0, 1.0))
-    lv.block((0, -1.6), (1.6, 0.3))
-    lv.gate(1.0, tune(lv, 1.3))
+    lv = new("a plate opens the gate")
+    h = lv.shot((2.6, -1.4), widths=(1.6,), head=(-0.6, 3.0))
+    lv.run(track((-0.6, 3.0), h, ("f", 0.6), ("t", -90, 1.0), ("f", 0.6), ("t", -90, 1.0), ("f", 0.6)))
+    lv.gate_switch((1.43, -2.57), (0.22, 1.87), 1.8, h)
+    lv.block((-1.0, -0.4), (2.4, 0.3))
 
-    lv = new("sideways both ways, one over a shadow")
-    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(2.6, 1.8))
-    lv.run(track((2.6, 1.8), h, ("f", 0.6), ("t", -60, 1.6), ("f", 1.8)))
-    lv.mirror((-3.5, -3.6), BALL, (2.6, 1.8), width=1.4)
-    lv.shadow((-0.5, -0.9), (1.0, 1.0))
-    lv.block((0, -1.6), (1.0, 0.3))
-    lv.gate(1.2, tune(lv, 1.3))
-
-    lv = new("up the board through a gap")
-    h = lv.shot((2.4, 4.6), widths=(1.4,), head=(-0.6, 3.0))
-    lv.run(track((-0.6, 3.0), h, ("f", 0.6), ("t", -62, 1.5), ("f", 1.2)))
-    lv.block((-1.5, -0.9), (1.4, 0.3))
-    lv.gap((1.62, 1.8), towards(BALL, (2.4, 4.6)), tune(lv, 1.4), length=1.0)
-
-    lv = new("which mirror? the left one's route crosses a shadow")
-    two_ways(lv, (2.8, -1.2), (-2.8, -1.2), (0, 2.6), [("f", 0.9), ("t", 36, 1.5), ("f", 2.4)], 0.5)
+    lv = new("two mirrors reach the run: only one crosses the plate")
+    h = lv.shot((-2.8, -1.0), widths=(1.6,), head=(0, 3.0))
+    lv.run(track((0, 3.0), h, ("f", 0.6), ("t", 75, 0.8), ("f", 0.3), ("t", -150, 0.8), ("f", 0.6)))
+    lv.mirror((2.8, -1.0), BALL, (0, 3.0), width=1.6)
+    lv.gate_switch((-1.4, -2.5), (0, 2.2), 2.4, 0)
     lv.block((0, -1.5), (1.4, 0.3))
-    lv.block((-2.2, 4.2), (1.2, 0.3), yaw=-30)
-    lv.gate(1.2, tune(lv, 1.3))
 
-    lv = new("sideways to the right, a slider across")
-    h = lv.shot((3.5, -3.6), widths=(1.4,), head=(2.6, 1.8))
-    lv.run(track((2.6, 1.8), h, ("f", 0.6), ("t", -60, 1.6), ("f", 1.8)))
-    lv.block((0, -1.6), (1.4, 0.3))
-    lv.slider((0, 5.4), (1.0, 0.3), speed=1.4, reach=1.8)
-    lv.gate(1.2, tune(lv, 1.4))
+    lv = new("a mirror on a rail sends the ball over the plate")
+    h = lv.shot((2.6, -2.0), (-2.0, 1.2), widths=(1.6, 1.6), head=(0.6, 3.6))
+    lv.run(track((0.6, 3.6), h, ("f", 0.9), ("t", -45, 1.0), ("f", 0.3), ("t", -45, 1.0), ("f", 0.3), ("t", -45, 1.0),
+                 ("f", 0.6)))
+    lv.slide(0, travel=(0.8, 0), period=3.5, at=0.3)
+    lv.gate_before((0.3, -0.4), 1.0)
+    lv.block((1.0, 2.0), (1.6, 0.3))
 
-    lv = new("three mirrors, two shadows, a slider")
-    two_ways(lv, (-2.8, -1.0), (2.8, -1.0), (-0.4, 3.0), [("f", 0.6), ("t", 30, 1.5), ("f", 2.4)], 0.5)
-    lv.mirror((0.0, 8.0), BALL, (-0.4, 3.0), width=1.2)
-    lv.shadow((-0.2, 5.8), (1.0, 1.0))
-    lv.block((0, -1.6), (1.2, 0.3))
-    lv.slider((0, 6.9), (0.8, 0.3), speed=1.4, reach=1.6)
-    lv.gate(1.2, tune(lv, 1.2))
+    lv = new("two legs shown, then a cracked wall")
+    h = lv.shot((-2.8, -2.6), (-2.2, 2.6), widths=(1.6, 1.6), head=(0.6, 2.0))
+    lv.run(track((0.6, 2.0), h, ("f", 0.3), ("t", -80, 0.5), ("t", 160, 0.5), ("t", -80, 0.5), ("f", 0.3)))
+    lv.cracked_before(1.4)
+    lv.block((1.0, -0.4), (2.4, 0.3))
+    lv.aim_legs(2)
+    lv.block((-0.9, 0.2), (1.4, 0.3))
 
-    lv = new("a spiral, and a mirror on the left over a shadow")
-    h = lv.shot((2.8, -2.4), widths=(1.4,), head=(0.6, 1.2))
-    lv.run(track((0.6, 1.2), h, ("f", 0.3), ("t", -230, 1.2), ("f", 1.5)))
-    lv.mirror((-2.8, -2.6), BALL, (0.6, 1.2), width=1.2)
-    lv.shadow((-1.78, -1.46), (1.0, 1.0))
-    lv.gate(2.4, tune(lv, 1.2))
+    lv = new("over the plate, through the wall, past the open gate")
+    h = lv.shot((2.7, -1.8), widths=(1.6,), head=(-1.2, 3.6))
+    lv.run(track((-1.2, 3.6), h, ("f", 0.6), ("t", -30, 2.0), ("f", 0.3), ("t", 150, 0.6), ("f", 0.9)))
+    lv.gate_before((1.35, -2.9), 0.9)
+    lv.cracked_before(2.2)
+    lv.block((-1.2, -0.4), (2.4, 0.3))
+
+    lv = new("a mirror that turns to and fro")
+    h = lv.shot((-2.6, -0.8), widths=(1.6,), head=(1.4, 3.4))
+    lv.run(track((1.4, 3.4), h, ("f", 0.3), ("t", -60, 0.6), ("f", 0.6), ("t", 60, 0.6), ("f", 0.6), ("t", -60, 0.6),
+                 ("f", 0.6), ("t", 60, 0.6), ("f", 0.3)))
+    lv.slide(0, swing=14, period=3.0, at=0.7)
+    lv.block((1.4, 0.4), (2.2, 0.3))
+
+    lv = new("two legs shown, the second mirror on a rail")
+    h = lv.shot((2.8, -3.0), (2.6, 1.6), widths=(1.6, 1.6), head=(-1.6, 3.8))
+    lv.run(track((-1.6, 3.8), h, ("f", 1.2), ("t", -120, 0.9), ("f", 0.9)))
+    lv.slide(1, travel=(0, 0.8), period=3.0, at=0.0)
+    lv.block((-1.4, -0.2), (2.4, 0.3))
+    lv.aim_legs(2)
 
     lv = new("three ways in, one open")
     two_ways(lv, (2.8, -1.0), (-2.8, -1.0), (0.4, 3.0), [("f", 0.6), ("t", -30, 1.5), ("f", 1.5), ("t", 90, 0.9),
@@ -662,24 +735,23 @@ def levels():
     lv.block((0, -1.6), (1.2, 0.3))
     lv.corridor(1.0, tune(lv, 1.7), length=1.0)
 
-    lv = new("fork, sideways, a shadow on the short way")
-    m1, m2 = (3.5, -3.6), (3.0, 1.6)
-    head_z = 2.4
-    trunk = trunk_to_centre(towards(m2, (1.2, head_z)), [("f", 0.3), ("t", 66, 1.4)], 0.9, head_z, guess_x=1.0)
-    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
-    lv.run(trunk, stop=False)
-    lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
-    lv.mirror((-2.4, -1.0), BALL, trunk[0][:2], width=1.2)
-    lv.shadow((-0.9, 0.7), (1.0, 1.0))
-    lv.block((0, -1.2), (1.6, 0.3))
-    lv.gate(1.0, tune(lv, 1.2))
+    lv = new("over the plate by two bounces, or one over a shadow")
+    h = lv.shot((-2.7, -3.0), (-2.5, 2.8), widths=(1.6, 1.6), head=(0.0, 5.4))
+    lv.run(track((0.0, 5.4), h, ("f", 0.6), ("t", 100, 0.5), ("f", 0.3), ("t", -100, 0.5), ("f", 0.3), ("t", 100, 0.5),
+                 ("f", 0.6)))
+    lv.mirror((2.6, 0.6), BALL, (0.0, 5.4), width=1.6)
+    lv.shadow((1.3, 3.0), (1.4, 1.4))
+    lv.gate_switch((-2.6, -0.1), (-0.62, 4.75), 2.0, h)
+    lv.block((0.4, 1.6), (1.6, 0.3))
+    lv.block((3.0, 4.0), (1.2, 0.3))
 
-    lv = new("sideways to the left, a slider and a lane")
-    h = lv.shot((-3.5, -3.6), widths=(1.4,), head=(-2.6, 1.8))
-    lv.run(track((-2.6, 1.8), h, ("f", 0.6), ("t", 60, 1.6), ("f", 1.8)))
-    lv.block((0, -1.6), (1.4, 0.3))
-    lv.slider((0, 5.4), (1.0, 0.3), speed=1.4, reach=1.8)
-    lv.corridor(1.6, tune(lv, 1.7))
+    lv = new("one leg shown: the plate and the gate lie out of sight")
+    h = lv.shot((2.6, -2.6), (2.9, 2.6), widths=(1.6, 1.6), head=(0.0, 4.4))
+    lv.run(track((0.0, 4.4), h, ("f", 0.3), ("t", -45, 0.6), ("t", 90, 0.6), ("t", -90, 0.6), ("t", 45, 0.6),
+                 ("f", 0.3)))
+    lv.gate_switch((2.75, 0.0), (0.85, 3.87), 1.8, h)
+    lv.block((-0.8, 0.6), (2.2, 0.3))
+    lv.aim_legs(1)
 
     lv = new("sideways into a spiral")
     h = lv.shot((3.5, -3.6), widths=(1.4,), head=(0.6, 1.2))
@@ -687,41 +759,41 @@ def levels():
     lv.block((0, -1.6), (1.4, 0.3))
     lv.gate(2.4, tune(lv, 1.4))
 
-    lv = new("sideways into a lane, or the other side over a shadow")
-    h = lv.shot((-3.5, -3.6), widths=(1.4,), head=(-2.6, 1.6))
-    lv.run(track((-2.6, 1.6), h, ("f", 0.6), ("t", 60, 1.6), ("f", 1.8)))
-    lv.mirror((3.5, -3.6), BALL, (-2.6, 1.6), width=1.4)
-    lv.shadow((0.5, -1.0), (1.0, 1.0))
-    lv.block((0, -1.6), (1.0, 0.3))
-    lv.corridor(1.4, tune(lv, 1.7), length=1.2)
+    lv = new("a mirror on a rail, the plate, a cracked wall and the gate")
+    h = lv.shot((-2.7, -2.0), widths=(1.6,), head=(2.4, 4.8))
+    lv.run(track((2.4, 4.8), h, ("f", 0.6), ("t", -135, 0.7), ("f", 0.6), ("t", 135, 0.7), ("f", 0.6)))
+    lv.slide(0, travel=(0.8, 0), period=2.5, at=0.4)
+    lv.gate_switch((-1.35, -3.0), (1.68, 3.84), 1.8, h)
+    lv.cracked_before(2.4)
+    lv.block((1.6, 0.8), (1.6, 0.3))
 
-    lv = new("three ways in, one open, a slider at the back")
-    two_ways(lv, (-2.8, -1.0), (2.8, -1.0), (-0.4, 3.0), [("f", 0.6), ("t", 30, 1.5), ("f", 1.5), ("t", -90, 0.9),
-                                                          ("f", 0.6)], 0.5)
-    lv.mirror((0.0, 8.0), BALL, (-0.4, 3.0), width=1.2)
-    lv.shadow((-0.2, 5.8), (1.0, 1.0))
-    lv.block((0, -1.6), (1.2, 0.3))
-    lv.slider((0, 6.9), (0.8, 0.3), speed=1.4, reach=1.6)
-    lv.corridor(1.0, tune(lv, 1.7), length=1.0)
+    lv = new("one leg shown, a mirror on a rail, a cracked wall")
+    h = lv.shot((-2.8, -2.2), (-2.0, 2.8), widths=(1.6, 1.6), head=(1.4, 2.4))
+    lv.run(track((1.4, 2.4), h, ("f", 0.3), ("t", -90, 0.5), ("f", 1.2), ("t", 90, 0.5), ("f", 0.3), ("t", 90, 0.5),
+                 ("f", 1.2)))
+    lv.slide(1, travel=(0, 0.7), period=3.0, at=0.2)
+    lv.cracked_before(1.4, 1.6)
+    lv.block((1.4, -0.4), (2.4, 0.3))
+    lv.aim_legs(1)
+    lv.block((-0.8, 0.6), (1.2, 0.3), yaw=-12)
 
-    lv = new("fork behind a lane")
-    m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
-    head_z = 1.6
-    trunk = trunk_to_centre(towards(m2, (-1.0, head_z)), [("f", 0.3), ("t", -58, 1.4)], 0.9, head_z)
-    lv.shot(m1, m2, widths=(1.2, 1.4), head=trunk[0][:2])
-    lv.run(trunk, stop=False)
-    lv.fork(fork_branch(trunk[-1], turn=80, length=1.0))
-    lv.block((0, -1.6), (2.0, 0.3))
-    lv.corridor(0.9, tune(lv, 1.7), length=1.2)
+    lv = new("two mirrors on rails: let go when they line up")
+    h = lv.shot((2.4, -2.9), (-1.8, 0.8), widths=(1.6, 1.6), head=(1.2, 3.4))
+    lv.run(track((1.2, 3.4), h, ("f", 0.6), ("t", -45, 0.7), ("f", 0.6), ("t", 90, 0.7), ("f", 0.6), ("t", -90, 0.7),
+                 ("f", 0.6)))
+    lv.slide(0, travel=(0, 0.7), period=3.0, at=0.5)
+    lv.slide(1, travel=(0, 0.8), period=2.0, at=-0.4)
+    lv.block((1.2, 1.4), (1.6, 0.3))
 
-    lv = new("the last: the snake, two roads and a spinner")
-    h = lv.shot((-3.2, -3.4), widths=(1.2,), head=(-3.0, 0.8))
-    lv.run(track((-3.0, 0.8), h, ("f", 1.5), ("t", 180, 0.7), ("f", 1.2), ("t", -180, 0.7), ("f", 1.2),
-                 ("t", 180, 0.7), ("f", 1.2), ("t", -180, 0.7), ("f", 1.5)))
-    lv.mirror((3.2, -3.4), BALL, (-3.0, 0.8), width=1.2)
-    lv.shadow((0.6, -1.6), (1.0, 1.0))
-    lv.spinner((-2.0, -2.0), 0.9, 110)
-    lv.gate(1.2, tune(lv, 1.2))
+    lv = new("the last: two legs shown, a mirror on a rail, the plate, a cracked wall and the gate")
+    h = lv.shot((-2.4, -3.0), (2.2, -0.2), widths=(1.6, 1.6), head=(-0.8, 3.6))
+    lv.run(track((-0.8, 3.6), h, ("f", 0.3), ("t", -60, 1.2), ("f", 0.3), ("t", 120, 0.6), ("f", 0.3), ("t", -60, 1.2),
+                 ("f", 0.6)))
+    lv.slide(1, travel=(0, 0.7), period=2.8, at=0.3)
+    lv.gate_switch((-0.1, -1.6), (-0.18, 2.82), 1.6, h)
+    lv.cracked_before(2.2, 1.6)
+    lv.block((-1.2, 0.2), (2.2, 0.3))
+    lv.aim_legs(2)
     for level in out:
         level.catcher(CATCHER_WIDTHS[min(level.index // 5, len(CATCHER_WIDTHS) - 1)])
         level.check_on_board()
@@ -729,16 +801,16 @@ def levels():
 
 
 # The width each level tunes (a gate, a lane, a gap or its mirrors, wherever its description calls tune),
-# found with the solver so that no level wins over a wider angle than the one five before it; a level not
-# listed takes the width its description gives.
-TUNING = {26: 1.06, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 34: 1.122, 35: 0.97, 36: 0.96, 38: 0.91, 39: 0.858, 40: 1.122, 42: 1.292, 43: 1.232, 44: 1.02, 45: 1.144, 46: 0.988, 47: 0.84, 48: 0.91, 49: 0.84, 50: 0.95, 51: 1.02, 52: 0.935, 54: 1.02, 55: 0.84, 56: 1.02, 57: 0.935, 58: 1.36, 59: 0.864}
+# found with the solver for the level's band; a level not listed takes the width its description gives.
+TUNING = {26: 1.06, 30: 0.96, 31: 1.36, 32: 1.064, 33: 0.96, 35: 0.97, 36: 0.96, 40: 1.122, 42: 1.292, 52: 0.935,
+          55: 0.84}
 
 
 def tune(level, width):
     return TUNING.get(level.index, width)
 
 
-# The buffer past a run's head, per group of five levels: the ramp's forgiveness.
+# The buffer past a run's head, per group of five levels: how forgiving a near miss is.
 CATCHER_WIDTHS = [3.2, 2.6, 2.0, 1.6, 1.2, 1.0]
 
 
