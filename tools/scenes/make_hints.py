@@ -20,10 +20,28 @@ TABLE = os.path.join(ROOT, "docs", "levels-solve.txt")
 LEVELS = os.path.join(ROOT, "assets", "prefabs", "levels")
 OUT = os.path.join(ROOT, "assets", "levels", "hints.json")
 
-# Ideas the player meets without being told: the component that makes one in a template, and the key of the
-# text tables' line that explains it on the first level holding one.
+# Ideas the player meets without being told: the component that makes one in a template (and, where one
+# component makes two ideas, what its fields must say), and the key of the text tables' line that explains
+# it on the first level holding one.
+def anything(fields):
+    return True
+
+
+def slides(fields):
+    return any(abs(v) > 1e-6 for v in fields.get("travel", [0, 0, 0]))
+
+
+def swings(fields):
+    return abs(fields.get("swing", 0)) > 1e-6 and not slides(fields)
+
+
 TIPS = [
-    ("ShadowLifeTime", "tip_shadow"),
+    ("ShadowLifeTime", anything, "tip_shadow"),
+    ("MovingMirror", slides, "tip_sliding_mirror"),
+    ("CrackedWall", anything, "tip_cracked_wall"),
+    ("AimLegs", anything, "tip_short_aim"),
+    ("GateSwitch", anything, "tip_gate"),
+    ("MovingMirror", swings, "tip_swinging_mirror"),
 ]
 
 NUMBER = r"-?\d+(?:\.\d+)?"
@@ -78,10 +96,10 @@ def templates():
     return found
 
 
-def holds(node, component):
-    if any(c.get("type") == component for c in node.get("components", [])):
+def holds(node, component, test=anything):
+    if any(c.get("type") == component and test(c.get("fields") or {}) for c in node.get("components", [])):
         return True
-    return any(holds(child, component) for child in node.get("children", []))
+    return any(holds(child, component, test) for child in node.get("children", []))
 
 
 def main(argv):
@@ -90,8 +108,8 @@ def main(argv):
     if not levels:
         raise SystemExit("make_hints: no level templates in " + LEVELS)
     tips = {}
-    for component, key in TIPS:
-        first = next((i for i, level in enumerate(levels) if holds(level, component)), None)
+    for component, test, key in TIPS:
+        first = next((i for i, level in enumerate(levels) if holds(level, component, test)), None)
         if first is not None:
             tips.setdefault(first, key)
     unsolved = [i for i in range(len(levels)) if i not in runs]
