@@ -16,6 +16,7 @@ void RegisterLevelController();    // game/flow/LevelController.cpp
 void RegisterLevelHints();         // game/flow/LevelHints.cpp
 void RegisterLevelListPages();     // game/flow/LevelListPages.cpp
 void RegisterLevelText();          // game/flow/LevelText.cpp
+void RegisterLoseReason();         // game/flow/LoseReason.cpp
 void RegisterRouteGhost();         // game/flow/RouteGhost.cpp
 void RegisterStarRow();            // game/flow/StarRow.cpp
 void RegisterStartScene();         // game/flow/StartScene.cpp
@@ -53,6 +54,7 @@ void RegisterGameTypes() {
     RegisterLevelHints();
     RegisterLevelListPages();
     RegisterLevelText();
+    RegisterLoseReason();
     RegisterRouteGhost();
     RegisterStarRow();
     RegisterStartScene();

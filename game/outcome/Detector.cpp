@@ -57,6 +57,7 @@ void Detector::Update() {
     if (test && !ui->gameWin && !ui->gameLose) {
         time -= dt;
         if (time <= 0) {
+            loss_ = Loss::ChainTimer;
             ui->LevelFail();
             test = false;
         }
@@ -64,6 +65,7 @@ void Detector::Update() {
     if (ballTest && !ui->gameWin && !ui->gameLose) {
         balltime -= dt;
         if (balltime <= 0) {
+            loss_ = Loss::BallTimer;
             ui->LevelFail();
             ballTest = false;
         }

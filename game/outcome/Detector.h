@@ -30,8 +30,14 @@ public:
     void SetDominoCount(int count) { domCount = count; }
     int counted() const { return domTriggerExitCount; }
 
+    // Which countdown lost the level: none (yet), the ball timer (no domino fell in time after the release)
+    // or the chain timer (the chain stalled).
+    enum class Loss { None, BallTimer, ChainTimer };
+    Loss loss() const { return loss_; }
+
 private:
     int domTriggerExitCount = 0;
+    Loss loss_ = Loss::None;
     // The dominoes counted so far: one that comes back into the volume and leaves again has fallen once.
     std::vector<engine::Ref<engine::GameObject>> counted_;
 };

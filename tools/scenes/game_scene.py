@@ -11,7 +11,8 @@ NAME = "Game"
 
 def objects():
     controller = obj("CameraController", comp("CameraController", **game_world.world_fields(),
-                                              **game_ui.ui_fields()), game_guide.level_hints())
+                                              **game_ui.ui_fields()), game_guide.level_hints(),
+                     game_ui.lose_reason())
     return game_world.world_objects() + [game_guide.route_ghost()] + game_ui.ui_objects() + [controller]
 
 

@@ -234,6 +234,8 @@ def lose_screen():
         card("Card", rect((0, 0), (600, 760)),
              text("Title", rect((0, 230), (560, 110)), "level_failed", "Level failed", 70, RED),
              text("Message", rect((0, 150), (540, 60)), "try_again", "Try again", 40, SOFT, shadow=False),
+             # Why the shot failed, in place of "Try again" (LoseReason).
+             label("Reason", rect((0, 145), (560, 90)), "Try again", 34, SOFT, active=False),
              rounded_button(base + "/Restart Button", rect((0, 20), (440, 120)), ORANGE,
                             [camera_call("RestartLevel")], "retry", "Retry", 56),
              rounded_button(base + "/Skip Button", rect((0, -125), (440, 112)), BLUE,
@@ -247,6 +249,13 @@ def lose_screen():
              rounded_button(base + "/Home Button", rect((0, -255), (440, 96)), NAVY_LIGHT,
                             [camera_call("BackToHome")], "home", "Home", 40)),
     )
+
+
+def lose_reason():
+    """LoseReason, on the controller's object (always active, so it hears the loss): why the shot failed, on
+    the lose screen."""
+    base = CANVAS + "/Lose Screen/Card"
+    return comp("LoseReason", reason=ref(base + "/Reason", "Text"), fallback=ref(base + "/Message"))
 
 
 def in_game_screen():

@@ -13,11 +13,12 @@
 namespace {
 
 const char* const kGameTypes[] = {
-    "AdsManager",     "AdsTester",       "AllLevelsDone",     "AudiSource",        "CameraController",
-    "Detector",       "Domino.Gradient", "GameMangaer",       "GameStarter",       "GameUI",
-    "InputControls",  "LevelController", "LevelHints",        "LevelListPages",    "LevelText",
-    "MouseFollow",    "PlayerControl",   "RandomSkyboxColor", "RayCastReflection", "RouteGhost",
-    "ShadowLifeTime", "StarRow",         "StartScene",        "obstacleMovement",  "takeScreenShot",
+    "AdsManager",     "AdsTester",       "AllLevelsDone", "AudiSource",        "CameraController",
+    "Detector",       "Domino.Gradient", "GameMangaer",   "GameStarter",       "GameUI",
+    "InputControls",  "LevelController", "LevelHints",    "LevelListPages",    "LevelText",
+    "LoseReason",     "MouseFollow",     "PlayerControl", "RandomSkyboxColor", "RayCastReflection",
+    "RouteGhost",     "ShadowLifeTime",  "StarRow",       "StartScene",        "obstacleMovement",
+    "takeScreenShot",
 };
 
 const char* const kScenarioSteps[] = {

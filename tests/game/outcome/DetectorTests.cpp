@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/flow/LoseReason.h"
 #include "game/flow/MirrorLine.h"
 #include "game/outcome/Detector.h"
 #include "game/outcome/GameUI.h"
+#include "game/props/ShadowLifeTime.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace gametest {
@@ -247,6 +250,54 @@ TEST_F(DetectorTest, ALostLevelKeepsCountingButCannotBeWon) {
     EXPECT_FALSE(ui->gameWin);
     Run(3);
     EXPECT_EQ(lost->count, 1) << "the chain timer does not lose it again";
+}
+
+TEST_F(DetectorTest, TheLoseScreenSaysHowTheShotFailed) {
+    struct Case {
+        const char* what;
+        bool dominoFalls;  // one of the two leaves the volume, then the chain stalls
+        bool intoShadow;   // the ball went into a shadow trap (it turned solid)
+        Detector::Loss loss;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"no domino fell", false, false, Detector::Loss::BallTimer, "lose_no_domino"},
+        {"the chain stopped", true, false, Detector::Loss::ChainTimer, "lose_chain_stopped"},
+        {"the ball in a shadow", false, true, Detector::Loss::BallTimer, "lose_shadow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        detector->domCount = 2;
+        GameObject& reasonObject = world().CreateObject("Reason");
+        engine::Text& line = reasonObject.AddComponent<engine::Text>();
+        reasonObject.SetActive(false);
+        GameObject& fallback = world().CreateObject("Try Again");
+        GameObject& flow = world().CreateObject("Flow");
+        LoseReason& reason = flow.AddComponent<LoseReason>();
+        reason.reason = &line;
+        reason.fallback = &fallback;
+        GameObject& shadow = Begin("Shadow", {8, 0.5f, 8}, "Shadow");
+        shadow.AddComponent<engine::BoxCollider>().SetTrigger(!c.intoShadow);
+        shadow.AddComponent<ShadowLifeTime>();
+        Finish(shadow, 0);
+        GameObject& domino = Domino("Domino", 0);
+        Domino("Other", 1);
+        Frames(2);
+        detector->ballTest = true;  // as the release does
+        if (c.dominoFalls) Out(domino);
+        Frames(200);
+        EXPECT_EQ(lost->count, 1);
+        EXPECT_EQ(detector->loss(), c.loss);
+        EXPECT_EQ(reason.reasonKey(), c.key);
+        EXPECT_TRUE(reasonObject.activeSelf());
+        EXPECT_FALSE(fallback.activeSelf()) << "the reason takes the place of the plain line";
+        // Without text tables the line is the key, the numbers put in where it has places for them.
+        EXPECT_EQ(line.text, c.key);
+        world().Destroy(flow);  // leaves the loss event before the world goes
+        Frames(1);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
