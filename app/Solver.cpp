@@ -686,6 +686,10 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
             turns += "; off the screen: " + TurnList(offScreen, report.fineStep > 0 ? report.fineStep : step);
         const float pixels = WindowPixels(report, facts);
         if (report.won() && pixels < kLeastWindowPixels) turns += "; window under the least";
+        if (!report.timing.empty() &&
+            std::all_of(report.timing.begin(), report.timing.end(),
+                        [](const AimTrial& t) { return t.outcome == Outcome::Won; }))
+            turns += "; its moving parts never matter";
         char px[16] = "-";
         if (report.won()) std::snprintf(px, sizeof px, "%.0f", pixels);
         char timing[16] = "-";

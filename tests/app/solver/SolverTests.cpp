@@ -178,8 +178,10 @@ TEST_F(SolverTest, TableAndExitCodeTellWinnableFromUnwinnable) {
     // narrowest window, 3 degrees, is 162 px of the finger's fine travel (54 px a degree). The route
     // bounces off the one mirror, with no decoy; the spinner off the route never matters: the best aim wins
     // at all 8 release moments (8 plays more).
-    EXPECT_NE(out.str().find("    0  yes    0.8%      3.0     62   162        1       0     8/8  -2..0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("    0  yes    0.8%      3.0     62   162        1       0     8/8  -2..0; its moving "
+                       "parts never matter\n"),
+        std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("each winning aim counts 1 deg"), std::string::npos) << out.str();
 
@@ -226,7 +228,7 @@ TEST_F(SolverTest, AWinOutOfTheThumbsReachOrUnderTheLeastWindowFailsTheLevel) {
         // 40 degrees a width: the sweep for 30 degrees (35) runs 0.875 widths from the ball in the middle.
         {"slow along the row", 40, 20, "; off the screen: 2"},
         // 400 degrees a width finely: 2.7 px a degree, and the window of a few degrees under 24 px.
-        {"coarse fine gain", 120, 400, "; window under the least\n"},
+        {"coarse fine gain", 120, 400, "; window under the least"},
     };
     // The level turned 30 degrees to the right about the ball's start: only that turn wins.
     nlohmann::json scene = ReadLevel();
