@@ -193,10 +193,24 @@ class Level:
         self.props.append(("Obstacle", at, (size[0], 1, size[1]), yaw, movement))
 
     def slider(self, at, size, speed, reach):
+        """An obstacle sliding to and fro along x between -reach and reach (one way takes 2 reach / speed
+        seconds), on a rail drawn on the floor with a stop at each end."""
         self.block(at, size, speed=speed, xDistance=reach, xAxis=True)
+        ends = reach + size[0] / 2
+        self.props.append(("Rail", (0.0, at[1]), (2 * ends, 0.02, 0.1), 0.0, {}))
+        for end in (-ends, ends):
+            self.props.append(("Rail", (end, at[1]), (0.08, 0.02, size[1] + 0.3), 0.0, {}))
 
-    def spinner(self, at, length, rate):
-        self.block(at, (length, 0.3), myRotation=[0, rate, 0])
+    def spinner(self, at, length, rate, yaw=0.0):
+        """A bar turning `rate` degrees a second about its middle, over a ring drawn on the floor where its
+        ends sweep."""
+        self.block(at, (length, 0.3), yaw, myRotation=[0, rate, 0])
+        radius, marks = length / 2 + 0.05, 16
+        for k in range(marks):
+            angle = 360.0 * k / marks
+            dx, dz = unit(angle)
+            self.props.append(("Rail", (at[0] + dx * radius, at[1] + dz * radius),
+                               (2 * math.pi * radius / marks * 0.6, 0.02, 0.06), angle, {}))
 
     def corridor(self, before, width, length=1.8):
         """Two walls along the last leg of the shot, `before` short of the run's head: the ball must fly
@@ -436,7 +450,8 @@ def levels():
     lv = new("a slider across the middle")
     h = lv.shot((-2.8, -0.5), head=(0.4, 2.2))
     lv.run(track((0.4, 2.2), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2)))
-    lv.slider((0, -1.0), (1.0, 0.3), speed=1.5, reach=1.2)
+    lv.slider((-1.1, 1.2), (1.0, 0.3), speed=1.6, reach=1.6)
+    lv.block((0.4, -1.2), (1.2, 0.3))
 
     # 12-19: two bounces.
     lv = new("two mirrors up the right side")
@@ -451,7 +466,8 @@ def levels():
     lv = new("two bounces, a spinner in the middle")
     h = lv.shot((2.6, -2.6), (2.3, 2.2), head=(-0.6, 2.9))
     lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -14, 2.0), ("f", 1.8)))
-    lv.spinner((0.2, -0.5), 1.6, 90)
+    lv.spinner((1.0, -0.3), 1.8, 100, yaw=115)
+    lv.block((-0.3, -0.8), (1.4, 0.3))
 
     lv = new("two bounces into a fork, a block on the straight shot")
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
