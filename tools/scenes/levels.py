@@ -525,7 +525,8 @@ def levels():
     h = lv.shot((-2.8, -0.5), head=(1.2, 3.5))
     lv.run(track((1.2, 3.5), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2), ("t", -90, 1.0), ("f", 0.6)))
     lv.gate(1.0, 1.2)
-    lv.slider((0, -1.0), (1.0, 0.3), speed=1.8, reach=1.2)
+    lv.slider((-0.9, 1.3), (1.0, 0.3), speed=1.3, reach=1.3)
+    lv.block((0.4, -1.2), (1.2, 0.3))
     lv.block((1.0, 0.6), (1.2, 0.3), yaw=45)
 
     lv = new("narrow gap, then two bounces")
@@ -554,7 +555,7 @@ def levels():
     h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(tune(lv, 1.2), tune(lv, 1.2)), head=(1.6, 2.2))
     lv.run(track((1.6, 2.2), h, ("f", 0.6), ("t", -71.6, 1.0), ("f", 1.5), ("t", -90, 0.9), ("f", 0.6)))
     lv.shadow((1.0, -0.9), (1.4, 1.2))
-    lv.slider((0, 6.4), (1.2, 0.3), speed=1.5, reach=1.5)
+    lv.slider((0.0, 0.0), (1.4, 0.3), speed=2.0, reach=2.0)
 
     lv = new("two gaps")
     h = lv.shot((-2.2, -3.0), (1.8, -0.2), widths=(1.4, 1.4), head=(0.3, 2.3))
@@ -577,7 +578,7 @@ def levels():
     h = lv.shot((2.4, -2.8), (-2.0, 0.2), widths=(1.2, 1.2), head=(0.4, 2.4))
     lv.run(track((0.4, 2.4), h, ("f", 0.9), ("t", -47, 2.0), ("f", 0.9), ("t", 100, 1.0), ("f", 0.6)))
     lv.gap((0.8, -3.6), towards(BALL, (2.4, -2.8)), 1.0, length=0.8)
-    lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
+    lv.slider((-0.4, -1.3), (0.8, 0.3), speed=2.0, reach=2.0)
     lv.shadow((-1.1, -2.7), (1.2, 1.0))
     lv.gate(1.5, 1.15)
     # 30-59: new ideas, each alone first, then together: what the aim line does not show (shadow traps on a
@@ -638,8 +639,6 @@ def levels():
     h = lv.shot(head=(1.0, 2.8))
     lv.run(track((1.0, 2.8), h, ("f", 0.6), ("t", 60, 0.8), ("t", -120, 0.8), ("t", 60, 0.8), ("f", 0.6)))
     lv.cracked((0.5, -0.6), 2.0, h)
-    # Beside the first leg: its arms clip all but a narrow band of aims; any closer and they close it.
-    lv.spinner((1.2, -2.38), 1.0, 100)
     lv.corridor(2.6, tune(lv, 1.7))
 
     lv = new("two bounces, the second mirror on a rail")
