@@ -467,7 +467,7 @@ def levels():
     h = lv.shot((2.6, -2.6), (2.3, 2.2), head=(-0.6, 2.9))
     lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -14, 2.0), ("f", 1.8)))
     lv.spinner((1.0, -0.3), 1.8, 100, yaw=115)
-    lv.block((-0.3, -0.8), (1.4, 0.3))
+    lv.block((-0.5, -0.8), (1.2, 0.3))
 
     lv = new("two bounces into a fork, a block on the straight shot")
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
