@@ -193,10 +193,24 @@ class Level:
         self.props.append(("Obstacle", at, (size[0], 1, size[1]), yaw, movement))
 
     def slider(self, at, size, speed, reach):
+        """An obstacle sliding to and fro along x between -reach and reach (one way takes 2 reach / speed
+        seconds), on a rail drawn on the floor with a stop at each end."""
         self.block(at, size, speed=speed, xDistance=reach, xAxis=True)
+        ends = reach + size[0] / 2
+        self.props.append(("Rail", (0.0, at[1]), (2 * ends, 0.02, 0.1), 0.0, {}))
+        for end in (-ends, ends):
+            self.props.append(("Rail", (end, at[1]), (0.08, 0.02, size[1] + 0.3), 0.0, {}))
 
-    def spinner(self, at, length, rate):
-        self.block(at, (length, 0.3), myRotation=[0, rate, 0])
+    def spinner(self, at, length, rate, yaw=0.0):
+        """A bar turning `rate` degrees a second about its middle, over a ring drawn on the floor where its
+        ends sweep."""
+        self.block(at, (length, 0.3), yaw, myRotation=[0, rate, 0])
+        radius, marks = length / 2 + 0.05, 16
+        for k in range(marks):
+            angle = 360.0 * k / marks
+            dx, dz = unit(angle)
+            self.props.append(("Rail", (at[0] + dx * radius, at[1] + dz * radius),
+                               (2 * math.pi * radius / marks * 0.6, 0.02, 0.06), angle, {}))
 
     def corridor(self, before, width, length=1.8):
         """Two walls along the last leg of the shot, `before` short of the run's head: the ball must fly
@@ -436,7 +450,8 @@ def levels():
     lv = new("a slider across the middle")
     h = lv.shot((-2.8, -0.5), head=(0.4, 2.2))
     lv.run(track((0.4, 2.2), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2)))
-    lv.slider((0, -1.0), (1.0, 0.3), speed=1.5, reach=1.2)
+    lv.slider((-1.1, 1.2), (1.0, 0.3), speed=1.6, reach=1.6)
+    lv.block((0.4, -1.2), (1.2, 0.3))
 
     # 12-19: two bounces.
     lv = new("two mirrors up the right side")
@@ -451,7 +466,8 @@ def levels():
     lv = new("two bounces, a spinner in the middle")
     h = lv.shot((2.6, -2.6), (2.3, 2.2), head=(-0.6, 2.9))
     lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -14, 2.0), ("f", 1.8)))
-    lv.spinner((0.2, -0.5), 1.6, 90)
+    lv.spinner((1.0, -0.3), 1.8, 100, yaw=115)
+    lv.block((-0.5, -0.8), (1.2, 0.3))
 
     lv = new("two bounces into a fork, a block on the straight shot")
     m1, m2 = (-2.6, -3.2), (-2.6, 0.6)
@@ -509,7 +525,8 @@ def levels():
     h = lv.shot((-2.8, -0.5), head=(1.2, 3.5))
     lv.run(track((1.2, 3.5), h, ("f", 0.6), ("t", -45, 1.5), ("f", 1.2), ("t", -90, 1.0), ("f", 0.6)))
     lv.gate(1.0, 1.2)
-    lv.slider((0, -1.0), (1.0, 0.3), speed=1.8, reach=1.2)
+    lv.slider((-0.9, 1.3), (1.0, 0.3), speed=1.3, reach=1.3)
+    lv.block((0.4, -1.2), (1.2, 0.3))
     lv.block((1.0, 0.6), (1.2, 0.3), yaw=45)
 
     lv = new("narrow gap, then two bounces")
@@ -538,7 +555,7 @@ def levels():
     h = lv.shot((-2.5, -2.5), (-1.4, 1.2), widths=(tune(lv, 1.2), tune(lv, 1.2)), head=(1.6, 2.2))
     lv.run(track((1.6, 2.2), h, ("f", 0.6), ("t", -71.6, 1.0), ("f", 1.5), ("t", -90, 0.9), ("f", 0.6)))
     lv.shadow((1.0, -0.9), (1.4, 1.2))
-    lv.slider((0, 6.4), (1.2, 0.3), speed=1.5, reach=1.5)
+    lv.slider((0.0, 0.0), (1.4, 0.3), speed=2.0, reach=2.0)
 
     lv = new("two gaps")
     h = lv.shot((-2.2, -3.0), (1.8, -0.2), widths=(1.4, 1.4), head=(0.3, 2.3))
@@ -561,7 +578,7 @@ def levels():
     h = lv.shot((2.4, -2.8), (-2.0, 0.2), widths=(1.2, 1.2), head=(0.4, 2.4))
     lv.run(track((0.4, 2.4), h, ("f", 0.9), ("t", -47, 2.0), ("f", 0.9), ("t", 100, 1.0), ("f", 0.6)))
     lv.gap((0.8, -3.6), towards(BALL, (2.4, -2.8)), 1.0, length=0.8)
-    lv.slider((0, 7.4), (1.2, 0.3), speed=1.8, reach=1.6)
+    lv.slider((-0.4, -1.3), (0.8, 0.3), speed=2.0, reach=2.0)
     lv.shadow((-1.1, -2.7), (1.2, 1.0))
     lv.gate(1.5, 1.15)
     # 30-59: new ideas, each alone first, then together: what the aim line does not show (shadow traps on a
@@ -622,8 +639,6 @@ def levels():
     h = lv.shot(head=(1.0, 2.8))
     lv.run(track((1.0, 2.8), h, ("f", 0.6), ("t", 60, 0.8), ("t", -120, 0.8), ("t", 60, 0.8), ("f", 0.6)))
     lv.cracked((0.5, -0.6), 2.0, h)
-    # Beside the first leg: its arms clip all but a narrow band of aims; any closer and they close it.
-    lv.spinner((1.2, -2.38), 1.0, 100)
     lv.corridor(2.6, tune(lv, 1.7))
 
     lv = new("two bounces, the second mirror on a rail")
