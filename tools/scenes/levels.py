@@ -499,7 +499,8 @@ def levels():
     lv.shot(m1, m2, widths=(0.8, 1.4), head=trunk[0][:2])
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=60, length=1.2))
-    lv.slider((0, -1.5), (1.0, 0.3), speed=1.6, reach=1.0)
+    # A long bar across the board and the second leg: the ball passes only while its right end is clear.
+    lv.slider((0.8, -1.5), (4.0, 0.3), speed=1.0, reach=1.0)
 
     lv = new("two bounces through a gap")
     h = lv.shot((-2.2, -3.0), (1.8, -0.2), head=(0.3, 2.3))
@@ -538,7 +539,9 @@ def levels():
     lv = new("spinner by the second mirror")
     h = lv.shot((2.6, -2.6), (2.3, 2.2), widths=(1.4, 1.4), head=(-0.6, 2.9))
     lv.run(track((-0.6, 2.9), h, ("f", 0.6), ("t", -30, 1.5), ("f", 1.5)))
-    lv.spinner((0.6, 0.4), 1.6, 120)
+    # Its arms cross the last leg; the block takes the straight shot.
+    lv.spinner((0.9, 3.05), 1.4, 120, yaw=150)
+    lv.block((0.1, 0.3), (1.6, 0.3))
     lv.block((1.0, -2.2), (1.0, 0.3), yaw=30)
 
     lv = new("fork behind a gap, on a tight bend")
@@ -571,7 +574,9 @@ def levels():
     lv.run(trunk, stop=False)
     lv.fork(fork_branch(trunk[-1], turn=70, length=1.2))
     lv.gate(1.0, 1.15)
-    lv.spinner((0.5, -1.2), 1.4, 100)
+    lv.block((0.5, -1.2), (1.4, 0.3))
+    # Its arms cross the second leg.
+    lv.spinner((-1.45, -1.4), 1.4, 100, yaw=135)
     lv.shadow((1.9, -0.4), (1.0, 1.0))
 
     lv = new("the last: small mirrors, a gap, a slider and a shadow")
@@ -675,7 +680,8 @@ def levels():
     lv.mirror((2.4, -1.0), BALL, trunk[0][:2], width=1.2)
     lv.shadow((0.9, 0.7), (1.0, 1.0))
     lv.block((0, -1.2), (1.6, 0.3))
-    lv.slider((0, 6.6), (1.0, 0.3), speed=1.6, reach=1.6)
+    # A long bar across the board and the second leg: the ball passes only while its left end is clear.
+    lv.slider((-0.4, -0.1), (4.4, 0.3), speed=1.0, reach=1.0)
     lv.corridor(0.9, tune(lv, 1.7), length=1.0)
 
     lv = new("one leg shown, two bounces")
