@@ -53,10 +53,7 @@ void LoseReason::OnGameLose() {
         text = GameTexts::Get(key_);
     } else if (detector && detector->loss() == Detector::Loss::ChainTimer) {
         key_ = "lose_chain_stopped";
-        text = GameTexts::Get(key_);
-        const std::string fell = std::to_string(detector->counted()), of = std::to_string(detector->domCount);
-        if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, fell);
-        if (const size_t at = text.find("{1}"); at != std::string::npos) text.replace(at, 3, of);
+        text = GameTexts::Filled(key_, {detector->counted(), detector->domCount});
     }
     if (key_.empty()) return;
     engine::Log::Info("LoseReason: " + text);

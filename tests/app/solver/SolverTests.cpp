@@ -27,6 +27,20 @@ nlohmann::json ReadLevel() {
     return nlohmann::json::parse(in);
 }
 
+// The level turned `degrees` to the right about the ball's start, so only that turn wins.
+nlohmann::json TurnedLevel(float degrees) {
+    nlohmann::json scene = ReadLevel();
+    for (auto& object : scene["objects"]) {
+        if (object["name"] != "Level00") continue;
+        nlohmann::json shifted = {{"name", "Shift"}, {"position", {0, 0, 4}}, {"children", {object}}};
+        object = {{"name", "Turned"},
+                  {"position", {0, 0, -4}},
+                  {"rotation", {0, degrees, 0}},
+                  {"children", {shifted}}};
+    }
+    return scene;
+}
+
 // The solver's output without its last line, which tells the time taken.
 std::string Table(const std::string& output) {
     const size_t last = output.rfind('\n', output.size() >= 2 ? output.size() - 2 : 0);
@@ -109,13 +123,7 @@ TEST_F(SolverTest, StraightShotWinsAndATurnAwayIsLostToTheBallTimer) {
 
 TEST_F(SolverTest, TheDragTurnsTheBallByTheAskedAngle) {
     // The whole level turned 30 degrees to the right about the ball's start: only that turn wins.
-    nlohmann::json scene = ReadLevel();
-    for (auto& object : scene["objects"]) {
-        if (object["name"] != "Level00") continue;
-        nlohmann::json shifted = {{"name", "Shift"}, {"position", {0, 0, 4}}, {"children", {object}}};
-        object = {
-            {"name", "Turned"}, {"position", {0, 0, -4}}, {"rotation", {0, 30, 0}}, {"children", {shifted}}};
-    }
+    nlohmann::json scene = TurnedLevel(30);
     UseVariant(scene);
     options_.aims = 12;
     options_.refine = false;
@@ -231,13 +239,7 @@ TEST_F(SolverTest, AWinOutOfTheThumbsReachOrUnderTheLeastWindowFailsTheLevel) {
         {"coarse fine gain", 120, 400, "; window under the least"},
     };
     // The level turned 30 degrees to the right about the ball's start: only that turn wins.
-    nlohmann::json scene = ReadLevel();
-    for (auto& object : scene["objects"]) {
-        if (object["name"] != "Level00") continue;
-        nlohmann::json shifted = {{"name", "Shift"}, {"position", {0, 0, 4}}, {"children", {object}}};
-        object = {
-            {"name", "Turned"}, {"position", {0, 0, -4}}, {"rotation", {0, 30, 0}}, {"children", {shifted}}};
-    }
+    nlohmann::json scene = TurnedLevel(30);
     options_.aims = 12;
     options_.fineStep = 1;
     for (const Case& c : cases) {
