@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Chainshot builds, runs and tests with. Quiet when all are present.
+# Installs the Debian 12 packages of the named sets (tools/deps/SET.txt; "build" when none is named).
+# Quiet when all are present.
 set -euo pipefail
+cd "$(dirname "$0")/deps"
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libopenal1
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libstb-dev libglm-dev libcli11-dev libzip-dev
-  libpng-dev libjpeg62-turbo-dev libvorbis-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  openjdk-17-jdk-headless
-  fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth mesa-utils libgl1-mesa-dri libegl1 libgles2
-  nginx-light curl dpkg-dev file
-  clang libclang-rt-14-dev llvm
-  python3 clang-format
-)
+sets=("$@")
+[ ${#sets[@]} -eq 0 ] && sets=(build)
+packages=()
+for set in "${sets[@]}"; do
+  [ -f "$set.txt" ] || { echo "install-deps: no package set '$set' (tools/deps/$set.txt)" >&2; exit 2; }
+  read -r -a line <<<"$(grep -v '^#' "$set.txt" | tr '\n' ' ')"
+  packages+=("${line[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do
