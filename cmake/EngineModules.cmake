@@ -105,7 +105,7 @@ target_include_directories(chainshot_stb INTERFACE ${STB_INCLUDE_DIR})
 
 #                       module    engine modules it includes                            third-party libraries (or IN)
 chainshot_engine_module(core                                                            LIBS glm::glm)
-chainshot_engine_module(json                                                            LIBS nlohmann_json::nlohmann_json)
+chainshot_engine_module(json      DEPS core                                             LIBS nlohmann_json::nlohmann_json)
 chainshot_engine_module(time)
 chainshot_engine_module(assets    DEPS core                                             LIBS PkgConfig::LIBZIP ${CHAINSHOT_ANDROID_ASSETS})
 chainshot_engine_module(scene     DEPS core json assets time                            LIBS nlohmann_json::nlohmann_json)

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/core/FloatText.h"
+
 namespace engine::json_detail {
 
 std::string DumpCompact(const Ordered& value) {
@@ -13,7 +15,7 @@ double WidenFloat(float value) {
     char text[32];
     const auto written = std::to_chars(text, text + sizeof(text), value);
     double wide = 0.0;
-    const auto read = std::from_chars(text, written.ptr, wide);
+    const auto read = FromChars(text, written.ptr, wide);
     if (written.ec != std::errc() || read.ec != std::errc()) return static_cast<double>(value);
     return wide;
 }

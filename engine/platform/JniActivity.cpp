@@ -122,6 +122,14 @@ std::string TakeException(JNIEnv* env) {
     return text;
 }
 
+// Where AttachCurrentThread writes the environment: the NDK's jni.h asks for a JNIEnv**, the JDK's for a
+// void**, and this converts to either.
+struct EnvSlot {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
+
 // The thread's JNI environment, attached to the VM for the scope when it was not already.
 class ThreadEnv {
 public:
@@ -131,14 +139,7 @@ public:
         if (state == JNI_OK) {
             env_ = static_cast<JNIEnv*>(env);
         } else if (state == JNI_EDETACHED) {
-#ifdef __ANDROID__
-            if (vm_->AttachCurrentThread(&env_, nullptr) == JNI_OK) attached_ = true;
-#else
-            if (vm_->AttachCurrentThread(&env, nullptr) == JNI_OK) {
-                env_ = static_cast<JNIEnv*>(env);
-                attached_ = true;
-            }
-#endif
+            if (vm_->AttachCurrentThread(EnvSlot{&env_}, nullptr) == JNI_OK) attached_ = true;
         }
     }
     ~ThreadEnv() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "engine/render/GlPictureUpload.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/GlVersion.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
@@ -99,12 +101,15 @@ void SetBlend(SpriteBatch::Blend blend) {
 GlRenderBackend::GlRenderBackend(const GlBackendOptions& options) : options_(options) {}
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const GlBackendOptions& options) {
-    const int version = epoxy_gl_version();
-    const bool es = !epoxy_is_desktop_gl();
-    if ((es && version < 30) || (!es && version < 43)) {
-        Log::Error("Render: the GL context is " + std::string(es ? "GL ES " : "desktop GL ") +
-                   std::to_string(version / 10) + "." + std::to_string(version % 10) +
-                   "; GL ES 3.0 is needed");
+    const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::optional<GlVersion> version = ParseGlVersion(versionText ? versionText : "");
+    if (!version) {
+        Log::Error("Render: no GL version in \"" + std::string(versionText ? versionText : "") +
+                   "\" (is a GL context current?)");
+        return nullptr;
+    }
+    if (!DrawsGlEs3(*version)) {
+        Log::Error("Render: the GL context is " + Describe(*version) + "; GL ES 3.0 is needed");
         return nullptr;
     }
     auto backend = std::make_unique<GlRenderBackend>(options);

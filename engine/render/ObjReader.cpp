@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/FloatText.h"
+
 namespace engine {
 namespace {
 
@@ -25,7 +27,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 // A finite number that fits a float; the reason in `why` when the word is not one.
 bool ParseFloat(std::string_view word, float& value, std::string& why) {
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec == std::errc::result_out_of_range) {
         why = "\"" + std::string(word) + "\" is out of range";
         return false;

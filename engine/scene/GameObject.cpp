@@ -26,7 +26,10 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
         Log::Error("ReplaceTransform: \"" + name_ + "\" is already in the scene");
         return;
     }
-    if (!transform->type_) transform->type_ = Registry::Find(std::type_index(typeid(*transform)));
+    if (!transform->type_) {
+        const Transform& placed = *transform;
+        transform->type_ = Registry::Find(std::type_index(typeid(placed)));
+    }
     transform->gameObject_ = this;
     transform->CopyPlacementFrom(*transform_);
     transform->parent_ = transform_->parent_;
@@ -48,9 +51,9 @@ void GameObject::SetActive(bool active) {
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
-    if (!component->type_) component->type_ = Registry::Find(std::type_index(typeid(*component)));
-    component->gameObject_ = this;
     Component& result = *component;
+    if (!result.type_) result.type_ = Registry::Find(std::type_index(typeid(result)));
+    result.gameObject_ = this;
     components_.push_back(std::move(component));
     world_->ComponentAdded(result);
     return result;

@@ -2,5 +2,7 @@
 // libepoxy's, which the desktop build uses to load the same functions.
 #pragma once
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+
+// After gl3.h, whose types it uses.
+#include <GLES2/gl2ext.h>
