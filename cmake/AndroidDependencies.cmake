@@ -68,10 +68,12 @@ foreach(file adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback
 endforeach()
 target_include_directories(chainshot_zlib SYSTEM PUBLIC ${zlib_SOURCE_DIR})
 target_compile_definitions(chainshot_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
-add_library(ZLIB::ZLIB ALIAS chainshot_zlib)
-# What find_package(ZLIB) in libzip, libpng and curl then finds.
+# What find_package(ZLIB) in libzip, libpng and curl then finds; an imported name, which libzip's export of
+# its build tree may refer to.
+add_library(ZLIB::ZLIB INTERFACE IMPORTED GLOBAL)
+set_target_properties(ZLIB::ZLIB PROPERTIES INTERFACE_LINK_LIBRARIES chainshot_zlib)
 set(ZLIB_INCLUDE_DIR ${zlib_SOURCE_DIR} CACHE PATH "" FORCE)
-set(ZLIB_LIBRARY chainshot_zlib CACHE STRING "" FORCE)
+set(ZLIB_LIBRARY ZLIB::ZLIB CACHE STRING "" FORCE)
 
 # ---- Bullet: only the three libraries the physics module uses, without contracted floating point so a
 # phone plays the same physics as the desktop ----
@@ -102,13 +104,25 @@ set(ALSOFT_BACKEND_OPENSL ON CACHE BOOL "" FORCE)
 set(ALSOFT_REQUIRE_OPENSL ON CACHE BOOL "" FORCE)
 set(LIBTYPE STATIC CACHE STRING "" FORCE)
 add_library(chainshot_openal INTERFACE)
-if(CHAINSHOT_STANDIN_NDK AND NOT CHAINSHOT_OPENAL_SOURCE_DIR)
-  # The NDK-less check: OpenAL Soft's pinned source is not always at hand (some Debian mirrors no longer
-  # serve 1.19.1); Debian's own OpenAL 1.19.1 headers (libopenal-dev) stand in for it, for compiling only.
+# Whether every pinned file of OpenAL Soft is already in the download cache.
+set(chainshot_openal_cached ON)
+set(chainshot_openal_files ${chainshot_source_openal-soft})
+list(POP_FRONT chainshot_openal_files)
+foreach(entry ${chainshot_openal_files})
+  string(REGEX REPLACE "=.*$" "" file "${entry}")
+  cmake_path(GET file FILENAME file)
+  string(REPLACE "%2b" "+" file "${file}")
+  if(NOT EXISTS "${CHAINSHOT_SOURCE_CACHE}/downloads/${file}")
+    set(chainshot_openal_cached OFF)
+  endif()
+endforeach()
+if(CHAINSHOT_STANDIN_NDK AND NOT CHAINSHOT_OPENAL_SOURCE_DIR AND NOT chainshot_openal_cached)
+  # The NDK-less check without OpenAL Soft's pinned source in the cache (some Debian mirrors no longer serve
+  # 1.19.1): Debian's own OpenAL 1.19.1 headers (libopenal-dev) stand in for it, and its library for linking.
   find_path(CHAINSHOT_OPENAL_HEADERS AL/al.h REQUIRED)
   message(STATUS "OpenAL Soft: compiled against the system's AL/al.h in ${CHAINSHOT_OPENAL_HEADERS} "
-    "(libopenal-dev); its own source is not built (place its pinned download in the source cache, or set "
-    "CHAINSHOT_OPENAL_SOURCE_DIR)")
+    "(libopenal-dev), not built from its pinned source, which is not in ${CHAINSHOT_SOURCE_CACHE}/downloads "
+    "(place it there, or set CHAINSHOT_OPENAL_SOURCE_DIR to an unpacked tree)")
   target_include_directories(chainshot_openal SYSTEM INTERFACE ${CHAINSHOT_OPENAL_HEADERS})
   target_link_libraries(chainshot_openal INTERFACE openal)
 else()
