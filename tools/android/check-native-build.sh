@@ -18,4 +18,12 @@ fi
 # Says whether OpenAL Soft is built from its source or only compiled against by its headers.
 grep -E "^-- OpenAL Soft" "$build/configure.log" || true
 cmake --build "$build" -j"$jobs"
+# The APK carries libchainshot.so alone: a third-party library built shared would be missing on the phone.
+shared=$(ninja -C "$build" -t commands libchainshot.so | tail -n 1 | tr ' ' '\n' |
+  grep -E '\.so(\.[0-9.]+)?$' | grep -v -E '(^|,)libchainshot\.so$|^standin-libs/' || true)
+if [ -n "$shared" ]; then
+  echo "android: third-party libraries built as shared libraries, which the APK would not carry:" >&2
+  echo "$shared" >&2
+  exit 1
+fi
 echo "android: every source of libchainshot.so compiles for Android, and it links with every symbol resolved"
