@@ -80,7 +80,8 @@ public:
     void Subtract(const BigInt& other) {
         int64_t borrow = 0;
         for (size_t i = 0; i < words_.size(); ++i) {
-            int64_t difference = int64_t{words_[i]} - borrow - (i < other.words_.size() ? other.words_[i] : 0);
+            int64_t difference =
+                int64_t{words_[i]} - borrow - (i < other.words_.size() ? other.words_[i] : 0);
             borrow = difference < 0;
             if (borrow) difference += int64_t{1} << 32;
             words_[i] = static_cast<uint32_t>(difference);
@@ -141,7 +142,8 @@ bool StartsWithWord(const char* p, const char* last, const char* word) {
 template <typename T>
 bool Round(const BigInt& digits, int64_t exponent, int64_t digitCount, T& out) {
     using F = Format<T>;
-    if (exponent + digitCount > F::kMaxDecimalDigits || exponent + digitCount < F::kMinDecimalDigits) return false;
+    if (exponent + digitCount > F::kMaxDecimalDigits || exponent + digitCount < F::kMinDecimalDigits)
+        return false;
     BigInt numerator = digits;
     BigInt denominator(1);
     if (exponent >= 0) {
@@ -246,7 +248,8 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
         if (q != last && (*q == '-' || *q == '+')) ++q;
         if (q != last && IsDigit(*q)) {
             int64_t written = 0;
-            for (; q != last && IsDigit(*q); ++q) written = std::min(written * 10 + (*q - '0'), kExponentLimit);
+            for (; q != last && IsDigit(*q); ++q)
+                written = std::min(written * 10 + (*q - '0'), kExponentLimit);
             exponent += negativeExponent ? -written : written;
             p = q;
         }
@@ -262,7 +265,8 @@ std::from_chars_result Parse(const char* first, const char* last, T& value) {
         --exponent;
     }
     T magnitude = 0;
-    if (!Round(digits, exponent, static_cast<int64_t>(kept), magnitude)) return {p, std::errc::result_out_of_range};
+    if (!Round(digits, exponent, static_cast<int64_t>(kept), magnitude))
+        return {p, std::errc::result_out_of_range};
     value = negative ? -magnitude : magnitude;
     return {p, std::errc()};
 }

@@ -148,9 +148,7 @@ public:
     ThreadEnv(const ThreadEnv&) = delete;
     ThreadEnv& operator=(const ThreadEnv&) = delete;
 
-    JNIEnv* get() const {
-        return env_;
-    }
+    JNIEnv* get() const { return env_; }
 
 private:
     JavaVM* vm_;

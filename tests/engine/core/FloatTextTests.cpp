@@ -49,14 +49,14 @@ void ExpectBothTypesSame(const std::string& text) {
 }
 
 TEST(FloatText, TrickyNumbersReadAsFromCharsReadsThem) {
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         // plain and signed zeros
         "0", "-0", "0.0", "-0.000", "000123.4500", "0e999999999999999999999", "-0e-5",
         // short forms, partial exponents
         ".5", "5.", "-.5", "1e", "1e+", "1e-", "1E5", "1e+05", "2.5E-3", "1.5e+3x", "7.25abc", "3..4",
         // decimal fractions with no exact binary form, and ties
-        "0.1", "0.2", "0.3", "1.1", "0.7", "9007199254740993", "9007199254740993.0000000001",
-        "16777217", "16777216.5", "16777219", "33554435", "1.00000005960464477539062500", "2.2250738585072011e-308",
+        "0.1", "0.2", "0.3", "1.1", "0.7", "9007199254740993", "9007199254740993.0000000001", "16777217",
+        "16777216.5", "16777219", "33554435", "1.00000005960464477539062500", "2.2250738585072011e-308",
         "2.2250738585072014e-308", "4.9406564584124654e-324", "2.4703282292062327e-324",
         "2.4703282292062328e-324", "5e-324", "3e-324", "2e-324", "1e-400",
         // float's limits: subnormals, the smallest, the largest, just past it
@@ -72,17 +72,19 @@ TEST(FloatText, TrickyNumbersReadAsFromCharsReadsThem) {
         "0.100000000000000005551115123125782702118158340454101562499999999999999999999",
         "1.00000000000000011102230246251565404236316680908203125",
         "1.000000000000000111022302462515654042363166809082031250000000000000000000000000001",
-        std::string("1.") + std::string(1000, '0') + "1", std::string(400, '9'), std::string(320, '1'),
-        std::string("0.") + std::string(330, '0') + "4940656458412465441765687928682213723651",
-        std::string("4.") + std::string(1200, '9') + "e-325",
         // exponents past any range
         "1e999999999999999999", "1e-99999999999999999999", "-1e999999999999999999",
         // infinities and NaNs
         "inf", "-inf", "INF", "Infinity", "-infinity", "infin", "nan", "-nan", "NaN", "nan()", "nan(abc_12)",
         "nan(", "nan(a b)", "nanx",
         // not numbers: from_chars reads no '+', no white space, no hexadecimal
-        "", "-", ".", "-.", "e5", "+1", " 1", "\t1", "x", "0x1p3", "0x10", "i", "-n",
-    };
+        "", "-", ".", "-.", "e5", "+1", " 1", "\t1", "x", "0x1p3", "0x10", "i", "-n"};
+    // digit strings longer than any number needs: a far-away non-zero digit, overflow, the smallest subnormal
+    texts.push_back("1." + std::string(1000, '0') + "1");
+    texts.push_back(std::string(400, '9'));
+    texts.push_back(std::string(320, '1'));
+    texts.push_back("0." + std::string(330, '0') + "4940656458412465441765687928682213723651");
+    texts.push_back("4." + std::string(1200, '9') + "e-325");
     for (const std::string& text : texts) ExpectBothTypesSame(text);
 }
 

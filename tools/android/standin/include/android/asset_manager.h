@@ -16,12 +16,7 @@ typedef struct AAssetDir AAssetDir;
 struct AAsset;
 typedef struct AAsset AAsset;
 
-enum {
-    AASSET_MODE_UNKNOWN = 0,
-    AASSET_MODE_RANDOM = 1,
-    AASSET_MODE_STREAMING = 2,
-    AASSET_MODE_BUFFER = 3
-};
+enum { AASSET_MODE_UNKNOWN = 0, AASSET_MODE_RANDOM = 1, AASSET_MODE_STREAMING = 2, AASSET_MODE_BUFFER = 3 };
 
 AAssetDir* AAssetManager_openDir(AAssetManager* mgr, const char* dirName);
 AAsset* AAssetManager_open(AAssetManager* mgr, const char* filename, int mode);
