@@ -17,7 +17,10 @@ get_directory_property(chainshot_saved_compile_options COMPILE_OPTIONS)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "-w")
 set(chainshot_saved_unity_build ${CMAKE_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD OFF)
+# Static libraries only, linked into libchainshot.so; older projects' option(BUILD_SHARED_LIBS ... ON) (libzip's)
+# then keeps this value too.
 set(BUILD_SHARED_LIBS OFF)
+set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
 set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
 set(chainshot_deps_dir ${CMAKE_BINARY_DIR}/third-party)
 
@@ -238,3 +241,4 @@ chainshot_add_source_project(curl)
 
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${chainshot_saved_compile_options}")
 set(CMAKE_UNITY_BUILD ${chainshot_saved_unity_build})
+unset(CMAKE_POLICY_DEFAULT_CMP0077)
