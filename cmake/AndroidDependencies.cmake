@@ -122,7 +122,7 @@ endforeach()
 if(CHAINSHOT_STANDIN_NDK AND NOT CHAINSHOT_OPENAL_SOURCE_DIR AND NOT chainshot_openal_cached)
   # The NDK-less check without OpenAL Soft's pinned source in the cache (some Debian mirrors no longer serve
   # 1.19.1): Debian's own OpenAL 1.19.1 headers (libopenal-dev) stand in for it, and its library for linking.
-  find_path(CHAINSHOT_OPENAL_HEADERS AL/al.h REQUIRED)
+  find_path(CHAINSHOT_OPENAL_HEADERS AL/al.h PATHS ${CHAINSHOT_STANDIN_OPENAL_INCLUDE_DIR} NO_DEFAULT_PATH REQUIRED)
   message(STATUS "OpenAL Soft: compiled against the system's AL/al.h in ${CHAINSHOT_OPENAL_HEADERS} "
     "(libopenal-dev), not built from its pinned source, which is not in ${CHAINSHOT_SOURCE_CACHE}/downloads "
     "(place it there, or set CHAINSHOT_OPENAL_SOURCE_DIR to an unpacked tree)")
