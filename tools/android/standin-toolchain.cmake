@@ -67,8 +67,9 @@ string(APPEND chainshot_android_flags " -isystem ${chainshot_jdk}/include -isyst
 # C library's, which its own wrap.
 set(CMAKE_C_FLAGS_INIT "${chainshot_android_flags}${chainshot_system_includes}")
 set(CMAKE_CXX_FLAGS_INIT "${chainshot_android_flags} -isystem ${chainshot_libcxx_headers}${chainshot_system_includes}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-stdlib=libc++ -fuse-ld=lld")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-stdlib=libc++ -fuse-ld=lld")
+# Linking sees the compile flags too, -nostdinc among them, which it does not use.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-stdlib=libc++ -fuse-ld=lld -Wno-unused-command-line-argument")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-stdlib=libc++ -fuse-ld=lld -Wno-unused-command-line-argument")
 
 # The NDK's system libraries (android, log, GLESv3, OpenSLES) as stub libraries, so libchainshot.so links.
 set(CMAKE_PROJECT_Chainshot_INCLUDE "${CMAKE_CURRENT_LIST_DIR}/standin-libraries.cmake")
