@@ -269,9 +269,11 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (!state.playerClass) return LoadFailed(env, std::string("cannot hold the class ") + kPlayerClass);
     state.engineLine = env->GetStaticMethodID(player, "engineLine", "(DLjava/lang/String;[B)V");
     if (!state.engineLine)
-        return LoadFailed(env, std::string(kPlayerClass) + " has no static engineLine(DLjava/lang/String;[B)V");
+        return LoadFailed(env,
+                          std::string(kPlayerClass) + " has no static engineLine(DLjava/lang/String;[B)V");
     state.openUrl = env->GetStaticMethodID(player, "openUrl", "(Ljava/lang/String;)Z");
-    if (!state.openUrl) return LoadFailed(env, std::string(kPlayerClass) + " has no static openUrl(Ljava/lang/String;)Z");
+    if (!state.openUrl)
+        return LoadFailed(env, std::string(kPlayerClass) + " has no static openUrl(Ljava/lang/String;)Z");
     JNINativeMethod methods[] = {
         {const_cast<char*>("nativeCreate"),
          const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/Object;ZZ)Z"),
@@ -297,9 +299,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         }
     }
     env->DeleteLocalRef(player);
-    // The way back for the Android side's messages (ChainshotPlayer.nativeSendMessage); its log line says why.
+    // The way back for the Android side's messages (ChainshotPlayer.nativeSendMessage); it logs its failure.
     if (!engine::JniActivity::RegisterNatives(vm, kPlayerClass))
-        return LoadFailed(env, std::string("cannot bind the native method ") + kPlayerClass + ".nativeSendMessage");
+        return LoadFailed(
+            env, std::string("cannot bind the native method ") + kPlayerClass + ".nativeSendMessage");
     // Every log line written on a thread the Java VM knows reaches the Java side (Host.onLine).
     state.logSink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
         SendLine(level == engine::LogLevel::Error ? "error" : "log", text);
