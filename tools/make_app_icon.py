@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the desktop icon packaging/chainshot.png: a rounded tile with a falling row of dominoes and the
-ball that struck them. Deterministic; run from the repository root."""
+ball that struck them. Deterministic; run from the repository root. The Android launcher icons are drawn from
+the same two layers (tools/render/make_android_icons.py)."""
 import math
 import os
 import sys
@@ -12,6 +13,7 @@ SIZE = 256
 BACK_TOP, BACK_BOTTOM = (38, 70, 120), (18, 30, 60)
 DOMINO, DOMINO_EDGE = (245, 240, 225), (150, 140, 120)
 BALL, BALL_LIGHT = (230, 70, 60), (255, 200, 180)
+DOMINO_ANGLES = (0.95, 0.7, 0.4, 0.12, 0.0)  # how far each domino of the row has tipped, in radians
 
 
 def mix(a, b, t):
@@ -35,11 +37,15 @@ def in_domino(x, y, base_x, angle):
     return None
 
 
-def pixel(x, y):
-    if not inside_rounded(x, y, 44):
-        return (0, 0, 0, 0)
-    colour = mix(BACK_TOP, BACK_BOTTOM, y / SIZE)
-    for i, angle in enumerate((0.95, 0.7, 0.4, 0.12, 0.0)):
+def background(x, y):
+    """The tile's colour at (x, y): a gradient from top to bottom."""
+    return mix(BACK_TOP, BACK_BOTTOM, y / SIZE)
+
+
+def foreground(x, y):
+    """The dominoes, the ball and the floor line at (x, y), or None where the background shows."""
+    colour = None
+    for i, angle in enumerate(DOMINO_ANGLES):
         hit = in_domino(x, y, 84 + i * 30, angle)
         if hit:
             colour = hit
@@ -49,7 +55,13 @@ def pixel(x, y):
         colour = mix(BALL, BALL_LIGHT, shine)
     if 200 <= y <= 204 and 30 <= x <= 226:
         colour = (90, 120, 170)
-    return (*colour, 255)
+    return colour
+
+
+def pixel(x, y):
+    if not inside_rounded(x, y, 44):
+        return (0, 0, 0, 0)
+    return (*(foreground(x, y) or background(x, y)), 255)
 
 
 def main():
