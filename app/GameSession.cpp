@@ -228,8 +228,10 @@ void GameSession::Frame(float seconds) {
     // Half a frame of slack: the clock adds up float frame times.
     const double slack = seconds / 2.0;
     if (screenshot_ && !finished_) {
-        // Frames before the picture's moment need not be drawn.
-        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
+        // Frames before the picture's moment need not be drawn; with the frame figures shown, the two before
+        // it are, so that the picture shows figures of drawn frames.
+        const double lead = frameStats_ ? 2 * seconds : 0;
+        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + lead + slack >= screenshot_->at);
     }
     if (contextLossAt_ && window_ && engine::Time::unscaledTime() + slack >= *contextLossAt_) {
         contextLossAt_.reset();
@@ -238,7 +240,8 @@ void GameSession::Frame(float seconds) {
     if (levelWatch_) levelWatch_->Poll(world_, engine::Time::unscaledTime());
     const auto began = FrameStatsOverlay::Clock::now();
     world_.Frame(seconds);
-    if (frameStats_)
+    // Only drawn frames count: a screenshot run skips its early frames undrawn.
+    if (frameStats_ && renderModule_.drawing())
         frameStats_->Frame(began, FrameStatsOverlay::Clock::now(), renderModule_.backend().lastStats());
     if (presenting_) window_->Present();
     if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {
