@@ -44,7 +44,16 @@ void LevelWatch::Poll(engine::World& world, double now) {
     if (file_.empty() || now - lastLook_ < kInterval) return;
     lastLook_ = now;
     const std::optional<Stamp> stamp = Look();
-    if (stamp == seen_) return;
+    if (stamp == seen_) {
+        pending_.reset();
+        return;
+    }
+    // A generator may still be writing: the file is read once it has stayed the same for one look.
+    if (!pending_ || *pending_ != stamp) {
+        pending_ = stamp;
+        return;
+    }
+    pending_.reset();
     seen_ = stamp;
     if (!stamp) {
         engine::Log::Error("Level watch: " + file_.string() + " is gone; the running level stays");

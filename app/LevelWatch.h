@@ -27,8 +27,9 @@ public:
     // assets come from an archive.
     explicit LevelWatch(int level);
 
-    // Looks at the file when kInterval has passed since the last look (`now`: seconds of real time); when
-    // it changed, reads the template again and reloads the game scene on it.
+    // Looks at the file when kInterval has passed since the last look (`now`: seconds of real time); once it
+    // has changed and then stayed the same for one look, reads the template again and reloads the game
+    // scene on it: a regenerated level shows within two looks.
     void Poll(engine::World& world, double now);
 
     const std::filesystem::path& file() const { return file_; }
@@ -43,7 +44,8 @@ private:
 
     int level_ = 0;
     std::filesystem::path file_;  // empty: nothing is watched
-    std::optional<Stamp> seen_;
+    std::optional<Stamp> seen_;                    // the file as last read (nothing: missing)
+    std::optional<std::optional<Stamp>> pending_;  // a change seen once, read when the next look agrees
     double lastLook_ = 0;
 };
 
