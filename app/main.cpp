@@ -18,6 +18,8 @@
 #include "app/Solver.h"
 #include "app/SolverWorkers.h"
 #include "engine/EngineTypes.h"
+#include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
 #include "game/GameTypes.h"
 #include "kit/KitTypes.h"
@@ -195,8 +197,21 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     app::RegisterScenarioSteps();
 
+    // Names and numbers that the assets must hold are checked against them before anything starts.
+    if (!app::SelectAssets(options.assetDir)) return UsageError("--assets: the assets cannot be read");
+    if (*solve && *levelOption)
+        return UsageError("--level opens a level to play; the solver takes its own: chainshot solve --level N");
+    if (!options.firstScene.empty() && !options.firstScene.ends_with(".json") &&
+        !engine::Assets::Exists("scenes/" + options.firstScene + ".json"))
+        return UsageError("--scene: no scene \"" + options.firstScene + "\" (looked for " +
+                          engine::Assets::Describe("scenes/" + options.firstScene + ".json") + ")");
+    if (!options.buildList.empty() && !engine::Assets::Exists("scenes/" + options.buildList + ".json"))
+        return UsageError("--build-list: scenes/" + options.buildList + ".json names no scene (looked for " +
+                          engine::Assets::Describe("scenes/" + options.buildList + ".json") + ")");
+    if (*languageOption && !engine::SystemLanguageFromName(language))
+        return UsageError("--language: unknown language \"" + language +
+                          "\" (e.g. English, ChineseSimplified, Japanese)");
     if (*levelOption) {
-        if (!app::SelectAssets(options.assetDir)) return UsageError("--level: the assets cannot be read");
         const int count = app::MainGameLevelCount();
         if (level < 1 || level > count)
             return UsageError("--level: the game has levels 1 to " + std::to_string(count) + ", not " +
