@@ -43,7 +43,7 @@ private:
     std::optional<Stamp> Look() const;
 
     int level_ = 0;
-    std::filesystem::path file_;  // empty: nothing is watched
+    std::filesystem::path file_;                   // empty: nothing is watched
     std::optional<Stamp> seen_;                    // the file as last read (nothing: missing)
     std::optional<std::optional<Stamp>> pending_;  // a change seen once, read when the next look agrees
     double lastLook_ = 0;

@@ -19,8 +19,8 @@
 #include "app/SolverWorkers.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/Assets.h"
-#include "engine/platform/Application.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "game/GameTypes.h"
 #include "kit/KitTypes.h"
 #include "kit/utils/ServerAddress.h"
@@ -44,7 +44,8 @@ CLI::Validator WholeNumberFrom(long long least) {
             long long value = 0;
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
             if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least)
-                return "expected a whole number of " + std::to_string(least) + " or more, not \"" + text + "\"";
+                return "expected a whole number of " + std::to_string(least) + " or more, not \"" + text +
+                       "\"";
             return std::string();
         },
         "INT>=" + std::to_string(least));
@@ -56,7 +57,8 @@ CLI::Validator Seconds(bool zeroAllowed, double most = 0) {
             char* end = nullptr;
             const double value = std::strtod(text.c_str(), &end);
             const bool number = !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
-            const bool inRange = number && (zeroAllowed ? value >= 0 : value > 0) && (most <= 0 || value <= most);
+            const bool inRange =
+                number && (zeroAllowed ? value >= 0 : value > 0) && (most <= 0 || value <= most);
             if (inRange) return std::string();
             std::string range = zeroAllowed ? "0 or more" : "more than 0";
             if (most > 0) {
@@ -99,7 +101,8 @@ const CLI::Validator kDataDir(
 
 int main(int argc, char** argv) {
     CLI::App cli{"Chainshot: turn the ball, bounce the aim line off the mirrors, topple every domino."};
-    cli.set_version_flag("--version", std::string("chainshot ") + CHAINSHOT_VERSION, "Print the version and exit");
+    cli.set_version_flag("--version", std::string("chainshot ") + CHAINSHOT_VERSION,
+                         "Print the version and exit");
     app::SessionOptions options;
     bool headless = false;
     std::string scenario;
@@ -121,8 +124,8 @@ int main(int argc, char** argv) {
     auto* screenshotOption = cli.add_option("--screenshot", screenshotFile,
                                             "Draw offscreen (needs a display, e.g. under xvfb-run) and write "
                                             "the frame at --at seconds as a PNG, then exit");
-    auto* atOption = cli.add_option("--at", screenshotAt, "Seconds of game clock for --screenshot")
-                         ->check(Seconds(true));
+    auto* atOption =
+        cli.add_option("--at", screenshotAt, "Seconds of game clock for --screenshot")->check(Seconds(true));
     double contextLossAt = 0;
     auto* contextLossOption =
         cli.add_option("--context-loss-at", contextLossAt,
@@ -169,7 +172,8 @@ int main(int argc, char** argv) {
                                      "Search each level for aims that win, through the player's own "
                                      "input; print a table and exit 1 if a level cannot be won");
     solve->add_option("--level", solveLevels, "A level (from 0) or a range A-B; all levels when left out");
-    solve->add_option("--aims", solver.aims, "Aims per level, evenly over a full turn")->check(WholeNumberFrom(1));
+    solve->add_option("--aims", solver.aims, "Aims per level, evenly over a full turn")
+        ->check(WholeNumberFrom(1));
     solve->add_option("--frame-time", solver.frameTime, "Seconds per frame")->check(Seconds(false, 1));
     solve->add_option("--scene", solver.scene, "Scene to play, by name or as a .json file");
     solve->add_flag("--verbose", solver.verbose, "Print every play as it ends");
@@ -200,7 +204,8 @@ int main(int argc, char** argv) {
     // Names and numbers that the assets must hold are checked against them before anything starts.
     if (!app::SelectAssets(options.assetDir)) return UsageError("--assets: the assets cannot be read");
     if (*solve && *levelOption)
-        return UsageError("--level opens a level to play; the solver takes its own: chainshot solve --level N");
+        return UsageError(
+            "--level opens a level to play; the solver takes its own: chainshot solve --level N");
     if (!options.firstScene.empty() && !options.firstScene.ends_with(".json") &&
         !engine::Assets::Exists("scenes/" + options.firstScene + ".json"))
         return UsageError("--scene: no scene \"" + options.firstScene + "\" (looked for " +

@@ -120,15 +120,16 @@ bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 bool Window::fullScreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Window::SetFullScreen(bool on) {
     if (!window_ || hidden_ || on == fullScreen()) return;
     if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Error(std::string("Window: cannot switch full screen ") + (on ? "on" : "off") + " (" + SDL_GetError() +
-                   ")");
+        Log::Error(std::string("Window: cannot switch full screen ") + (on ? "on" : "off") + " (" +
+                   SDL_GetError() + ")");
         return;
     }
     // Back to the size it had, also where no window manager restores it.

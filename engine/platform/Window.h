@@ -1,8 +1,8 @@
 // The game's window on SDL2 with an OpenGL ES 3.0 context: a resizable portrait window (or full screen),
-// vsync, F11 and Alt+Enter to switch full screen, and the bridge from SDL events to the engine: pointer and keys into Input (counted in the game's
-// screen, which Screen places in the window), the drawable size into Screen, focus into World::Pause,
-// closing into the end of the loop. A hidden window gives an offscreen context for screenshots. A phone
-// has none (PhoneWindow.cpp): its activity's GL view shows the frames.
+// vsync, F11 and Alt+Enter to switch full screen, and the bridge from SDL events to the engine: pointer and
+// keys into Input (counted in the game's screen, which Screen places in the window), the drawable size into
+// Screen, focus into World::Pause, closing into the end of the loop. A hidden window gives an offscreen
+// context for screenshots. A phone has none (PhoneWindow.cpp): its activity's GL view shows the frames.
 #pragma once
 
 #include <memory>

@@ -94,8 +94,7 @@ void AdsManager::CheckUpdateConfig(std::function<void()> done) {
         if (done) done();
         return;
     }
-    const std::string url = UpdateUrl();
-    if (url.empty()) {
+    if (UpdateUrl().empty()) {
         engine::Log::Info(
             "AdsManager: no server configured: the ads configuration is not updated and no request is sent "
             "(--server URL or config/server.json sets one)");
@@ -104,7 +103,7 @@ void AdsManager::CheckUpdateConfig(std::function<void()> done) {
     }
     const engine::Ref<AdsManager> self(this);
     web->HttpGet(
-        url, UpdateQuery(), [self, done = std::move(done)](const engine::WebResponse* response) {
+        UpdateUrl(), UpdateQuery(), [self, done = std::move(done)](const engine::WebResponse* response) {
             AdsManager* manager = self.get();
             if (manager && response) {
                 if (response->status >= 200 && response->status < 300) {

@@ -33,8 +33,9 @@ std::string FromFile() {
     std::string server = document["server"].get<std::string>();
     if (server.empty()) return {};
     if (const auto problem = ServerAddress::Problem(server)) {
-        engine::Log::Error("ServerAddress: the server \"" + server + "\" of " + std::string(ServerAddress::kFile) +
-                           " is refused: " + *problem + "; no server is asked");
+        engine::Log::Error("ServerAddress: the server \"" + server + "\" of " +
+                           std::string(ServerAddress::kFile) + " is refused: " + *problem +
+                           "; no server is asked");
         return {};
     }
     return server;
@@ -67,8 +68,10 @@ std::optional<std::string> ServerAddress::Problem(std::string_view address) {
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
     if (host.empty() || host.starts_with(':') || host.starts_with('@')) return "it names no host";
     for (const char c : address)
-        if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return "it holds a space or a control character";
-    if (address.find_first_of("?#") != std::string_view::npos) return "a server address takes no query or fragment";
+        if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ')
+            return "it holds a space or a control character";
+    if (address.find_first_of("?#") != std::string_view::npos)
+        return "a server address takes no query or fragment";
     return std::nullopt;
 }
 

@@ -50,7 +50,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) {
     engine::TemporaryFolder folder("cli");
     const GameRun version = RunGame(folder, {"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("chainshot [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("chainshot [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
     EXPECT_EQ(version.err, "");
 
     const GameRun help = RunGame(folder, {"--help"});

@@ -25,11 +25,13 @@ std::shared_ptr<engine::Texture> ShootLevelOne(const engine::TemporaryFolder& fo
                                                const std::string& more) {
     const auto png = folder.path() / (name + ".png");
     const auto data = folder.path() / (name + "-data");
-    std::string command = std::string("'") + CHAINSHOT_BINARY + "' --level 1 --seed 3 --samples 0 --data-dir '" +
-                          data.string() + "' --screenshot '" + png.string() + "' --at 4.5 " + more;
+    std::string command = std::string("'") + CHAINSHOT_BINARY +
+                          "' --level 1 --seed 3 --samples 0 --data-dir '" + data.string() +
+                          "' --screenshot '" + png.string() + "' --at 4.5 " + more;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
-        command = "xvfb-run -a -n " + std::to_string(100 + getpid() % 400) + " -s '-screen 0 640x480x24' " + command;
+        command = "xvfb-run -a -n " + std::to_string(100 + getpid() % 400) + " -s '-screen 0 640x480x24' " +
+                  command;
     const auto log = folder.path() / (name + ".log");
     const int status = std::system((command + " > '" + log.string() + "' 2>&1").c_str());
     std::ifstream in(log);

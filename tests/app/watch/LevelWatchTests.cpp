@@ -30,7 +30,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 struct LevelWatchTest : testing::Test {
     void SetUp() override {
         // A copy of the assets whose level templates the test may rewrite.
-        std::filesystem::copy(engine::Assets::Root(), assets.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(engine::Assets::Root(), assets.path(),
+                              std::filesystem::copy_options::recursive);
         options.assetDir = assets.path().string();
         options.dataDir = data.path().string();
         options.seed = 3;
@@ -90,7 +91,8 @@ TEST_F(LevelWatchTest, AChangedTemplateIsRebuiltAndABrokenOneKeepsTheRunningLeve
     Run(1.0f);
     EXPECT_EQ(Built(), rebuilt) << "the running level is kept";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogCapture::Line& line) {
-        return line.level == engine::LogLevel::Error && line.text.find("Level02.json cannot be used") != std::string::npos &&
+        return line.level == engine::LogLevel::Error &&
+               line.text.find("Level02.json cannot be used") != std::string::npos &&
                line.text.find("the running level stays") != std::string::npos;
     }));
 

@@ -80,7 +80,8 @@ TEST_F(WindowFullScreenTest, F11AndAltEnterSwitchFullScreenWithTheGameLetterboxe
 
     // Enter alone, or with Ctrl, is the game's; so is F11 with a modifier.
     window_->SetFullScreen(false);
-    for (const SDL_Event key : {WindowKey(SDLK_RETURN), WindowKey(SDLK_RETURN, KMOD_LCTRL), WindowKey(SDLK_F11, KMOD_LSHIFT)}) {
+    for (const SDL_Event key :
+         {WindowKey(SDLK_RETURN), WindowKey(SDLK_RETURN, KMOD_LCTRL), WindowKey(SDLK_F11, KMOD_LSHIFT)}) {
         Press(key);
         EXPECT_FALSE(window_->fullScreen()) << SDL_GetKeyName(key.key.keysym.sym);
     }
