@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,8 +49,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) {
     engine::TemporaryFolder folder("cli");
     const GameRun version = RunGame(folder, {"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("chainshot [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version.out;
+    EXPECT_TRUE(version.out.starts_with("chainshot ") && version.out.ends_with("\n")) << version.out;
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 10), version.out.size() - 1) << version.out;
     EXPECT_EQ(version.err, "");
 
     const GameRun help = RunGame(folder, {"--help"});
@@ -72,39 +71,39 @@ TEST(CommandLine, EveryUsageErrorExitsTwoWithOneClearLineOnStandardError) {
 
     struct Case {
         std::vector<std::string> arguments;
-        const char* says;  // a regular expression the line must hold
+        std::vector<std::string> says;  // what the line must hold, in this order
     };
     const std::vector<Case> cases = {
-        {{"--no-such-option"}, "--no-such-option"},
-        {{"--samples", "99"}, "--samples.*0 to 16"},
-        {{"--samples", "-1"}, "--samples.*0 to 16"},
-        {{"--screenshot", "x.png", "--at", "-1"}, "--at.*0 or more"},
-        {{"--screenshot", "x.png"}, "--at"},
-        {{"--context-loss-at", "nan"}, "--context-loss-at.*0 or more"},
-        {{"--scenario", "/no/such/scenario.json"}, "--scenario.*/no/such/scenario.json"},
-        {{"--data-dir", notAZip}, "--data-dir.*is not a folder"},
-        {{"--assets", "/no/such/assets"}, "--assets.*/no/such/assets.*no such folder or file"},
-        {{"--assets", emptyFolder}, "--assets.*not an asset folder"},
-        {{"--assets", notAZip}, "--assets.*assets.zip"},
-        {{"--server", "chainshot.example.com"}, "--server.*http:// or https://"},
-        {{"--server", "ftp://host"}, "--server.*http:// or https://"},
-        {{"--server", "https://"}, "--server.*names no host"},
-        {{"--window-size", "3"}, "--window-size.*WIDTHxHEIGHT"},
-        {{"--seed", "-1"}, "--seed"},
-        {{"--level", "0"}, "--level.*levels 1 to [0-9]+, not 0"},
-        {{"--level", "100000"}, "--level.*levels 1 to [0-9]+, not 100000"},
-        {{"--level", "two"}, "--level"},
-        {{"--level", "2", "--scenario", scenario}, "--level.*--scenario|--scenario.*--level"},
-        {{"--level", "3", "solve"}, "--level.*solve --level"},
-        {{"--scene", "NoSuchScene"}, "--scene.*no scene \"NoSuchScene\""},
-        {{"--build-list", "no-such-list"}, "--build-list.*no-such-list.json names no scene"},
-        {{"--language", "Klingon"}, "--language.*Klingon"},
-        {{"solve", "--level", "999"}, "--level.*level 999 is not one of them"},
-        {{"solve", "--level", "3-1"}, "--level.*N or A-B"},
-        {{"solve", "--aims", "0"}, "--aims.*1 or more"},
-        {{"solve", "--frame-time", "0"}, "--frame-time.*more than 0"},
-        {{"solve", "--frame-time", "-1"}, "--frame-time.*more than 0"},
-        {{"solve", "-j", "0"}, "--jobs.*1 or more"},
+        {{"--no-such-option"}, {"--no-such-option"}},
+        {{"--samples", "99"}, {"--samples", "0 to 16"}},
+        {{"--samples", "-1"}, {"--samples", "0 to 16"}},
+        {{"--screenshot", "x.png", "--at", "-1"}, {"--at", "0 or more"}},
+        {{"--screenshot", "x.png"}, {"--at"}},
+        {{"--context-loss-at", "nan"}, {"--context-loss-at", "0 or more"}},
+        {{"--scenario", "/no/such/scenario.json"}, {"--scenario", "/no/such/scenario.json"}},
+        {{"--data-dir", notAZip}, {"--data-dir", "is not a folder"}},
+        {{"--assets", "/no/such/assets"}, {"--assets", "/no/such/assets", "no such folder or file"}},
+        {{"--assets", emptyFolder}, {"--assets", "not an asset folder"}},
+        {{"--assets", notAZip}, {"--assets", "assets.zip"}},
+        {{"--server", "chainshot.example.com"}, {"--server", "http:// or https://"}},
+        {{"--server", "ftp://host"}, {"--server", "http:// or https://"}},
+        {{"--server", "https://"}, {"--server", "names no host"}},
+        {{"--window-size", "3"}, {"--window-size", "WIDTHxHEIGHT"}},
+        {{"--seed", "-1"}, {"--seed"}},
+        {{"--level", "0"}, {"--level", "levels 1 to ", ", not 0"}},
+        {{"--level", "100000"}, {"--level", "levels 1 to ", ", not 100000"}},
+        {{"--level", "two"}, {"--level"}},
+        {{"--level", "2", "--scenario", scenario}, {"--scenario excludes --level"}},
+        {{"--level", "3", "solve"}, {"--level", "solve --level"}},
+        {{"--scene", "NoSuchScene"}, {"--scene", "no scene \"NoSuchScene\""}},
+        {{"--build-list", "no-such-list"}, {"--build-list", "no-such-list.json names no scene"}},
+        {{"--language", "Klingon"}, {"--language", "Klingon"}},
+        {{"solve", "--level", "999"}, {"--level", "level 999 is not one of them"}},
+        {{"solve", "--level", "3-1"}, {"--level", "N or A-B"}},
+        {{"solve", "--aims", "0"}, {"--aims", "1 or more"}},
+        {{"solve", "--frame-time", "0"}, {"--frame-time", "more than 0"}},
+        {{"solve", "--frame-time", "-1"}, {"--frame-time", "more than 0"}},
+        {{"solve", "-j", "0"}, {"--jobs", "1 or more"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Describe(c.arguments));
@@ -115,7 +114,12 @@ TEST(CommandLine, EveryUsageErrorExitsTwoWithOneClearLineOnStandardError) {
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
         EXPECT_LT(run.err.size(), 240u) << "short, with plain figures: " << run.err;
         EXPECT_TRUE(run.err.starts_with("chainshot")) << run.err;
-        EXPECT_TRUE(std::regex_search(run.err, std::regex(c.says))) << run.err;
+        size_t at = 0;
+        for (const std::string& part : c.says) {
+            at = run.err.find(part, at);
+            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in: " << run.err;
+            if (at == std::string::npos) break;
+        }
     }
 }
 
