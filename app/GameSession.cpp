@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "game/flow/RequestedLevel.h"
 #include "kit/localization/LocalizationManager.h"
 #include "kit/manager/TamberManager.h"
 #include "kit/utils/ServerAddress.h"
@@ -68,15 +69,40 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     return std::pair(*width, *height);
 }
 
-std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
-    if (options.assetDir.empty()) {
-        if (auto installed = InstalledAssetFolder()) engine::Assets::SetRoot(*installed);
-    } else if (!UseAssets(options.assetDir)) {
-        return nullptr;
+std::optional<std::string> AssetSourceProblem(const std::string& assets) {
+    std::error_code error;
+    const auto status = std::filesystem::status(assets, error);
+    if (error || !std::filesystem::exists(status)) return "no such folder or file";
+    if (std::filesystem::is_directory(status)) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(assets) / "scenes" / "build.json", error))
+            return "not an asset folder (it has no scenes/build.json)";
+        return std::nullopt;
     }
+    std::string reason;
+    if (!engine::ArchiveAssetSource::Open(assets, reason)) return reason;
+    return std::nullopt;
+}
+
+bool SelectAssets(const std::string& assets) {
+    if (assets.empty()) {
+        if (auto installed = InstalledAssetFolder()) engine::Assets::SetRoot(*installed);
+        return true;
+    }
+    return UseAssets(assets);
+}
+
+int MainGameLevelCount() {
+    int count = 0;
+    while (engine::Assets::Exists(LevelWatch::TemplatePath(count))) ++count;
+    return count;
+}
+
+std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
+    if (!SelectAssets(options.assetDir)) return nullptr;
     engine::Application::ClearQuit();
     Tamber::Manager::TamberManager::enableDebug = options.debugLog;
     Tamber::Utils::ServerAddress::Override(options.server);
+    RequestedLevel::Set(options.level);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     if (options.language) {
         auto language = engine::SystemLanguageFromName(*options.language);
@@ -124,6 +150,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     if (options.showFps && options.display != Display::None)
         session->frameStats_ = std::make_unique<FrameStatsOverlay>(session->world_);
     session->screenshot_ = options.screenshot;
+    if (options.level) session->levelWatch_ = std::make_unique<LevelWatch>(*options.level);
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
 }
@@ -201,16 +228,20 @@ void GameSession::Frame(float seconds) {
     // Half a frame of slack: the clock adds up float frame times.
     const double slack = seconds / 2.0;
     if (screenshot_ && !finished_) {
-        // Frames before the picture's moment need not be drawn.
-        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
+        // Frames before the picture's moment need not be drawn; with the frame figures shown, the two before
+        // it are, so that the picture shows figures of drawn frames.
+        const double lead = frameStats_ ? 2 * seconds : 0;
+        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + lead + slack >= screenshot_->at);
     }
     if (contextLossAt_ && window_ && engine::Time::unscaledTime() + slack >= *contextLossAt_) {
         contextLossAt_.reset();
         RecreateContext();
     }
+    if (levelWatch_) levelWatch_->Poll(world_, engine::Time::unscaledTime());
     const auto began = FrameStatsOverlay::Clock::now();
     world_.Frame(seconds);
-    if (frameStats_)
+    // Only drawn frames count: a screenshot run skips its early frames undrawn.
+    if (frameStats_ && renderModule_.drawing())
         frameStats_->Frame(began, FrameStatsOverlay::Clock::now(), renderModule_.backend().lastStats());
     if (presenting_) window_->Present();
     if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {

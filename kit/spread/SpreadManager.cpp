@@ -271,6 +271,10 @@ void SpreadManager::RequestNextSpreadApp() {
         "marketId=" + marketInfo_.marketId + "&spreadStep=" + std::to_string(spreadConfig_->step);
     const engine::Ref<SpreadManager> self(this);
     const std::string url = spreadHostUrl.empty() ? Utils::ServerAddress::Url(kSpreadPath) : spreadHostUrl;
+    if (url.empty()) {
+        engine::Log::Info("SpreadManager: no server configured: the next promotion record is not asked for");
+        return;
+    }
     web->HttpGet(url, query, [self](const engine::WebResponse* response) {
         SpreadManager* manager = self.get();
         if (!manager) return;

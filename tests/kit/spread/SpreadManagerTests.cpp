@@ -152,6 +152,19 @@ TEST_F(SpreadManagerTest, WithoutARecordThereIsNoNameNoPictureAndNoOpening) {
     EXPECT_TRUE(server.RequestLines().empty());
 }
 
+TEST_F(SpreadManagerTest, WithNoServerConfiguredAnOpeningAsksNothingAndSaysSo) {
+    AddWebHelper();
+    RecordText builtIn;
+    builtIn.step = 3;
+    hostUrl.clear();  // neither the scene nor the shipped config/server.json names a server
+    auto& manager = AddManager(Record(builtIn));
+    manager.DoSpread();
+    RunFor(0.1);
+    EXPECT_EQ(opened.size(), 1u) << "the market link still opens";
+    EXPECT_TRUE(server.RequestLines().empty());
+    EXPECT_TRUE(log.Contains("no server configured", engine::LogLevel::Info));
+}
+
 TEST_F(SpreadManagerTest, NameAndCoverFollowTheLanguageChoice) {
     using L = LocalizationManager::Language;
     struct Case {
