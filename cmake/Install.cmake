@@ -60,13 +60,16 @@ set(CPACK_PACKAGE_NAME chainshot)
 set(CPACK_PACKAGE_VERSION 0.1.0)
 set(CPACK_PACKAGE_CONTACT "Chainshot developers <dev@chainshot.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D domino puzzle: bounce the aim off mirrors, topple the chain")
-set(CPACK_PACKAGE_DESCRIPTION "Chainshot is a puzzle game about a ball and a chain of dominoes. Drag \
-sideways to turn the ball: an aim line is cast from it and bounces off every mirror of the board. Let go \
-and the ball runs the line, strikes a domino and the chain falls; topple every domino of the level to \
-win.\n\
-Sixty levels in four chapters bring one idea at a time, then together: bounces, moving and turning \
-obstacles, forks whose mirrored branch must fall too, shadow traps the aim line does not see, gaps, \
-gates, mirrors on rails and cracked walls. A win earns up to three stars; progress is kept between \
+# The long description as dpkg shows it, one line of the package's description per line here.
+set(CPACK_PACKAGE_DESCRIPTION "Chainshot is a puzzle game about a ball and a chain of dominoes. Drag\n\
+sideways to turn the ball: an aim line is cast from it and bounces off every\n\
+mirror of the board. Let go and the ball runs the line, strikes a domino and\n\
+the chain falls; topple every domino of the level to win.\n\
+\n\
+Sixty levels in four chapters bring one idea at a time, then together:\n\
+bounces, moving and turning obstacles, forks whose mirrored branch must fall\n\
+too, shadow traps the aim line does not see, gaps, gates, mirrors on rails\n\
+and cracked walls. A win earns up to three stars; progress is kept between\n\
 sessions.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

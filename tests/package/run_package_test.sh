@@ -27,7 +27,7 @@ for package in libsdl2 libbullet libopenal libsqlite3 libcurl libepoxy fonts-dej
 done
 
 # lintian: no error and no warning (informational tags are shown, and allowed).
-lintian --fail-on error,warning --display-info --no-tag-display-limit "$deb" ||
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" ||
   { echo "lintian finds errors or warnings in the package"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
