@@ -25,7 +25,8 @@ struct AssetState {
         BuiltIn().root.empty() ? nullptr : std::make_unique<FolderAssetSource>(BuiltIn().root);
     std::vector<std::unique_ptr<FolderAssetSource>> searchRoots = [] {
         std::vector<std::unique_ptr<FolderAssetSource>> initial;
-        for (const auto& folder : BuiltIn().more) initial.push_back(std::make_unique<FolderAssetSource>(folder));
+        for (const auto& folder : BuiltIn().more)
+            initial.push_back(std::make_unique<FolderAssetSource>(folder));
         return initial;
     }();
 };

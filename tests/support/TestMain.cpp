@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineState.h"
-#include "engine/assets/Assets.h"
 #include "engine/EngineTypes.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #if CHAINSHOT_TEST_LAYER >= 1
 #include "kit/KitTypes.h"
