@@ -19,16 +19,23 @@ install(TARGETS chainshot RUNTIME DESTINATION ${CHAINSHOT_INSTALL_BINDIR})
 set(CHAINSHOT_DEVELOPER_SCENES "/scenes/(AdsTest|UiDemo|TestLevel|Demo|dev)\\.json$")
 install(DIRECTORY ${CHAINSHOT_ASSET_DIR}/ DESTINATION ${CHAINSHOT_INSTALL_DATADIR}/assets
   REGEX "${CHAINSHOT_DEVELOPER_SCENES}" EXCLUDE)
-# What the build adds to the assets but the fonts, which stay in their Debian packages: each font is a
-# relative link from the assets to /usr/share/fonts (so it holds in a scratch root too).
+# What the build adds to the assets but the fonts, which stay in their Debian packages: each font is a link
+# from the assets to the font package's file, relative under /usr (the package, also unpacked into a scratch
+# root), absolute under another prefix (~/.local).
 install(DIRECTORY ${CHAINSHOT_EXTRA_ASSET_DIR}/ DESTINATION ${CHAINSHOT_INSTALL_DATADIR}/assets
   PATTERN fonts EXCLUDE)
 foreach(font ${CHAINSHOT_FONT_FILES})
   cmake_path(GET font FILENAME name)
-  file(RELATIVE_PATH target /usr/${CHAINSHOT_INSTALL_DATADIR}/assets/fonts ${font})
-  install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CHAINSHOT_INSTALL_DATADIR}/assets/fonts\")
-    file(CREATE_LINK \"${target}\"
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CHAINSHOT_INSTALL_DATADIR}/assets/fonts/${name}\" SYMBOLIC)")
+  file(RELATIVE_PATH relative /usr/${CHAINSHOT_INSTALL_DATADIR}/assets/fonts ${font})
+  install(CODE "
+    set(folder \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CHAINSHOT_INSTALL_DATADIR}/assets/fonts\")
+    set(target \"${font}\")
+    if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+      set(target \"${relative}\")
+    endif()
+    message(STATUS \"Installing: \${folder}/${name} -> \${target}\")
+    file(MAKE_DIRECTORY \"\${folder}\")
+    file(CREATE_LINK \"\${target}\" \"\${folder}/${name}\" SYMBOLIC)")
 endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.chainshot.Chainshot.desktop DESTINATION share/applications)

@@ -68,6 +68,9 @@ done
 # The installed game, from a folder that is not the source tree, with its assets from the package and the
 # fonts from the system's font packages, as the package's dependencies put them.
 [ -e "$root/usr/share/fonts" ] || ln -s /usr/share/fonts "$root/usr/share/fonts"
+for font in DejaVuSans.ttf wqy-microhei.ttc; do
+  [ -f "$root/$data/fonts/$font" ] || { echo "$data/fonts/$font does not reach a font of the system"; exit 1; }
+done
 cd "$work"
 scenario=game_win_next_level
 "$root/usr/games/chainshot" --headless --data-dir "$work/data" \
