@@ -78,11 +78,15 @@ scenario=game_win_next_level
 diff -u "$source_dir/tests/scenarios/$scenario.expected" "$work/trace.txt"
 echo "the installed game played $scenario from $root"
 
-# A developer scene is not installed, and the game says so.
-if "$root/usr/games/chainshot" --headless --data-dir "$work/data" --scene AdsTest >"$work/dev.txt" 2>&1; then
-  echo "the installed game opened the developer scene AdsTest"
-  exit 1
-fi
-grep -q '"AdsTest" is a developer scene, which is not installed' "$work/dev.txt" ||
-  { cat "$work/dev.txt"; echo "the installed game does not say that AdsTest is not installed"; exit 1; }
-echo "the installed game says that the developer scene AdsTest is not installed"
+# The developer scenes are not installed, and the game says so.
+for option in "--scene AdsTest" "--build-list dev"; do
+  name=${option#* }
+  # shellcheck disable=SC2086  # the option and its value, as two words
+  if "$root/usr/games/chainshot" --headless --data-dir "$work/data" $option >"$work/dev.txt" 2>&1; then
+    echo "the installed game opened the developer scene of $option"
+    exit 1
+  fi
+  grep -q "\"$name\" is a developer scene, which is not installed" "$work/dev.txt" ||
+    { cat "$work/dev.txt"; echo "the installed game does not say that $name is not installed"; exit 1; }
+done
+echo "the installed game says that its developer scenes are not installed"
