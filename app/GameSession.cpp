@@ -5,6 +5,8 @@
 #include "kit/manager/TamberManager.h"
 #include "kit/utils/ServerAddress.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -21,15 +23,27 @@
 
 namespace app {
 namespace {
-// An installed game reads the assets installed with it, share/chainshot/assets beside its bin folder, not
-// the source tree it was built from.
-std::optional<std::filesystem::path> InstalledAssetFolder() {
+// The asset folders of the game found beside its program: installed, CHAINSHOT_INSTALLED_ASSETS from its
+// folder (share/games/chainshot/assets beside games/chainshot), with the fonts there too; in a build
+// folder, assets/ (a link to the tree's asset folder) and assets-extra/ (the fonts) next to the program.
+// Nothing when neither is there: the folders the program set, if any, stay. --assets replaces the first.
+bool UseFoldersBesideProgram() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    std::filesystem::path installed = program.parent_path().parent_path() / "share" / "chainshot" / "assets";
-    if (!std::filesystem::is_directory(installed, error)) return std::nullopt;
-    return installed;
+    if (error) return false;
+    const std::filesystem::path folder = program.parent_path();
+#if defined(CHAINSHOT_INSTALLED_ASSETS)
+    const std::filesystem::path installed = (folder / CHAINSHOT_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) {
+        engine::Assets::SetBuiltInFolders(installed);
+        return true;
+    }
+#endif
+    if (std::filesystem::is_directory(folder / "assets" / "scenes", error)) {
+        engine::Assets::SetBuiltInFolders(folder / "assets", {folder / "assets-extra"});
+        return true;
+    }
+    return false;
 }
 
 // Reads the assets from a folder or from a zip archive of an asset folder's contents; an empty path keeps
@@ -49,6 +63,18 @@ bool UseAssets(const std::string& assets) {
     }
     engine::Assets::SetSource(std::move(archive));
     return true;
+}
+
+// The scenes and the build list that only a build of the source tree has, for its developers: the
+// installed game leaves them out (cmake/Install.cmake).
+constexpr std::array<std::string_view, 5> kDeveloperScenes{"AdsTest", "UiDemo", "TestLevel", "Demo", "dev"};
+
+// Says so when a scene or build list that cannot be opened is one of them.
+void ExplainDeveloperScene(std::string_view name) {
+    if (std::find(kDeveloperScenes.begin(), kDeveloperScenes.end(), name) == kDeveloperScenes.end()) return;
+    engine::Log::Error("\"" + std::string(name) +
+                       "\" is a developer scene, which is not installed with the game: open it from a build "
+                       "of the source tree");
 }
 
 }  // namespace
@@ -84,10 +110,7 @@ std::optional<std::string> AssetSourceProblem(const std::string& assets) {
 }
 
 bool SelectAssets(const std::string& assets) {
-    if (assets.empty()) {
-        if (auto installed = InstalledAssetFolder()) engine::Assets::SetRoot(*installed);
-        return true;
-    }
+    UseFoldersBesideProgram();
     return UseAssets(assets);
 }
 
@@ -262,10 +285,15 @@ GameSession::~GameSession() {
 
 bool GameSession::LoadFirstScene(const SessionOptions& options) {
     engine::SceneManager& scenes = world_.scenes();
-    if (!options.firstScene.empty()) return scenes.LoadNow(options.firstScene);
+    if (!options.firstScene.empty()) {
+        if (scenes.LoadNow(options.firstScene)) return true;
+        ExplainDeveloperScene(options.firstScene);
+        return false;
+    }
     if (scenes.buildList().empty()) {
         engine::Log::Error("The build list " + scenes.buildListPath() + " names no scene (looked for " +
                            engine::Assets::Describe(scenes.buildListPath()) + ")");
+        ExplainDeveloperScene(options.buildList);
         return false;
     }
     return scenes.LoadNow(scenes.buildList().front());

@@ -308,5 +308,9 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         SendLine(level == engine::LogLevel::Error ? "error" : "log", text);
     });
     engine::Log::SetEchoToStderr(false);
+#if defined(CHAINSHOT_ASSET_DIR)
+    // The desktop build of the library, played by the tests: the build's own asset folders.
+    engine::Assets::SetBuiltInFolders(CHAINSHOT_ASSET_DIR, {CHAINSHOT_EXTRA_ASSET_DIR});
+#endif
     return JNI_VERSION_1_6;
 }

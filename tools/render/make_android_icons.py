@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the Android app's launcher icons from the desktop icon's drawing (tools/make_app_icon.py, which
-makes packaging/chainshot.png): the adaptive icon of Android 8 and later (the gradient as a background
+makes packaging/icons/*/chainshot.png): the adaptive icon of Android 8 and later (the gradient as a background
 drawable, the dominoes and the ball as a foreground picture per density, the same shapes in white as the
 themed-icon layer), square and round pictures for older launchers, and the 512-pixel icon of the Play
 listing. Standard library only, deterministic; run from the repository root."""

@@ -169,5 +169,40 @@ TEST(AssetsFromAnArchive, LoadLikeTheFolderAndRefuseWhatIsNotThere) {
     Assets::SetRoot(previous);
 }
 
+// The built-in folders a program sets: read first the root, then the further folders for what it lacks, and
+// what Reset() goes back to; with none set nothing is read, not even from the working folder.
+TEST(AssetsBuiltInFolders, AreReadInOrderAndKeptByResetAndNoneReadsNothing) {
+    Scratch scratch;
+    const auto root = scratch.path() / "root";
+    const auto more = scratch.path() / "more";
+    std::filesystem::create_directories(root / "texts");
+    std::filesystem::create_directories(more / "texts");
+    std::ofstream(root / "texts" / "a.txt") << "root's";
+    std::ofstream(more / "texts" / "a.txt") << "more's";
+    std::ofstream(more / "texts" / "b.txt") << "only more's";
+    const std::filesystem::path previous = Assets::Root();
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+
+    Assets::SetBuiltInFolders(root, {more});
+    Assets::SetRoot(scratch.path());
+    Assets::Reset();
+    EXPECT_EQ(Assets::Root(), root);
+    EXPECT_EQ(Assets::ReadText("texts/a.txt"), "root's");
+    EXPECT_EQ(Assets::ReadText("texts/b.txt"), "only more's");
+
+    Assets::SetBuiltInFolders({});
+    std::filesystem::current_path(root);
+    {
+        LogCapture log;
+        EXPECT_TRUE(Assets::Root().empty());
+        EXPECT_FALSE(Assets::Exists("texts/a.txt"));
+        EXPECT_EQ(Assets::ReadText("texts/a.txt"), std::nullopt);
+        EXPECT_TRUE(log.Contains("no asset \"texts/a.txt\"", LogLevel::Error));
+    }
+    std::filesystem::current_path(workingFolder);
+    Assets::SetBuiltInFolders(CHAINSHOT_ASSET_DIR, {CHAINSHOT_EXTRA_ASSET_DIR});
+    EXPECT_EQ(Assets::Root(), previous);
+}
+
 }  // namespace
 }  // namespace engine
