@@ -65,16 +65,9 @@ bool UseAssets(const std::string& assets) {
     return true;
 }
 
-// The scenes and the build list that only a build of the source tree has, for its developers: the
-// installed game leaves them out (cmake/Install.cmake).
-constexpr std::array<std::string_view, 5> kDeveloperScenes{"AdsTest", "UiDemo", "TestLevel", "Demo", "dev"};
-
-// Says so when a scene or build list that cannot be opened is one of them.
+// Says so when a scene or build list that cannot be opened is one of the developer scenes.
 void ExplainDeveloperScene(std::string_view name) {
-    if (std::find(kDeveloperScenes.begin(), kDeveloperScenes.end(), name) == kDeveloperScenes.end()) return;
-    engine::Log::Error("\"" + std::string(name) +
-                       "\" is a developer scene, which is not installed with the game: open it from a build "
-                       "of the source tree");
+    if (auto note = DeveloperSceneNote(name)) engine::Log::Error(*note);
 }
 
 }  // namespace
@@ -93,6 +86,17 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     const auto height = number(text.substr(x + 1));
     if (!width || !height) return std::nullopt;
     return std::pair(*width, *height);
+}
+
+std::optional<std::string> DeveloperSceneNote(std::string_view name) {
+    // Only a build of the source tree has them; the installed game leaves them out (cmake/Install.cmake).
+    constexpr std::array<std::string_view, 5> developerScenes{"AdsTest", "UiDemo", "TestLevel", "Demo",
+                                                              "dev"};
+    if (std::find(developerScenes.begin(), developerScenes.end(), name) == developerScenes.end())
+        return std::nullopt;
+    return "\"" + std::string(name) +
+           "\" is a developer scene, which is not installed with the game: open it from a build of the "
+           "source tree";
 }
 
 std::optional<std::string> AssetSourceProblem(const std::string& assets) {

@@ -70,6 +70,9 @@ struct SessionOptions {
 // "WIDTHxHEIGHT" (e.g. "1280x720") as two sizes from 1 to 16384; nothing for any other text.
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
 
+// A note for a scene or build list the installed game leaves out for its developers; nothing for others.
+std::optional<std::string> DeveloperSceneNote(std::string_view name);
+
 // Why `assets` (a folder or a zip archive of one, as --assets takes it) cannot be read, or nothing.
 std::optional<std::string> AssetSourceProblem(const std::string& assets);
 // Reads the assets from `assets` (empty: those installed with the game, else the build's); false (and

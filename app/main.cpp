@@ -207,12 +207,17 @@ int main(int argc, char** argv) {
         return UsageError(
             "--level opens a level to play; the solver takes its own: chainshot solve --level N");
     if (!options.firstScene.empty() && !options.firstScene.ends_with(".json") &&
-        !engine::Assets::Exists("scenes/" + options.firstScene + ".json"))
+        !engine::Assets::Exists("scenes/" + options.firstScene + ".json")) {
+        if (auto note = app::DeveloperSceneNote(options.firstScene)) return UsageError("--scene: " + *note);
         return UsageError("--scene: no scene \"" + options.firstScene + "\" (looked for " +
                           engine::Assets::Describe("scenes/" + options.firstScene + ".json") + ")");
-    if (!options.buildList.empty() && !engine::Assets::Exists("scenes/" + options.buildList + ".json"))
+    }
+    if (!options.buildList.empty() && !engine::Assets::Exists("scenes/" + options.buildList + ".json")) {
+        if (auto note = app::DeveloperSceneNote(options.buildList))
+            return UsageError("--build-list: " + *note);
         return UsageError("--build-list: scenes/" + options.buildList + ".json names no scene (looked for " +
                           engine::Assets::Describe("scenes/" + options.buildList + ".json") + ")");
+    }
     if (*languageOption && !engine::SystemLanguageFromName(language))
         return UsageError("--language: unknown language \"" + language +
                           "\" (e.g. English, ChineseSimplified, Japanese)");
