@@ -38,13 +38,31 @@ std::string Quoted(const fs::path& path) {
 }
 
 std::string SqliteError(sqlite3* db, int code) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // The connection's message belongs to its last failed call, which a reset may have cleared since: the
+    // code's own text then says what went wrong.
+    const bool ownMessage = db && sqlite3_extended_errcode(db) == code && code != SQLITE_OK;
+    std::string text = ownMessage ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     text += " (code " + std::to_string(code);
     // The system's own word on a failed file operation ("No space left on device").
     const int primary = code & 0xff;
-    if (db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0)
+    if (ownMessage && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0)
         text += ": " + std::string(std::strerror(sqlite3_system_errno(db)));
     return text + ")";
+}
+
+// SQLite's integrity report on one log line: its lines joined by "; ", control bytes shown as \xNN.
+std::string OneLine(std::string_view report) {
+    std::string out;
+    size_t start = 0;
+    while (start <= report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string_view::npos) end = report.size();
+        std::string_view line = report.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        if (!line.empty()) out += (out.empty() ? "" : "; ") + Printable(line);
+        start = end + 1;
+    }
+    return out;
 }
 
 // Errors that say nothing about the file itself: waiting, memory, a full disk, a failing device.
@@ -202,6 +220,14 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec) {
         Log::Error("StoredSettings: cannot create the folder of " + Quoted(file) + ": " + ec.message());
+        return nullptr;
+    }
+
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        // A folder (or a device) where the file belongs: nothing of it is touched.
+        Log::Error("StoredSettings: cannot open " + Quoted(file) + ": it is " +
+                   (fs::is_directory(file, ec) ? "a folder" : "not a regular file") +
+                   ", not a settings file; move it away to keep progress");
         return nullptr;
     }
 
@@ -364,8 +390,13 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
             // A log-mode file in a folder we cannot write is read as a file that nothing else changes, and
             // so is one on a full disk, where its shared-memory index cannot be made: with no log beside
             // it, the file alone holds every committed value.
+            // SQLite reads a log-mode file read-only only when its index can be made or the file is
+            // opened as immutable; a folder we cannot write gives CANTOPEN, READONLY_DIRECTORY or
+            // READONLY_CANTINIT.
             const bool fullDisk = IsDiskFull(db_.get(), code, file_) && !HasLogContent(file_);
-            if (!fullDisk && ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_))) continue;
+            const bool noIndex = (code & 0xff) == SQLITE_CANTOPEN || code == SQLITE_READONLY_DIRECTORY ||
+                                 code == SQLITE_READONLY_CANTINIT;
+            if (!fullDisk && (!noIndex || WritableBySystem(file_))) continue;
         } else if (attempt == Attempt::Recover) {
             // A journal left by a killed writer must be rolled back (or a log recovered) before reading.
             if ((code != SQLITE_READONLY_ROLLBACK && code != SQLITE_READONLY_RECOVERY) ||
@@ -391,7 +422,7 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
         return failure;
     }
     std::optional<OpenFailure> damage;
-    if (text != "ok") damage = OpenFailure{"is damaged (integrity_check: " + text + ")", true};
+    if (text != "ok") damage = OpenFailure{"is damaged (integrity_check: " + OneLine(text) + ")", true};
 
     // The table as SQLite itself sees it (from its schema's text), not by the schema row's type field,
     // which a damaged file can spell otherwise while the table still holds the player's rows.
