@@ -78,6 +78,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     Tamber::Manager::TamberManager::enableDebug = options.debugLog;
     Tamber::Utils::ServerAddress::Override(options.server);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.cacheDir.empty()) engine::Application::SetCachePath(options.cacheDir);
     if (options.language) {
         auto language = engine::SystemLanguageFromName(*options.language);
         if (!language) {
