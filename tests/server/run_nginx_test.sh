@@ -50,6 +50,7 @@ if [ -f "$default_site" ]; then
   sed -e "s|listen 80 default_server;|listen 127.0.0.1:$port default_server;|" -e '/listen \[::\]:80/d' \
     -e "s|root /var/www/html;|root $work/html;|" "$default_site" >"$work/default"
 else
+  # shellcheck disable=SC2016  # nginx's own variables, written as they are
   printf 'server {\n listen 127.0.0.1:%s default_server;\n root %s/html;\n server_name _;\n location / { try_files $uri $uri/ =404; }\n}\n' \
     "$port" "$work" >"$work/default"
 fi
