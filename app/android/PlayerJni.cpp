@@ -255,8 +255,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     }
     JNINativeMethod methods[] = {
         {const_cast<char*>("nativeCreate"),
-         const_cast<char*>(
-             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/Object;ZZ)Z"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
+                           "lang/Object;ZZ)Z"),
          reinterpret_cast<void*>(&NativeCreate)},
         {const_cast<char*>("nativeSurfaceCreated"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&NativeSurfaceCreated)},

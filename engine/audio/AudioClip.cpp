@@ -50,8 +50,9 @@ bool HasTag(std::span<const uint8_t> b, size_t at, std::string_view tag) {
 
 // The refusal of a sound whose samples do not fit what is left of the game's budget.
 std::string OverBudget(uint64_t bytes, bool atLeast = false) {
-    return "decoded, it takes " + std::string(atLeast ? "over " : "") + DecodedMemory::Megabytes(bytes, atLeast) +
-           ", more than is left of the " + DecodedMemory::Megabytes(DecodedMemory::Budget()) +
+    return "decoded, it takes " + std::string(atLeast ? "over " : "") +
+           DecodedMemory::Megabytes(bytes, atLeast) + ", more than is left of the " +
+           DecodedMemory::Megabytes(DecodedMemory::Budget()) +
            " budget for the game's decoded sounds and pictures (" +
            DecodedMemory::Megabytes(DecodedMemory::InUse()) + " in use)";
 }
@@ -225,8 +226,8 @@ std::shared_ptr<AudioClip> Finish(std::string name, Decoded decoded, std::string
     }
     std::optional<DecodedMemory::Share> share = DecodedMemory::Take(decoded.samples.size() * sizeof(int16_t));
     if (!share) {
-        Log::Error("AudioClip: cannot load '" + std::string(where) + "': " +
-                   OverBudget(decoded.samples.size() * sizeof(int16_t)));
+        Log::Error("AudioClip: cannot load '" + std::string(where) +
+                   "': " + OverBudget(decoded.samples.size() * sizeof(int16_t)));
         return nullptr;
     }
     return AudioClip::FromSamples(std::move(name), std::move(decoded.samples), decoded.channels,

@@ -38,8 +38,8 @@ std::string CheckBudget(uint64_t width, uint64_t height) {
     // The game's decoded sounds and pictures share one budget: this picture's pixels must fit what is left.
     const uint64_t bytes = width * height * 4;
     if (!DecodedMemory::Fits(bytes))
-        return "it is " + size + " (" + DecodedMemory::Megabytes(bytes) + " decoded), more than is left of the " +
-               DecodedMemory::Megabytes(DecodedMemory::Budget()) +
+        return "it is " + size + " (" + DecodedMemory::Megabytes(bytes) +
+               " decoded), more than is left of the " + DecodedMemory::Megabytes(DecodedMemory::Budget()) +
                " budget for the game's decoded sounds and pictures (" +
                DecodedMemory::Megabytes(DecodedMemory::InUse()) + " in use)";
     return {};

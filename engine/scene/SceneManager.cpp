@@ -93,7 +93,8 @@ bool SceneManager::LoadNow(std::string_view name) {
     const bool exists = Assets::Exists(assetPath);
     auto text = Assets::ReadText(assetPath);
     if (!text) {
-        Log::Error(exists ? "SceneManager: cannot load the scene \"" + std::string(name) + "\"; it stays as it was"
+        Log::Error(exists ? "SceneManager: cannot load the scene \"" + std::string(name) +
+                                "\"; it stays as it was"
                           : "SceneManager: no scene \"" + std::string(name) + "\"");
         return false;
     }

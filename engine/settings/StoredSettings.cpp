@@ -45,7 +45,8 @@ std::string SqliteError(sqlite3* db, int code) {
     text += " (code " + std::to_string(code);
     // The system's own word on a failed file operation ("No space left on device").
     const int primary = code & 0xff;
-    if (ownMessage && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0)
+    if (ownMessage && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+        sqlite3_system_errno(db) != 0)
         text += ": " + std::string(std::strerror(sqlite3_system_errno(db)));
     return text + ")";
 }

@@ -262,7 +262,8 @@ engine::Sprite SpreadManager::LoadSpriteFromPersistent(const std::string& url) c
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         // Its download is under way or has failed: no picture for now.
-        engine::Log::Info("SpreadManager: the picture \"" + Printable(url) + "\" is not in the image cache yet");
+        engine::Log::Info("SpreadManager: the picture \"" + Printable(url) +
+                          "\" is not in the image cache yet");
         return {};
     }
     std::ifstream in(file, std::ios::binary);

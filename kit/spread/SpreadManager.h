@@ -88,7 +88,7 @@ private:
     MarketInfo marketInfo_;
     std::optional<SpreadConfig> spreadConfig_;
     std::set<std::filesystem::path> downloading_;  // cache files whose download is under way
-    bool verifyPending_ = false;         // the check at creation found no web helper
+    bool verifyPending_ = false;                   // the check at creation found no web helper
 };
 
 }  // namespace Tamber::Spread

@@ -29,7 +29,8 @@ public:
 
 // Writes a zip of (name, content) entries, stored without compression (or deflated); a name ending in '/'
 // is a folder.
-void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries,
+void WriteZip(const std::filesystem::path& file,
+              const std::vector<std::pair<std::string, std::string>>& entries,
               zip_int32_t method = ZIP_CM_STORE) {
     int error = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -176,7 +177,8 @@ void DeclareSize(const std::filesystem::path& file, uint32_t size) {
     std::string bytes((std::istreambuf_iterator<char>(zip)), std::istreambuf_iterator<char>());
     const auto patch = [&](const std::string& signature, size_t offset) {
         for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
-            for (size_t i = 0; i < 4; ++i) bytes[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+            for (size_t i = 0; i < 4; ++i)
+                bytes[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xff);
         }
     };
     patch(std::string("PK\x03\x04", 4), 22);
@@ -192,8 +194,11 @@ TEST(AssetSizeLimits, ATextOverItsLimitIsRefusedByNameBeforeItIsReadOrParsed) {
     const auto file = scratch.path() / "game.zip";
     // Five megabytes of white space around a JSON array: deflated to a few kilobytes.
     const std::string big = "[" + std::string(5u << 20, ' ') + "]";
-    WriteZip(file, {{"scenes/Huge.json", big}, {"config/ads_config.json", big}, {"sounds/big.wav", big},
-                    {"scenes/Small.json", "[1]"}},
+    WriteZip(file,
+             {{"scenes/Huge.json", big},
+              {"config/ads_config.json", big},
+              {"sounds/big.wav", big},
+              {"scenes/Small.json", "[1]"}},
              ZIP_CM_DEFLATE);
     EXPECT_LT(std::filesystem::file_size(file), 100000u);
     const std::filesystem::path previous = Assets::Root();
@@ -233,9 +238,9 @@ TEST(AssetSizeLimits, ATextOverItsLimitIsRefusedByNameBeforeItIsReadOrParsed) {
     LogCapture log;
     EXPECT_EQ(lying->Read("scenes/Lying.json", kMaxTextAssetBytes), std::nullopt);
     ASSERT_EQ(log.ErrorCount(), 1);
-    EXPECT_TRUE(log.Contains("cannot read " + file.string() +
-                                 ":scenes/Lying.json: the entry holds more than its declared 4 bytes",
-                             LogLevel::Error))
+    EXPECT_TRUE(log.Contains(
+        "cannot read " + file.string() + ":scenes/Lying.json: the entry holds more than its declared 4 bytes",
+        LogLevel::Error))
         << log.lines().front().text;
     EXPECT_FALSE(log.Contains("No error"));
 }

@@ -235,11 +235,13 @@ TEST(OggLimits, ASoundWhoseSamplesGoOverTheGameBudgetIsRefusedWhileDecoding) {
     const auto long_ = audiotest::ChainOgg(std::vector<std::vector<uint8_t>>(599, second));
     const uint64_t before = DecodedMemory::InUse();
     LogCapture log;
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(AudioClip::LoadFromMemory("long" + std::to_string(i), long_), nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(AudioClip::LoadFromMemory("long" + std::to_string(i), long_), nullptr);
     EXPECT_EQ(log.ErrorCount(), 2);
-    EXPECT_TRUE(log.Contains("'long1': decoded, it takes over 256 MB, more than is left of the 256 MB budget "
-                             "for the game's decoded sounds and pictures",
-                             LogLevel::Error))
+    EXPECT_TRUE(
+        log.Contains("'long1': decoded, it takes over 256 MB, more than is left of the 256 MB budget "
+                     "for the game's decoded sounds and pictures",
+                     LogLevel::Error))
         << (log.lines().empty() ? "" : log.lines()[0].text);
     EXPECT_EQ(DecodedMemory::InUse(), before);
 

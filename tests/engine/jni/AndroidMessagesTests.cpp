@@ -133,8 +133,10 @@ TEST_F(AndroidMessagesTest, AMessageWithNoReceiverIsLoggedAndDropped) {
         {"AdsManager", "OnRewardedVideoAdClicked",
          "AdsManager.OnRewardedVideoAdClicked dropped: no component of \"AdsManager\" has the method"},
         // Control bytes from the Android side reach the log escaped, never raw.
-        {"Ads\0Manager"s, "On\x1b[2JAds", R"(Android message Ads\x00Manager.On\x1b[2JAds dropped: no active object named "Ads\x00Manager")"},
-        {"AdsManager", "On\nAds\x7f", R"(AdsManager.On\x0aAds\x7f dropped: no component of "AdsManager" has the method "On\x0aAds\x7f")"},
+        {"Ads\0Manager"s, "On\x1b[2JAds",
+         R"(Android message Ads\x00Manager.On\x1b[2JAds dropped: no active object named "Ads\x00Manager")"},
+        {"AdsManager", "On\nAds\x7f",
+         R"(AdsManager.On\x0aAds\x7f dropped: no component of "AdsManager" has the method "On\x0aAds\x7f")"},
     };
     TraceRecorder trace;
     for (const Case& c : cases) {

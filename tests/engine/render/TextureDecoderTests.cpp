@@ -273,10 +273,11 @@ TEST(TextureDecoderTest, LargePicturesTogetherStopAtTheGameBudgetEachRefusalName
     EXPECT_EQ(kept.size(), (DecodedMemory::kBudgetBytes - before) / each);
     EXPECT_LE(DecodedMemory::InUse(), DecodedMemory::kBudgetBytes);
     ASSERT_EQ(log.ErrorCount(), 1);
-    EXPECT_TRUE(log.Contains("pictures/big" + std::to_string(kept.size()) +
-                                 ".png is refused: it is 4096 x 4096 pixels (64 MB decoded), more than is left of "
-                                 "the 256 MB budget for the game's decoded sounds and pictures",
-                             LogLevel::Error))
+    EXPECT_TRUE(
+        log.Contains("pictures/big" + std::to_string(kept.size()) +
+                         ".png is refused: it is 4096 x 4096 pixels (64 MB decoded), more than is left of "
+                         "the 256 MB budget for the game's decoded sounds and pictures",
+                     LogLevel::Error))
         << log.lines().front().text;
     kept.pop_back();
     EXPECT_NE(Texture::Decode(png, "pictures/again.png"), nullptr);

@@ -169,8 +169,8 @@ TEST_F(SceneManagerTest, ASceneTooLargeToReadIsNamedAndTheCurrentSceneStays) {
     const AssetRootScope huge(folder.path());
     engine::LogCapture log;
     EXPECT_FALSE(world.scenes().LoadNow("Huge"));
-    EXPECT_TRUE(log.Contains("scenes/Huge.json is " + std::to_string(scene.size()) + " bytes, more than the " +
-                                 std::to_string(engine::kMaxTextAssetBytes),
+    EXPECT_TRUE(log.Contains("scenes/Huge.json is " + std::to_string(scene.size()) +
+                                 " bytes, more than the " + std::to_string(engine::kMaxTextAssetBytes),
                              engine::LogLevel::Error));
     EXPECT_TRUE(log.Contains("cannot load the scene \"Huge\"", engine::LogLevel::Error));
     EXPECT_FALSE(log.Contains("no scene")) << "the scene is there: it is not called missing";

@@ -564,7 +564,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs `check` in a child process that the system will not let write `file` (as nobody when we are root,
 // since root writes any file); the child's failures fail this test.
 void AsUserWithoutWriteAccess(const std::filesystem::path& folder, const std::function<void()>& check,
-                               mode_t folderMode = 0777) {
+                              mode_t folderMode = 0777) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -2,9 +2,9 @@
 // opening of the market page and the next record, the image cache and the names it refuses.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -529,7 +529,8 @@ TEST_F(SpreadCacheTest, PicturesOfTheOldCacheAreMovedOnceAndNotDownloaded) {
     EXPECT_EQ(ReadCached("icon.png"), spreadtest::PngBytes(3, 5));
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "icon.png")) << "moved, not copied";
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "cover_en.png"));
-    EXPECT_TRUE(std::filesystem::exists(DataFolder() / "screenshot.png")) << "no address names it: left alone";
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / "screenshot.png"))
+        << "no address names it: left alone";
     EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 3, 5}));
     EXPECT_TRUE(log.Contains("is moved to " + Cached("icon.png").string()));
 
