@@ -243,8 +243,17 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         if (fs::exists(file, ec) && !WritableBySystem(file)) {
             // A copied or restored file the system will not let us write: used as it is, never set aside.
             settings->readOnly_ = true;
-            Log::Error("StoredSettings: " + Quoted(file) + " is read-only; its " +
-                       std::to_string(settings->values_.size()) + " keys are used and changes are not saved");
+            const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+            const bool folderOnly = access(file.c_str(), W_OK) == 0;
+            // Read as immutable, the file alone: a log beside it that could not be opened is not in it.
+            const bool logUnread = HasLogContent(file) && !fs::exists(file.string() + "-shm", ec);
+            Log::Error("StoredSettings: " + Quoted(file) +
+                       (folderOnly ? " is in a read-only folder (" + Quoted(folder) + ")" : " is read-only") +
+                       "; its " + std::to_string(settings->values_.size()) +
+                       " keys are used and changes are not saved" +
+                       (logUnread
+                            ? " (its write-ahead log cannot be read here, so its last changes may be missing)"
+                            : ""));
             return settings;
         }
         failure = settings->OpenForWriting();
