@@ -645,7 +645,9 @@ TEST_F(StoredSettingsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndKept) {
                 EXPECT_TRUE(log.Contains("read-only", LogLevel::Error))
                     << (log.lines().empty() ? "" : log.lines().front().text);
                 EXPECT_FALSE(log.Contains("damaged")) << "a whole store was taken for a damaged one";
-                if (fileMode == 0666) EXPECT_TRUE(log.Contains("is in a read-only folder"));
+                if (fileMode == 0666) {
+                    EXPECT_TRUE(log.Contains("is in a read-only folder"));
+                }
                 settings->SetInt("level", 8);
                 EXPECT_EQ(settings->GetInt("level"), 8);
                 EXPECT_FALSE(settings->Flush());
