@@ -41,6 +41,18 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+// A PNG or JPEG file by its name and its first bytes.
+bool IsPictureFile(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") return false;
+    char start[8] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(start, sizeof start);
+    const std::string_view bytes(start, static_cast<size_t>(in.gcount()));
+    return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xff\xd8\xff");
+}
+
 bool IsSuccess(int status) {
     return status >= 200 && status < 300;
 }
@@ -123,9 +135,10 @@ std::filesystem::path SpreadManager::CachedFile(std::string_view url) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) return file;
     // The cache of older builds: every picture in the data folder under its name alone, whatever its host.
-    // The first address that names it takes it; a picture no address names again stays where it is.
+    // The first address that names it takes it; a picture no address names again stays where it is. Only
+    // PNG and JPEG files move: the data folder also holds the stored settings, which a record could name.
     const std::filesystem::path old = std::filesystem::path(engine::Application::PersistentDataPath()) / name;
-    if (!std::filesystem::is_regular_file(old, ec)) return file;
+    if (!std::filesystem::is_regular_file(old, ec) || !IsPictureFile(old)) return file;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::filesystem::rename(old, file, ec);
     if (ec) {

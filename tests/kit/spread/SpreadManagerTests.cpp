@@ -477,6 +477,10 @@ namespace {
 // data; pictures an older build kept in the data folder under their names alone move into it once.
 class SpreadCacheTest : public SpreadManagerTest {
 protected:
+    static std::string ReadBytesOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     RecordText OnHost(const HttpTestServer& host) {
         RecordText r;
         r.icon = host.Url("/img/icon.png");
@@ -533,6 +537,25 @@ TEST_F(SpreadCacheTest, PicturesOfTheOldCacheAreMovedOnceAndNotDownloaded) {
         << "no address names it: left alone";
     EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 3, 5}));
     EXPECT_TRUE(log.Contains("is moved to " + Cached("icon.png").string()));
+
+    // Only pictures move: a record naming a file of the data folder that is none, the player's stored
+    // settings, leaves it where it is.
+    {
+        auto player = engine::StoredSettings::Open(DataFolder() / "settings.db");
+        ASSERT_NE(player, nullptr);
+        player->SetInt("level", 9);
+        ASSERT_TRUE(player->Flush());
+    }
+    const std::string store = ReadBytesOf(DataFolder() / "settings.db");
+    ASSERT_FALSE(store.empty());
+    NewStart();
+    AddWebHelper();
+    RecordText named;
+    named.icon = named.en = named.zh = server.Url("/img/settings.db");
+    auto& naming = AddManager(Record(named));
+    RunFor(0.2);
+    EXPECT_FALSE(naming.GetAppIcon());
+    EXPECT_EQ(ReadBytesOf(DataFolder() / "settings.db"), store) << "the stored settings stay as they were";
 
     // Moved once: another host's icon.png is downloaded, not taken from the old place again.
     other.Set("/img/icon.png", 200, spreadtest::PngBytes(4, 6));
