@@ -53,8 +53,12 @@ std::optional<std::vector<uint8_t>> ArchiveAssetSource::Read(std::string_view as
     const std::string where = Describe(assetPath);
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive_, it->second, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(archive_, it->second, 0, &stat) != 0) {
         Log::Error("Assets: cannot read " + where + ": " + zip_strerror(archive_));
+        return std::nullopt;
+    }
+    if (!(stat.valid & ZIP_STAT_SIZE)) {
+        Log::Error("Assets: cannot read " + where + ": the archive declares no size for it");
         return std::nullopt;
     }
     // The entry's declared size is checked first; the read below never goes past it, and an entry that
