@@ -131,6 +131,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     Tamber::Utils::ServerAddress::Override(options.server);
     RequestedLevel::Set(options.level);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.cacheDir.empty()) engine::Application::SetCachePath(options.cacheDir);
     if (options.language) {
         auto language = engine::SystemLanguageFromName(*options.language);
         if (!language) {

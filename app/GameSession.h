@@ -41,6 +41,7 @@ struct ScreenshotRequest {
 
 struct SessionOptions {
     std::string dataDir;                  // empty: the player's data folder
+    std::string cacheDir;                 // empty: the cache folder of the data folder or of the user
     std::string assetDir;                 // a folder or a zip archive; empty: the current asset source
     std::optional<uint32_t> seed;         // fixes the shared random generator
     std::string firstScene;               // empty: build index 0

@@ -161,8 +161,8 @@ bool UseAssetManager(JNIEnv* env, jobject assetManager) {
 #endif
 }
 
-jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring language, jstring assets,
-                              jobject assetManager, jboolean headless, jboolean trace) {
+jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring cacheDir, jstring language,
+                              jstring assets, jobject assetManager, jboolean headless, jboolean trace) {
     return Guarded(env, "create", [&]() -> jboolean {
         PlayerState& state = State();
         if (state.player) {
@@ -172,6 +172,7 @@ jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring lang
         engine::Trace::SetSink(trace ? engine::Trace::Sink(SendLine) : nullptr);
         app::PlayerOptions options;
         options.dataDir = engine::FromJavaString(env, dataDir);
+        options.cacheDir = engine::FromJavaString(env, cacheDir);
         options.language = engine::FromJavaString(env, language);
         options.assets = engine::FromJavaString(env, assets);
         options.headless = headless == JNI_TRUE;
@@ -276,7 +277,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         return LoadFailed(env, std::string(kPlayerClass) + " has no static openUrl(Ljava/lang/String;)Z");
     JNINativeMethod methods[] = {
         {const_cast<char*>("nativeCreate"),
-         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/Object;ZZ)Z"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
+                           "lang/Object;ZZ)Z"),
          reinterpret_cast<void*>(&NativeCreate)},
         {const_cast<char*>("nativeSurfaceCreated"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&NativeSurfaceCreated)},

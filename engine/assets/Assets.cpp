@@ -93,7 +93,7 @@ std::optional<std::vector<uint8_t>> Assets::ReadBytes(std::string_view assetPath
         Log::Error("Assets: no asset \"" + *normal + "\"");
         return std::nullopt;
     }
-    return source->Read(*normal);  // logs what failed
+    return source->Read(*normal, MaxAssetBytes(*normal));  // logs what failed
 }
 
 std::optional<std::string> Assets::ReadText(std::string_view assetPath) {

@@ -38,7 +38,8 @@ public:
     // Whether an asset path like "scenes/Game.json" names an asset; false for a path that would leave the
     // assets.
     static bool Exists(std::string_view assetPath);
-    // The whole asset; nullopt (and logged) when missing, unreadable, or outside the assets.
+    // The whole asset; nullopt (and logged) when missing, unreadable, outside the assets, or over the size
+    // limit of its kind (MaxAssetBytes: a text is refused before it is read and parsed).
     static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view assetPath);
     static std::optional<std::string> ReadText(std::string_view assetPath);
     // Where the asset is read from ("/path/assets/a.json", "game.zip:a.json"), for log lines and keys;

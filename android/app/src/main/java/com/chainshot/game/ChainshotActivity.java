@@ -53,6 +53,7 @@ public class ChainshotActivity extends Activity {
 
         ChainshotPlayer.Options options = new ChainshotPlayer.Options();
         options.dataDir = getFilesDir().getAbsolutePath();
+        options.cacheDir = getCacheDir().getAbsolutePath();
         options.language = Locale.getDefault().toLanguageTag();
         options.assetManager = getAssets();
         // Runs on the render thread before its first surface.
