@@ -28,5 +28,6 @@ public class Activity extends Context {
 
     @Override public AssetManager getAssets() { return null; }
     @Override public File getFilesDir() { return null; }
+    @Override public File getCacheDir() { return null; }
     @Override public void startActivity(Intent intent) {}
 }

@@ -6,5 +6,6 @@ import java.io.File;
 public abstract class Context {
     public abstract AssetManager getAssets();
     public abstract File getFilesDir();
+    public abstract File getCacheDir();
     public abstract void startActivity(Intent intent);
 }

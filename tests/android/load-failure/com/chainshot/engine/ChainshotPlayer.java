@@ -19,7 +19,7 @@ public final class ChainshotPlayer {
         return false;
     }
 
-    private static native boolean nativeCreate(String dataDir, String language, String assets,
+    private static native boolean nativeCreate(String dataDir, String cacheDir, String language, String assets,
             Object assetManager, boolean headless, boolean trace);
     private static native void nativeSurfaceCreated();
     private static native void nativeSurfaceChanged(int width, int height);
