@@ -130,6 +130,8 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     // Push overlapping bodies apart without giving them velocity, so nothing bounces that should not.
     world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     world->setInternalTickCallback(&PreTick, this, true);
+    // Only awake bodies move, so only theirs boxes change; a body posed by hand updates its own.
+    world->setForceUpdateAllAabbs(true);
     bodies.reserve(64);
     touches.reserve(64);
     events.reserve(64);
@@ -304,6 +306,17 @@ void PhysicsDynamicsWorld::calculateSimulationIslands() {
     btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
+void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // As Bullet's, less the bodies asleep: their velocity is zero, and a body woken during the step is
+    // integrated from its pose, not from this prediction.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void PhysicsWorld::Impl::WakeTouchedBodies() {
     if (frozenCount == 0) return;
     // Exactly what keeps a body from resting: touching a body that moved within stillSeconds. Only awake
@@ -359,16 +372,6 @@ btTransform PhysicsWorld::Impl::BodyTransform(const PhysicsBody& body, const Vec
                                               const Quaternion& rotation) const {
     const Quaternion q = glm::normalize(rotation);
     return btTransform(ToBt(q), ToBt(position + q * body.center));
-}
-
-void PhysicsWorld::Impl::RefreshAabbs() {
-    // What updateAabbs hands the broadphase when nothing moved, without working the boxes out again.
-    btBroadphaseInterface& phase = *world->getBroadphase();
-    btCollisionObjectArray& objects = world->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-        if (proxy) phase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
-    }
 }
 
 void PhysicsWorld::Impl::SnapshotVelocities() {
@@ -472,8 +475,7 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
         w.moved.clear();
         if (w.quiet) {
             // Everything rests and nothing changed: a Bullet step would only keep its broadphase up to
-            // date, and no contact can begin or end. No shape moved, so each keeps the box it has.
-            w.RefreshAabbs();
+            // date (no box changes, nothing being awake), and no contact can begin or end.
             w.world->computeOverlappingPairs();
         } else {
             w.AdvanceKinematicMoves();

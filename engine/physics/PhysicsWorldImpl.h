@@ -145,7 +145,8 @@ struct PhysicsLayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// Bullet's world with one hook: before islands are built, resting bodies touched by moving ones wake.
+// Bullet's world with two changes: before islands are built, resting bodies touched by moving ones wake;
+// bodies asleep are not damped or predicted (they have no velocity), so a step costs little for them.
 class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
@@ -155,6 +156,7 @@ public:
 
 protected:
     void calculateSimulationIslands() override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
     PhysicsWorld::Impl& impl_;
@@ -196,7 +198,6 @@ struct PhysicsWorld::Impl {
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
 
     // Stepping.
-    void RefreshAabbs();
     void SnapshotVelocities();
     void AdvanceKinematicMoves();
     void CollectPairs();
