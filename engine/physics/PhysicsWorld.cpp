@@ -130,8 +130,6 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     // Push overlapping bodies apart without giving them velocity, so nothing bounces that should not.
     world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     world->setInternalTickCallback(&PreTick, this, true);
-    // Only awake bodies move, so only theirs boxes change; a body posed by hand updates its own.
-    world->setForceUpdateAllAabbs(true);
     bodies.reserve(64);
     touches.reserve(64);
     events.reserve(64);
@@ -158,6 +156,7 @@ PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) {
     }
     if (body->frozen) Thaw(*body);  // what is done to it acts on the real body
     body->stillTime = 0.0f;         // and counts as moving it
+    body->restlessAt = stepCount;
     MarkChanged(id.index);
     return body;
 }
@@ -307,13 +306,30 @@ void PhysicsDynamicsWorld::calculateSimulationIslands() {
 }
 
 void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
-    // As Bullet's, less the bodies asleep: their velocity is zero, and a body woken during the step is
-    // integrated from its pose, not from this prediction.
+    // As Bullet's, less the bodies asleep for some steps: they have no velocity and have not moved, so
+    // their prediction is the one they hold.
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        if (body->isStaticOrKinematicObject()) continue;
+        if (!body->isActive() && impl_.Settled(impl_.bodies[uint32_t(body->getUserIndex())])) continue;
         body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+void PhysicsDynamicsWorld::updateAabbs() {
+    // Every box goes to the broadphase each step, as Bullet does (its tree changes with the calls), but a
+    // body that has not moved for some steps hands over the box it has.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        PhysicsBody& body = impl_.bodies[uint32_t(object->getUserIndex())];
+        if (object->isActive()) body.restlessAt = impl_.stepCount;
+        if (!impl_.Settled(body)) {
+            updateSingleAabb(object);
+            continue;
+        }
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
     }
 }
 
@@ -344,11 +360,13 @@ void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
     rb.updateInertiaTensor();
     rb.forceActivationState(ISLAND_SLEEPING);
     body.frozen = true;
+    body.restlessAt = stepCount;
     ++frozenCount;
 }
 
 void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
     body.frozen = false;
+    body.restlessAt = stepCount;
     --frozenCount;
     btRigidBody& rb = *body.rigid;
     btVector3 inertia(0, 0, 0);
@@ -372,6 +390,16 @@ btTransform PhysicsWorld::Impl::BodyTransform(const PhysicsBody& body, const Vec
                                               const Quaternion& rotation) const {
     const Quaternion q = glm::normalize(rotation);
     return btTransform(ToBt(q), ToBt(position + q * body.center));
+}
+
+void PhysicsWorld::Impl::RefreshAabbs() {
+    // What updateAabbs hands the broadphase when nothing moved, without working the boxes out again.
+    btBroadphaseInterface& phase = *world->getBroadphase();
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (proxy) phase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+    }
 }
 
 void PhysicsWorld::Impl::SnapshotVelocities() {
@@ -475,7 +503,8 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
         w.moved.clear();
         if (w.quiet) {
             // Everything rests and nothing changed: a Bullet step would only keep its broadphase up to
-            // date (no box changes, nothing being awake), and no contact can begin or end.
+            // date, and no contact can begin or end. No shape moved, so each keeps the box it has.
+            w.RefreshAabbs();
             w.world->computeOverlappingPairs();
         } else {
             w.AdvanceKinematicMoves();
@@ -601,6 +630,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.preLinear = body.preAngular = btVector3(0, 0, 0);
     body.stillTime = 0.0f;
     body.stirredAt = ~uint64_t{0};
+    body.restlessAt = w.stepCount;
 
     body.motion = std::make_unique<BodyMotion>();
     body.motion->moved = &w.moved;

@@ -100,6 +100,9 @@ struct PhysicsBody {
     uint64_t visitedAt = ~uint64_t{0};
     uint64_t preAt = ~uint64_t{0};
     bool changed = false;  // listed in changedSlots
+    // The last step that found it awake or that changed it; some steps later its pose, velocity and box
+    // have stopped changing.
+    uint64_t restlessAt = 0;
 
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
@@ -146,13 +149,16 @@ struct PhysicsLayerFilter : btOverlapFilterCallback {
 };
 
 // Bullet's world with two changes: before islands are built, resting bodies touched by moving ones wake;
-// bodies asleep are not damped or predicted (they have no velocity), so a step costs little for them.
+// a body that has not moved for a few steps keeps its box and its predicted pose instead of working out
+// the same ones again each step.
 class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
                          btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                          btCollisionConfiguration* configuration)
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+
+    void updateAabbs() override;
 
 protected:
     void calculateSimulationIslands() override;
@@ -198,6 +204,7 @@ struct PhysicsWorld::Impl {
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
 
     // Stepping.
+    void RefreshAabbs();
     void SnapshotVelocities();
     void AdvanceKinematicMoves();
     void CollectPairs();
@@ -210,6 +217,9 @@ struct PhysicsWorld::Impl {
     void RemovePair(uint32_t index);
     // Marks a body whose pairs the next step looks at again, touched or not.
     void MarkChanged(uint32_t slot);
+    // Whether a body's box and predicted pose are the ones worked out in the last step.
+    static constexpr uint64_t SettleSteps = 3;
+    bool Settled(const PhysicsBody& body) const { return stepCount - body.restlessAt >= SettleSteps; }
     void EmitEvent(PhysicsEventType type, const PhysicsPair& pair, const PhysicsTouch* touch = nullptr);
 
     PhysicsSettings settings;
