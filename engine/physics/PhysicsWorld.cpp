@@ -476,6 +476,19 @@ void PhysicsWorld::SetMaxSubSteps(int steps) {
     impl_->settings.maxSubSteps = std::max(1, steps);
 }
 
+void PhysicsWorld::SetStillSeconds(float seconds) {
+    if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
+        Fail("SetStillSeconds", "time must be 0 or more, got " + std::to_string(seconds));
+        return;
+    }
+    Impl& w = *impl_;
+    if (w.settings.stillSeconds == seconds) return;
+    w.settings.stillSeconds = seconds;
+    w.quiet = false;
+    for (PhysicsBody& body : w.bodies)
+        if (body.alive && body.frozen) w.Thaw(body);
+}
+
 int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
     Impl& w = *impl_;
     if (w.simulating) {
