@@ -33,8 +33,6 @@ constexpr float FrameSeconds = 1.0f / 60.0f;  // the game's frame; two fixed ste
 constexpr float SettleSeconds = 3.0f;         // until the standing line sleeps
 constexpr float WindowSeconds = 20.0f;        // simulated after the push in the side-by-side runs
 constexpr float PushImpulse = 0.5f;           // at the top of the first domino, along the line
-// As the engine's world has it.
-constexpr bool ForceUpdateAllAabbs = true;
 
 float TiltDegrees(const Quaternion& rotation) {
     const Vector3 up = rotation * Vector3(0, 1, 0);
@@ -147,7 +145,9 @@ public:
         world_.setGravity(ToBt(settings_.gravity));
         world_.getSolverInfo().m_numIterations = settings_.solverIterations;
         world_.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
-        world_.setForceUpdateAllAabbs(ForceUpdateAllAabbs);
+        // Bullet as shipped works out every box each step; with the rest rule only awake bodies' boxes, as
+        // a program that knows its resting bodies do not move would.
+        world_.setForceUpdateAllAabbs(!rest);
         Add(ToBt(layout.groundSize * 0.5f), ToBt(layout.groundCentre), btQuaternion::getIdentity(), 0.0f);
         for (const Placed& d : layout.dominoes) {
             const btQuaternion q(d.rotation.x, d.rotation.y, d.rotation.z, d.rotation.w);
@@ -468,8 +468,8 @@ void BM_WholeFall(benchmark::State& state) {
     const Layout longChain = Lay(Shape::Straight, 5000);
     Run shortRun, longRun;
     for (auto _ : state) {
-        shortRun = RunOne(side, shortChain, 600.0f, true);
-        longRun = RunOne(side, longChain, 600.0f, true);
+        shortRun = RunOne(side, shortChain, 1500.0f, true);
+        longRun = RunOne(side, longChain, 1500.0f, true);
     }
     state.SetLabel(side == Side::Engine ? "engine" : "bare_rest");
     state.counters["sim_per_wall_1000"] = shortRun.speed;

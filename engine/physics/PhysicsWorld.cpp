@@ -184,6 +184,7 @@ void PhysicsWorld::Impl::ApplyMotionType(PhysicsBody& body) {
     if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
     rb.updateInertiaTensor();
+    world->IslandsChanged();
     if (body.kinematic) {
         rb.forceActivationState(DISABLE_DEACTIVATION);
     } else if (body.IsDynamic()) {
@@ -215,6 +216,7 @@ void PhysicsWorld::Impl::ApplyGravity(PhysicsBody& body) {
 
 void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
     world->addRigidBody(body.rigid.get(), int(LayerBit(body.layer)), -1);
+    world->IslandsChanged();
 }
 
 void PhysicsWorld::Impl::WakePartners(BodyId id) {
@@ -300,9 +302,69 @@ void PhysicsWorld::Impl::RestStillBodies() {
     clearIslands();
 }
 
+void PhysicsDynamicsWorld::RefreshIslandView() {
+    // Bullet numbers islands over the bodies that are neither static nor kinematic, in array order, so the
+    // view's islands are Bullet's own. A body left out keeps no island, as Bullet leaves a static one.
+    btAlignedObjectArray<btCollisionObject*>& view = islandView_.objects();
+    view.resize(0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isStaticObject()) {
+            view.push_back(object);
+        } else {
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+        }
+    }
+    islandsChanged_ = false;
+}
+
 void PhysicsDynamicsWorld::calculateSimulationIslands() {
     impl_.WakeTouchedBodies();
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    if (islandsChanged_) RefreshIslandView();
+    // As Bullet's, over the view; contacts predicted for fast bodies join islands too (there are no joints).
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.updateActivationState(&islandView_, getDispatcher());
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        const btPersistentManifold* manifold = m_predictiveManifolds[i];
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (a && b && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+            islands.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+    islands.storeIslandActivationState(&islandView_);
+}
+
+void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    islandSolver_.info = &solverInfo;
+    islandSolver_.solver = m_constraintSolver;
+    islandSolver_.dispatcher = getDispatcher();
+    islandSolver_.debugDrawer = getDebugDrawer();
+    m_constraintSolver->prepareSolve(islandView_.getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    getSimulationIslandManager()->buildAndProcessIslands(getDispatcher(), &islandView_, &islandSolver_);
+    islandSolver_.Flush();
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void PhysicsIslandSolver::processIsland(btCollisionObject** islandBodies, int bodyCount,
+                                        btPersistentManifold** islandManifolds, int manifoldCount,
+                                        int islandId) {
+    if (islandId < 0 || info->m_minimumSolverBatchSize <= 1) {
+        solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, nullptr, 0, *info,
+                           debugDrawer, dispatcher);
+        return;
+    }
+    for (int i = 0; i < bodyCount; ++i) bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < manifoldCount; ++i) manifolds.push_back(islandManifolds[i]);
+    if (manifolds.size() > info->m_minimumSolverBatchSize) Flush();
+}
+
+void PhysicsIslandSolver::Flush() {
+    solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(),
+                       manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(), nullptr, 0, *info,
+                       debugDrawer, dispatcher);
+    bodies.resize(0);
+    manifolds.resize(0);
 }
 
 void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
@@ -359,6 +421,7 @@ void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
     rb.setMassProps(0.0f, btVector3(0, 0, 0));  // marks it static too
     rb.updateInertiaTensor();
     rb.forceActivationState(ISLAND_SLEEPING);
+    world->IslandsChanged();
     body.frozen = true;
     body.restlessAt = stepCount;
     ++frozenCount;
@@ -367,6 +430,7 @@ void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
 void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
     body.frozen = false;
     body.restlessAt = stepCount;
+    world->IslandsChanged();
     --frozenCount;
     btRigidBody& rb = *body.rigid;
     btVector3 inertia(0, 0, 0);
@@ -691,6 +755,7 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
         w.RemovePair(index);
     }
     w.world->removeRigidBody(body->rigid.get());
+    w.world->IslandsChanged();
     w.kinematicCount -= int(body->kinematic);
     body->rigid.reset();
     body->motion.reset();

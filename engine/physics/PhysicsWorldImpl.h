@@ -3,6 +3,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <array>
 #include <cstdint>
@@ -148,24 +149,60 @@ struct PhysicsLayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// Bullet's world with two changes: before islands are built, resting bodies touched by moving ones wake;
-// a body that has not moved for a few steps keeps its box and its predicted pose instead of working out
-// the same ones again each step.
+// Solves Bullet's islands as its own world does, batching small ones; the game makes no joints, so there are
+// no constraints to hand over.
+struct PhysicsIslandSolver final : btSimulationIslandManager::IslandCallback {
+    btContactSolverInfo* info = nullptr;
+    btConstraintSolver* solver = nullptr;
+    btDispatcher* dispatcher = nullptr;
+    btIDebugDraw* debugDrawer = nullptr;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+    void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** islandManifolds,
+                       int manifoldCount, int islandId) override;
+    // Solves the batch gathered so far.
+    void Flush();
+};
+
+// The bodies that take part in building islands (every body not held static), in the order of the world's
+// object array, as a collision world of its own for Bullet's island manager: static bodies, resting ones
+// among them, get no island and cost it nothing.
+struct PhysicsIslandView final : btCollisionWorld {
+    using btCollisionWorld::btCollisionWorld;
+    ~PhysicsIslandView() override { m_collisionObjects.clear(); }  // the world owns their proxies
+    btAlignedObjectArray<btCollisionObject*>& objects() { return m_collisionObjects; }
+};
+
+// Bullet's world with three changes: before islands are built, resting bodies touched by moving ones wake;
+// islands are built over the bodies that are not held static only; a body that has not moved for a few
+// steps keeps its box and its predicted pose instead of working out the same ones again each step.
 class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
                          btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                          btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+          impl_(impl),
+          islandView_(dispatcher, broadphase, configuration) {}
 
     void updateAabbs() override;
+    // A body was added, removed, held static or let go: the island view is made again before the next
+    // islands are built.
+    void IslandsChanged() { islandsChanged_ = true; }
 
 protected:
     void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
+    void RefreshIslandView();
+
     PhysicsWorld::Impl& impl_;
+    PhysicsIslandView islandView_;
+    bool islandsChanged_ = true;
+    PhysicsIslandSolver islandSolver_;
 };
 
 struct PhysicsWorld::Impl {
@@ -230,7 +267,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<PhysicsDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<PhysicsDynamicsWorld> world;
 
     std::vector<PhysicsBody> bodies;
     std::vector<uint32_t> freeSlots;
