@@ -302,6 +302,34 @@ void PhysicsWorld::Impl::RestStillBodies() {
     clearIslands();
 }
 
+void PhysicsDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (!body->isStaticObject())
+        impl_.bodies[uint32_t(body->getUserIndex())].movableAt = m_nonStaticRigidBodies.size() - 1;
+}
+
+void PhysicsDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    HoldStill(*body);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
+void PhysicsDynamicsWorld::HoldStill(btRigidBody& body) {
+    int& at = impl_.bodies[uint32_t(body.getUserIndex())].movableAt;
+    if (at < 0) return;
+    btRigidBody* last = m_nonStaticRigidBodies[m_nonStaticRigidBodies.size() - 1];
+    m_nonStaticRigidBodies[at] = last;
+    impl_.bodies[uint32_t(last->getUserIndex())].movableAt = at;
+    m_nonStaticRigidBodies.pop_back();
+    at = -1;
+}
+
+void PhysicsDynamicsWorld::LetGo(btRigidBody& body) {
+    int& at = impl_.bodies[uint32_t(body.getUserIndex())].movableAt;
+    if (at >= 0) return;
+    at = m_nonStaticRigidBodies.size();
+    m_nonStaticRigidBodies.push_back(&body);
+}
+
 void PhysicsDynamicsWorld::RefreshIslandView() {
     // Bullet numbers islands over the bodies that are neither static nor kinematic, in array order, so the
     // view's islands are Bullet's own. A body left out keeps no island, as Bullet leaves a static one.
@@ -340,7 +368,8 @@ void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     islandSolver_.solver = m_constraintSolver;
     islandSolver_.dispatcher = getDispatcher();
     islandSolver_.debugDrawer = getDebugDrawer();
-    m_constraintSolver->prepareSolve(islandView_.getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_constraintSolver->prepareSolve(islandView_.getNumCollisionObjects(),
+                                     getDispatcher()->getNumManifolds());
     getSimulationIslandManager()->buildAndProcessIslands(getDispatcher(), &islandView_, &islandSolver_);
     islandSolver_.Flush();
     m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
@@ -421,6 +450,7 @@ void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
     rb.setMassProps(0.0f, btVector3(0, 0, 0));  // marks it static too
     rb.updateInertiaTensor();
     rb.forceActivationState(ISLAND_SLEEPING);
+    world->HoldStill(rb);
     world->IslandsChanged();
     body.frozen = true;
     body.restlessAt = stepCount;
@@ -430,6 +460,7 @@ void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
 void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
     body.frozen = false;
     body.restlessAt = stepCount;
+    world->LetGo(*body.rigid);
     world->IslandsChanged();
     --frozenCount;
     btRigidBody& rb = *body.rigid;

@@ -1,9 +1,9 @@
 // The Bullet objects and bookkeeping behind a PhysicsWorld; shared by the files of engine/physics only.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <array>
 #include <cstdint>
@@ -104,6 +104,7 @@ struct PhysicsBody {
     // The last step that found it awake or that changed it; some steps later its pose, velocity and box
     // have stopped changing.
     uint64_t restlessAt = 0;
+    int movableAt = -1;  // its place in Bullet's list of movable bodies, or -1
 
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
@@ -159,8 +160,8 @@ struct PhysicsIslandSolver final : btSimulationIslandManager::IslandCallback {
     btAlignedObjectArray<btCollisionObject*> bodies;
     btAlignedObjectArray<btPersistentManifold*> manifolds;
 
-    void processIsland(btCollisionObject** islandBodies, int bodyCount, btPersistentManifold** islandManifolds,
-                       int manifoldCount, int islandId) override;
+    void processIsland(btCollisionObject** islandBodies, int bodyCount,
+                       btPersistentManifold** islandManifolds, int manifoldCount, int islandId) override;
     // Solves the batch gathered so far.
     void Flush();
 };
@@ -187,6 +188,12 @@ public:
           islandView_(dispatcher, broadphase, configuration) {}
 
     void updateAabbs() override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    // Takes a body held static out of the loops Bullet runs over its movable bodies each step, and puts
+    // it back when it is let go.
+    void HoldStill(btRigidBody& body);
+    void LetGo(btRigidBody& body);
     // A body was added, removed, held static or let go: the island view is made again before the next
     // islands are built.
     void IslandsChanged() { islandsChanged_ = true; }
