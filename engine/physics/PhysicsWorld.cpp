@@ -408,6 +408,15 @@ void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // As Bullet's, over the movable bodies (kinematic ones are among them) rather than every object.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+            body->saveKinematicState(timeStep);
+    }
+}
+
 void PhysicsDynamicsWorld::updateAabbs() {
     // Every box goes to the broadphase each step, as Bullet does (its tree changes with the calls), but a
     // body that has not moved for some steps hands over the box it has.

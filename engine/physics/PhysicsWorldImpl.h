@@ -202,6 +202,7 @@ protected:
     void calculateSimulationIslands() override;
     void solveConstraints(btContactSolverInfo& solverInfo) override;
     void predictUnconstraintMotion(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
     void RefreshIslandView();
