@@ -175,9 +175,10 @@ struct PhysicsIslandView final : btCollisionWorld {
     btAlignedObjectArray<btCollisionObject*>& objects() { return m_collisionObjects; }
 };
 
-// Bullet's world with three changes: before islands are built, resting bodies touched by moving ones wake;
-// islands are built over the bodies that are not held static only; a body that has not moved for a few
-// steps keeps its box and its predicted pose instead of working out the same ones again each step.
+// Bullet's world stepping as Bullet does, with one hook and less work for bodies that do not move: before
+// islands are built, resting bodies touched by moving ones wake; islands are built over the bodies not held
+// static; bodies held static leave the list of movable bodies Bullet loops over; a body that has not moved
+// for a few steps keeps its box and its predicted pose instead of working out the same ones again.
 class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
