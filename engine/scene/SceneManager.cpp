@@ -124,7 +124,12 @@ bool SceneManager::LoadText(const std::string& text, const std::string& label, s
         Log::Error("SceneManager: " + reader.error() + "; the current scene stays");
         return false;
     }
+    if (const std::string wrong = world_.CheckSceneSettings(*document); !wrong.empty()) {
+        Log::Error("SceneManager: " + label + ": " + wrong + "; the current scene stays");
+        return false;
+    }
     world_.UnloadSceneObjects();
+    world_.ApplySceneSettings(*document);
     activeName_ = std::string(name);
     activeIndex_ = IndexOf(name);
     const std::vector<GameObject*> roots = reader.roots();
