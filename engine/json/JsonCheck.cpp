@@ -1,5 +1,6 @@
 #include "engine/json/JsonCheck.h"
 
+#include <cstring>
 #include <exception>
 
 namespace engine {
@@ -38,18 +39,22 @@ std::string ShowValue(const J& value) {
 }  // namespace
 
 bool JsonDepthWithin(std::string_view text, int maxDepth) {
+    // Outside texts only brackets count. A text is skipped to its closing quote with memchr: a quote ends it
+    // unless an odd run of backslashes escapes it. Texts are most of a scene file.
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            for (;;) {
+                const auto* quote = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+                if (!quote) return true;  // unterminated: the parser says so
+                const char* run = quote;
+                while (run > p && run[-1] == '\\') --run;
+                p = quote + 1;
+                if ((quote - run) % 2 == 0) break;
             }
-        } else if (c == '"') {
-            inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth) return false;
         } else if (c == ']' || c == '}') {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FreeSlots.h"
@@ -53,7 +55,7 @@ float ValidMass(const Rigidbody& rigidbody, const Collider& collider) {
 
 }  // namespace
 
-PhysicsModule::PhysicsModule(const PhysicsSettings& settings) : physics_(settings) {
+PhysicsModule::PhysicsModule(const PhysicsSettings& settings) : physics_(settings), defaults_(settings) {
     current = this;
     forA_.contacts.reserve(PhysicsEvent::MaxContacts);
     forB_.contacts.reserve(PhysicsEvent::MaxContacts);
@@ -72,6 +74,24 @@ PhysicsModule::~PhysicsModule() {
 
 PhysicsModule* PhysicsModule::Current() {
     return current;
+}
+
+std::string PhysicsModule::CheckSceneSettings(const nlohmann::json& settings) const {
+    if (settings.is_null()) return {};
+    if (!settings.is_object()) return "physics settings are {\"stillSeconds\": seconds}";
+    for (const auto& [key, value] : settings.items()) {
+        if (key != "stillSeconds") return "unknown key \"" + key + "\"";
+        if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
+            return "stillSeconds must be a number of seconds, 0 or more";
+    }
+    return {};
+}
+
+void PhysicsModule::ApplySceneSettings(World&, const nlohmann::json& settings) {
+    float still = defaults_.stillSeconds;
+    if (settings.is_object() && settings.contains("stillSeconds"))
+        still = settings["stillSeconds"].get<float>();
+    physics_.SetStillSeconds(still);
 }
 
 bool PhysicsModule::Participates(const Component& component) {

@@ -42,6 +42,13 @@ public:
     // back and dispatches that step's events.
     void Simulate(World& world, float scaledDeltaTime) override;
 
+    // A scene file's "physics" settings: {"stillSeconds": seconds}, the time after which a still body rests
+    // while its island moves (0 leaves sleep to whole islands); a scene without them has the settings the
+    // module was made with.
+    std::string_view SceneSettingsKey() const override { return "physics"; }
+    std::string CheckSceneSettings(const nlohmann::json& settings) const override;
+    void ApplySceneSettings(World& world, const nlohmann::json& settings) override;
+
     // Hands Transforms moved by code since the last update to the bodies at once (ray casts call it, so
     // they see this frame's placements); does nothing during a step.
     void SyncTransforms();
@@ -155,6 +162,7 @@ private:
     void DispatchTrigger(bool enter, Collider& trigger, Collider& other, const PairKey& key);
 
     PhysicsWorld physics_;
+    PhysicsSettings defaults_;  // as made
     std::vector<Entry> entries_;
     std::vector<uint32_t> freeSlots_;
     int colliderCount_ = 0;

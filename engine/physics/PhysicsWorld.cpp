@@ -156,6 +156,7 @@ PhysicsBody* PhysicsWorld::Impl::Find(BodyId id, std::string_view what) {
     }
     if (body->frozen) Thaw(*body);  // what is done to it acts on the real body
     body->stillTime = 0.0f;         // and counts as moving it
+    body->restlessAt = stepCount;
     MarkChanged(id.index);
     return body;
 }
@@ -183,6 +184,7 @@ void PhysicsWorld::Impl::ApplyMotionType(PhysicsBody& body) {
     if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rb.setCollisionFlags(flags);
     rb.updateInertiaTensor();
+    world->IslandsChanged();
     if (body.kinematic) {
         rb.forceActivationState(DISABLE_DEACTIVATION);
     } else if (body.IsDynamic()) {
@@ -214,6 +216,7 @@ void PhysicsWorld::Impl::ApplyGravity(PhysicsBody& body) {
 
 void PhysicsWorld::Impl::AddToWorld(PhysicsBody& body) {
     world->addRigidBody(body.rigid.get(), int(LayerBit(body.layer)), -1);
+    world->IslandsChanged();
 }
 
 void PhysicsWorld::Impl::WakePartners(BodyId id) {
@@ -299,9 +302,135 @@ void PhysicsWorld::Impl::RestStillBodies() {
     clearIslands();
 }
 
+void PhysicsDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (!body->isStaticObject())
+        impl_.bodies[uint32_t(body->getUserIndex())].movableAt = m_nonStaticRigidBodies.size() - 1;
+}
+
+void PhysicsDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    HoldStill(*body);
+    btCollisionWorld::removeCollisionObject(body);
+}
+
+void PhysicsDynamicsWorld::HoldStill(btRigidBody& body) {
+    int& at = impl_.bodies[uint32_t(body.getUserIndex())].movableAt;
+    if (at < 0) return;
+    btRigidBody* last = m_nonStaticRigidBodies[m_nonStaticRigidBodies.size() - 1];
+    m_nonStaticRigidBodies[at] = last;
+    impl_.bodies[uint32_t(last->getUserIndex())].movableAt = at;
+    m_nonStaticRigidBodies.pop_back();
+    at = -1;
+}
+
+void PhysicsDynamicsWorld::LetGo(btRigidBody& body) {
+    int& at = impl_.bodies[uint32_t(body.getUserIndex())].movableAt;
+    if (at >= 0) return;
+    at = m_nonStaticRigidBodies.size();
+    m_nonStaticRigidBodies.push_back(&body);
+}
+
+void PhysicsDynamicsWorld::RefreshIslandView() {
+    // Bullet numbers islands over the bodies that are neither static nor kinematic, in array order, so the
+    // view's islands are Bullet's own. A body left out keeps no island, as Bullet leaves a static one.
+    btAlignedObjectArray<btCollisionObject*>& view = islandView_.objects();
+    view.resize(0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!object->isStaticObject()) {
+            view.push_back(object);
+        } else {
+            object->setIslandTag(-1);
+            object->setCompanionId(-2);
+        }
+    }
+    islandsChanged_ = false;
+}
+
 void PhysicsDynamicsWorld::calculateSimulationIslands() {
     impl_.WakeTouchedBodies();
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    if (islandsChanged_) RefreshIslandView();
+    // As Bullet's, over the view; contacts predicted for fast bodies join islands too (there are no joints).
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    islands.updateActivationState(&islandView_, getDispatcher());
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+        const btPersistentManifold* manifold = m_predictiveManifolds[i];
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (a && b && !a->isStaticOrKinematicObject() && !b->isStaticOrKinematicObject())
+            islands.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+    islands.storeIslandActivationState(&islandView_);
+}
+
+void PhysicsDynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    islandSolver_.info = &solverInfo;
+    islandSolver_.solver = m_constraintSolver;
+    islandSolver_.dispatcher = getDispatcher();
+    islandSolver_.debugDrawer = getDebugDrawer();
+    m_constraintSolver->prepareSolve(islandView_.getNumCollisionObjects(),
+                                     getDispatcher()->getNumManifolds());
+    getSimulationIslandManager()->buildAndProcessIslands(getDispatcher(), &islandView_, &islandSolver_);
+    islandSolver_.Flush();
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
+
+void PhysicsIslandSolver::processIsland(btCollisionObject** islandBodies, int bodyCount,
+                                        btPersistentManifold** islandManifolds, int manifoldCount,
+                                        int islandId) {
+    if (islandId < 0 || info->m_minimumSolverBatchSize <= 1) {
+        solver->solveGroup(islandBodies, bodyCount, islandManifolds, manifoldCount, nullptr, 0, *info,
+                           debugDrawer, dispatcher);
+        return;
+    }
+    for (int i = 0; i < bodyCount; ++i) bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < manifoldCount; ++i) manifolds.push_back(islandManifolds[i]);
+    if (manifolds.size() > info->m_minimumSolverBatchSize) Flush();
+}
+
+void PhysicsIslandSolver::Flush() {
+    solver->solveGroup(bodies.size() ? &bodies[0] : nullptr, bodies.size(),
+                       manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(), nullptr, 0, *info,
+                       debugDrawer, dispatcher);
+    bodies.resize(0);
+    manifolds.resize(0);
+}
+
+void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // As Bullet's, less the bodies asleep for some steps: they have no velocity and have not moved, so
+    // their prediction is the one they hold.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        if (!body->isActive() && impl_.Settled(impl_.bodies[uint32_t(body->getUserIndex())])) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
+void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // As Bullet's, over the movable bodies (kinematic ones are among them) rather than every object.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+            body->saveKinematicState(timeStep);
+    }
+}
+
+void PhysicsDynamicsWorld::updateAabbs() {
+    // Every box goes to the broadphase each step, as Bullet does (its tree changes with the calls), but a
+    // body that has not moved for some steps hands over the box it has.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        PhysicsBody& body = impl_.bodies[uint32_t(object->getUserIndex())];
+        if (object->isActive()) body.restlessAt = impl_.stepCount;
+        if (!impl_.Settled(body)) {
+            updateSingleAabb(object);
+            continue;
+        }
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        m_broadphasePairCache->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, m_dispatcher1);
+    }
 }
 
 void PhysicsWorld::Impl::WakeTouchedBodies() {
@@ -330,12 +459,18 @@ void PhysicsWorld::Impl::Freeze(PhysicsBody& body) {
     rb.setMassProps(0.0f, btVector3(0, 0, 0));  // marks it static too
     rb.updateInertiaTensor();
     rb.forceActivationState(ISLAND_SLEEPING);
+    world->HoldStill(rb);
+    world->IslandsChanged();
     body.frozen = true;
+    body.restlessAt = stepCount;
     ++frozenCount;
 }
 
 void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
     body.frozen = false;
+    body.restlessAt = stepCount;
+    world->LetGo(*body.rigid);
+    world->IslandsChanged();
     --frozenCount;
     btRigidBody& rb = *body.rigid;
     btVector3 inertia(0, 0, 0);
@@ -443,6 +578,19 @@ void PhysicsWorld::SetFixedStep(float seconds) {
 
 void PhysicsWorld::SetMaxSubSteps(int steps) {
     impl_->settings.maxSubSteps = std::max(1, steps);
+}
+
+void PhysicsWorld::SetStillSeconds(float seconds) {
+    if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
+        Fail("SetStillSeconds", "time must be 0 or more, got " + std::to_string(seconds));
+        return;
+    }
+    Impl& w = *impl_;
+    if (w.settings.stillSeconds == seconds) return;
+    w.settings.stillSeconds = seconds;
+    w.quiet = false;
+    for (PhysicsBody& body : w.bodies)
+        if (body.alive && body.frozen) w.Thaw(body);
 }
 
 int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
@@ -599,6 +747,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.preLinear = body.preAngular = btVector3(0, 0, 0);
     body.stillTime = 0.0f;
     body.stirredAt = ~uint64_t{0};
+    body.restlessAt = w.stepCount;
 
     body.motion = std::make_unique<BodyMotion>();
     body.motion->moved = &w.moved;
@@ -646,6 +795,7 @@ bool PhysicsWorld::DestroyBody(BodyId id) {
         w.RemovePair(index);
     }
     w.world->removeRigidBody(body->rigid.get());
+    w.world->IslandsChanged();
     w.kinematicCount -= int(body->kinematic);
     body->rigid.reset();
     body->motion.reset();

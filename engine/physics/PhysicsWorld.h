@@ -35,6 +35,9 @@ public:
     // Ignored (logged) unless positive.
     void SetFixedStep(float seconds);
     void SetMaxSubSteps(int steps);
+    // How long a still body lies before it rests while its island moves; 0 leaves sleep to whole islands.
+    // Bodies resting now go back to sleeping as Bullet has it. Ignored (logged) unless finite and 0 or more.
+    void SetStillSeconds(float seconds);
 
     // Adds scaled time and runs as many fixed steps as fit (at most maxSubSteps; the rest of the time is
     // dropped). Zero or negative time does nothing. After each step, that step's events are passed to

@@ -1,6 +1,7 @@
 // The Bullet objects and bookkeeping behind a PhysicsWorld; shared by the files of engine/physics only.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -100,6 +101,10 @@ struct PhysicsBody {
     uint64_t visitedAt = ~uint64_t{0};
     uint64_t preAt = ~uint64_t{0};
     bool changed = false;  // listed in changedSlots
+    // The last step that found it awake or that changed it; some steps later its pose, velocity and box
+    // have stopped changing.
+    uint64_t restlessAt = 0;
+    int movableAt = -1;  // its place in Bullet's list of movable bodies, or -1
 
     bool IsDynamic() const { return !kinematic && mass > 0.0f; }
     bool IsStatic() const { return !kinematic && mass <= 0.0f; }
@@ -145,19 +150,68 @@ struct PhysicsLayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-// Bullet's world with one hook: before islands are built, resting bodies touched by moving ones wake.
+// Solves Bullet's islands as its own world does, batching small ones; the game makes no joints, so there are
+// no constraints to hand over.
+struct PhysicsIslandSolver final : btSimulationIslandManager::IslandCallback {
+    btContactSolverInfo* info = nullptr;
+    btConstraintSolver* solver = nullptr;
+    btDispatcher* dispatcher = nullptr;
+    btIDebugDraw* debugDrawer = nullptr;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+    void processIsland(btCollisionObject** islandBodies, int bodyCount,
+                       btPersistentManifold** islandManifolds, int manifoldCount, int islandId) override;
+    // Solves the batch gathered so far.
+    void Flush();
+};
+
+// The bodies that take part in building islands (every body not held static), in the order of the world's
+// object array, as a collision world of its own for Bullet's island manager: static bodies, resting ones
+// among them, get no island and cost it nothing.
+struct PhysicsIslandView final : btCollisionWorld {
+    using btCollisionWorld::btCollisionWorld;
+    ~PhysicsIslandView() override { m_collisionObjects.clear(); }  // the world owns their proxies
+    btAlignedObjectArray<btCollisionObject*>& objects() { return m_collisionObjects; }
+};
+
+// Bullet's world stepping as Bullet does, with one hook and less work for bodies that do not move: before
+// islands are built, resting bodies touched by moving ones wake; islands are built over the bodies not held
+// static; bodies held static leave the list of movable bodies Bullet loops over; a body that has not moved
+// for a few steps keeps its box and its predicted pose instead of working out the same ones again.
 class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     PhysicsDynamicsWorld(PhysicsWorld::Impl& impl, btDispatcher* dispatcher,
                          btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                          btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration),
+          impl_(impl),
+          islandView_(dispatcher, broadphase, configuration) {}
+
+    void updateAabbs() override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    // Takes a body held static out of the loops Bullet runs over its movable bodies each step, and puts
+    // it back when it is let go.
+    void HoldStill(btRigidBody& body);
+    void LetGo(btRigidBody& body);
+    // A body was added, removed, held static or let go: the island view is made again before the next
+    // islands are built.
+    void IslandsChanged() { islandsChanged_ = true; }
 
 protected:
     void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
+    void saveKinematicState(btScalar timeStep) override;
 
 private:
+    void RefreshIslandView();
+
     PhysicsWorld::Impl& impl_;
+    PhysicsIslandView islandView_;
+    bool islandsChanged_ = true;
+    PhysicsIslandSolver islandSolver_;
 };
 
 struct PhysicsWorld::Impl {
@@ -209,6 +263,9 @@ struct PhysicsWorld::Impl {
     void RemovePair(uint32_t index);
     // Marks a body whose pairs the next step looks at again, touched or not.
     void MarkChanged(uint32_t slot);
+    // Whether a body's box and predicted pose are the ones worked out in the last step.
+    static constexpr uint64_t SettleSteps = 3;
+    bool Settled(const PhysicsBody& body) const { return stepCount - body.restlessAt >= SettleSteps; }
     void EmitEvent(PhysicsEventType type, const PhysicsPair& pair, const PhysicsTouch* touch = nullptr);
 
     PhysicsSettings settings;
@@ -219,7 +276,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<PhysicsDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<PhysicsDynamicsWorld> world;
 
     std::vector<PhysicsBody> bodies;
     std::vector<uint32_t> freeSlots;

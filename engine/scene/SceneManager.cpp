@@ -88,9 +88,14 @@ void SceneManager::ProcessPending() {
 
 bool SceneManager::LoadNow(std::string_view name) {
     const std::string assetPath = "scenes/" + std::string(name) + ".json";
+    // A scene that is there but cannot be read (too large, damaged) is not called missing: the line
+    // before says what is wrong with it.
+    const bool exists = Assets::Exists(assetPath);
     auto text = Assets::ReadText(assetPath);
     if (!text) {
-        Log::Error("SceneManager: no scene \"" + std::string(name) + "\"");
+        Log::Error(exists ? "SceneManager: cannot load the scene \"" + std::string(name) +
+                                "\"; it stays as it was"
+                          : "SceneManager: no scene \"" + std::string(name) + "\"");
         return false;
     }
     return LoadText(*text, assetPath, name);
@@ -119,7 +124,12 @@ bool SceneManager::LoadText(const std::string& text, const std::string& label, s
         Log::Error("SceneManager: " + reader.error() + "; the current scene stays");
         return false;
     }
+    if (const std::string wrong = world_.CheckSceneSettings(*document); !wrong.empty()) {
+        Log::Error("SceneManager: " + label + ": " + wrong + "; the current scene stays");
+        return false;
+    }
     world_.UnloadSceneObjects();
+    world_.ApplySceneSettings(*document);
     activeName_ = std::string(name);
     activeIndex_ = IndexOf(name);
     const std::vector<GameObject*> roots = reader.roots();

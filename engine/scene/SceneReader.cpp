@@ -175,19 +175,23 @@ bool SceneReader::ReadComponent(GameObject& object, const nlohmann::json& value,
     if (value.contains("fields")) {
         const auto& fields = value["fields"];
         if (!fields.is_object()) return Fail(where, "fields must be {name: value}");
+        componentWhere_ = where;
         for (const auto& [fieldName, fieldValue] : fields.items()) {
             const FieldInfo* field = type->FindField(fieldName);
-            const std::string fieldWhere = where + ": field \"" + fieldName + "\"";
             if (!field) return Fail(where, "unknown field \"" + fieldName + "\"");
-            where_ = fieldWhere;
-            if (auto e = field->read(*component, fieldValue, *this)) return Fail(fieldWhere, *e);
+            fieldName_ = fieldName;
+            if (auto e = field->read(*component, fieldValue, *this)) return Fail(FieldWhere(), *e);
         }
     }
     return true;
 }
 
+std::string SceneReader::FieldWhere() const {
+    return componentWhere_ + ": field \"" + fieldName_ + "\"";
+}
+
 void SceneReader::Later(Resolve resolve) {
-    pending_.push_back({where_, std::move(resolve)});
+    pending_.push_back({FieldWhere(), std::move(resolve)});
 }
 
 GameObject* SceneReader::Prefab(std::string_view name, std::string& error) {

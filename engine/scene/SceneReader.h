@@ -50,7 +50,11 @@ private:
     World& world_;
     std::string fileLabel_;
     bool asAsset_;
-    std::string where_;
+    // The field being read, for Later(): its component's place and its name (kept apart so that reading a
+    // field builds no text unless it is needed).
+    std::string componentWhere_;
+    std::string fieldName_;
+    std::string FieldWhere() const;
     std::string error_;
     std::vector<Pending> pending_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/scene/PrefabLibrary.h"
 #include "engine/scene/SceneManager.h"
@@ -374,6 +376,36 @@ void World::Quit() {
 
 void World::SceneLoaded(std::string_view sceneName) {
     ForEachModule([&](EngineModule& module) { module.SceneLoaded(*this, sceneName); });
+}
+
+namespace {
+
+const nlohmann::json& SettingsOf(const nlohmann::json& scene, std::string_view key) {
+    static const nlohmann::json none;
+    if (key.empty() || !scene.is_object()) return none;
+    const auto it = scene.find(std::string(key));
+    return it == scene.end() ? none : *it;
+}
+
+}  // namespace
+
+std::string World::CheckSceneSettings(const nlohmann::json& scene) {
+    std::string error;
+    ForEachModule([&](EngineModule& module) {
+        const std::string_view key = module.SceneSettingsKey();
+        if (error.empty() && !key.empty()) {
+            const std::string what = module.CheckSceneSettings(SettingsOf(scene, key));
+            if (!what.empty()) error = "\"" + std::string(key) + "\": " + what;
+        }
+    });
+    return error;
+}
+
+void World::ApplySceneSettings(const nlohmann::json& scene) {
+    ForEachModule([&](EngineModule& module) {
+        const std::string_view key = module.SceneSettingsKey();
+        if (!key.empty()) module.ApplySceneSettings(*this, SettingsOf(scene, key));
+    });
 }
 
 void World::Frame(float unscaledSeconds) {

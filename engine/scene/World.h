@@ -64,6 +64,10 @@ public:
     void Quit();
     // Tells the modules that a scene has replaced the previous one.
     void SceneLoaded(std::string_view sceneName);
+    // A scene file's settings for the modules (each under its module's key): what is wrong with them, or
+    // empty; and handing them over (a module whose key is absent goes back to its defaults).
+    std::string CheckSceneSettings(const nlohmann::json& scene);
+    void ApplySceneSettings(const nlohmann::json& scene);
 
     SceneManager& scenes() { return *scenes_; }
     PrefabLibrary& prefabs() { return *prefabs_; }

@@ -277,3 +277,31 @@ TEST(JsonRecordTest, ReadsFromParsedValues) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Only brackets outside texts count towards the nesting limit, however the texts escape their quotes.
+TEST(JsonCheckTest, DepthCountsBracketsOutsideTexts) {
+    struct Case {
+        std::string text;
+        int maxDepth;
+        bool within;
+    };
+    const Case cases[] = {
+        {R"([[1]])", 2, true},
+        {R"([[[1]]])", 2, false},
+        {R"(["[[[[", "{{{{"])", 1, true},
+        {R"(["\"[[[["])", 1, true},
+        {R"(["\\", [[1]]])", 2, false},
+        {R"(["\\\"[[", 1])", 1, true},
+        {R"({"a": "", "b": {"c": []}})", 3, true},
+        {R"({"a": "", "b": {"c": []}})", 2, false},
+        {R"("unterminated [[[)", 0, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonDepthWithin(c.text, c.maxDepth), c.within) << c.text << " within " << c.maxDepth;
+}
+
+}  // namespace
+}  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace engine::test {
@@ -176,6 +177,44 @@ TEST(PhysicsDominoChain, SameLineSameOutcome) {
     EXPECT_GT(a.fallen, 10);
     EXPECT_EQ(a.fallen, b.fallen);
     EXPECT_EQ(a.finalPositions, b.finalPositions);
+}
+
+// Rest turned off in the middle of a fall: the resting wake goes back to Bullet's islands (it wakes with
+// the front it leans on) and the front still falls to the end.
+TEST(PhysicsDominoChain, RestTurnedOffMidFallWakesTheWake) {
+    PhysicsWorld world;
+    world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
+    std::vector<BodyId> dominoes;
+    for (int i = 0; i < DominoCount; ++i)
+        dominoes.push_back(
+            world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
+    RunFor(world, 3.0f);
+    const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
+    world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+    auto fallen = [&] {
+        int count = 0;
+        for (BodyId d : dominoes) count += TiltDegrees(world.GetRotation(d)) > 45.0f;
+        return count;
+    };
+    auto asleepInWake = [&] {
+        int asleep = 0;
+        for (int i = 0; i < 40; ++i) asleep += world.IsSleeping(dominoes[size_t(i)]);
+        return asleep;
+    };
+    while (fallen() < 60) world.Simulate(1.0f / 60.0f);
+    EXPECT_GE(asleepInWake(), 35) << "the wake rests with the defaults";
+
+    world.SetStillSeconds(0.0f);
+    EXPECT_EQ(world.Settings().stillSeconds, 0.0f);
+    RunFor(world, 0.5f);
+    EXPECT_LE(asleepInWake(), 5) << "without rest the wake is one island with the front";
+    for (int frame = 0; frame < 30 * 60 && fallen() < DominoCount; ++frame) world.Simulate(1.0f / 60.0f);
+    EXPECT_EQ(fallen(), DominoCount);
+
+    engine::LogCapture log;
+    world.SetStillSeconds(-1.0f);
+    EXPECT_EQ(world.Settings().stillSeconds, 0.0f);
+    EXPECT_TRUE(log.Contains("SetStillSeconds"));
 }
 
 }  // namespace

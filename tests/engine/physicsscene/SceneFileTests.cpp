@@ -119,6 +119,34 @@ TEST_F(PhysicsSceneFileTest, RefusesMalformedAxisLocks) {
     }
 }
 
+// A level or a test turns the rest of still bodies off (or sets its time) in the scene file; the next scene
+// without physics settings has the module's own.
+TEST_F(PhysicsSceneFileTest, SceneSetsTheRestTime) {
+    const float defaults = engine::PhysicsSettings{}.stillSeconds;
+    engine::LogCapture log;
+    ASSERT_TRUE(Load({{"objects", json::array()}, {"physics", {{"stillSeconds", 0}}}}));
+    EXPECT_EQ(module.physics().Settings().stillSeconds, 0.0f);
+    ASSERT_TRUE(Load({{"objects", json::array()}, {"physics", {{"stillSeconds", 2.5}}}}));
+    EXPECT_EQ(module.physics().Settings().stillSeconds, 2.5f);
+    ASSERT_TRUE(Load({{"objects", json::array()}}));
+    EXPECT_EQ(module.physics().Settings().stillSeconds, defaults);
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(PhysicsSceneFileTest, RefusesBadPhysicsSettingsAndKeepsTheScene) {
+    ASSERT_TRUE(Load({{"objects", json::array({Object("Kept", {0, 1, 0}, json::array())})},
+                      {"physics", {{"stillSeconds", 0.5}}}}));
+    const json bad[] = {json(3), json::array(), json{{"stillSeconds", -1}}, json{{"stillSeconds", "1"}},
+                        json{{"restSeconds", 1}}};
+    for (const json& settings : bad) {
+        engine::LogCapture log;
+        EXPECT_FALSE(Load({{"objects", json::array()}, {"physics", settings}})) << settings.dump();
+        EXPECT_TRUE(log.Contains("\"physics\"")) << settings.dump();
+        EXPECT_NE(world.Find("Kept"), nullptr) << settings.dump();
+        EXPECT_EQ(module.physics().Settings().stillSeconds, 0.5f) << settings.dump();
+    }
+}
+
 TEST_F(PhysicsSceneFileTest, BallKnocksOverALineOfThirtyDominoes) {
     constexpr int Count = 30;
     constexpr float Spacing = 0.3f;
