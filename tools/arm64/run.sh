@@ -30,9 +30,10 @@ bash tools/install-deps.sh build arm64
 unset QEMU_LD_PREFIX
 
 echo "--- cross-building the launcher"
+mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/tools/arm64/aarch64-linux-gnu.cmake" \
-    -DCHAINSHOT_WERROR=ON -DCHAINSHOT_BENCHMARKS=OFF >"$build.configure.log" ||
-    { cat "$build.configure.log"; exit 1; }
+    -DCHAINSHOT_WERROR=ON -DCHAINSHOT_BENCHMARKS=OFF >"$build/configure.log" ||
+    { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" -j"$jobs" --target chainshot
 game=$build/chainshot
 file "$game" | grep -q "ARM aarch64" || { echo "arm64: $game is not an arm64 program" >&2; exit 1; }
