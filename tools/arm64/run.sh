@@ -15,7 +15,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 build=${1:-build-arm64}
 jobs=${CHAINSHOT_CI_JOBS:-2}
-levels=${CHAINSHOT_ARM64_LEVELS-24 32 42 52}
+levels=${CHAINSHOT_ARM64_LEVELS-32 38 42 52}
 # A scenario takes a second or two under qemu, a level's solve a minute or two: one that hangs fails instead.
 scenario_timeout=300
 solve_timeout=900
