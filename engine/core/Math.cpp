@@ -21,9 +21,9 @@ float WrapDegrees(float degrees) {
 
 namespace {
 
-// The C library's float asin and atan2 round differently from one processor to another (arm64's differ from
-// x86-64's for about one argument in a hundred), and a mirror's heading read back here moves the shot. The
-// double versions agree to their last bit or nearly so, which rounding to float hides.
+// The C library's float asin and atan2 round differently from one processor to another (arm64's last bit
+// differs from x86-64's for one argument in a hundred to one in a thousand), and a mirror's heading read back
+// here moves the shot. The double versions agree to the last bit or nearly, which rounding to float hides.
 float Asin(float x) {
     return static_cast<float>(std::asin(static_cast<double>(x)));
 }
