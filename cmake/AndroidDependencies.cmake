@@ -80,19 +80,8 @@ set(ZLIB_LIBRARY ZLIB::ZLIB CACHE STRING "" FORCE)
 
 # ---- Bullet: only the three libraries the physics module uses, without contracted floating point so a
 # phone plays the same physics as the desktop ----
-chainshot_source(bullet)
-set(chainshot_bullet_src ${bullet_SOURCE_DIR}/src)
-foreach(part LinearMath BulletCollision BulletDynamics)
-  file(GLOB_RECURSE sources ${chainshot_bullet_src}/${part}/*.cpp)
-  add_library(${part} STATIC ${sources})
-  target_include_directories(${part} SYSTEM PUBLIC ${chainshot_bullet_src})
-  target_compile_options(${part} PRIVATE -ffp-contract=off)
-endforeach()
-target_link_libraries(BulletCollision PUBLIC LinearMath)
-target_link_libraries(BulletDynamics PUBLIC BulletCollision)
-add_library(chainshot_bullet INTERFACE)
-target_link_libraries(chainshot_bullet INTERFACE BulletDynamics BulletCollision LinearMath)
-add_library(PkgConfig::BULLET ALIAS chainshot_bullet)
+include(${CMAKE_CURRENT_LIST_DIR}/BulletFromSource.cmake)
+chainshot_bullet_from_source()
 
 # ---- OpenAL Soft 1.19.1: plays through OpenSL ES (AAudio came to OpenAL Soft only after this version) ----
 set(ALSOFT_UTILS OFF CACHE BOOL "" FORCE)

@@ -19,20 +19,34 @@ float WrapDegrees(float degrees) {
     return d;
 }
 
+namespace {
+
+// The C library's float asin and atan2 round differently from one processor to another (arm64's last bit
+// differs from x86-64's for one argument in a hundred to one in a thousand), and a mirror's heading read back
+// here moves the shot. The double versions agree to the last bit or nearly, which rounding to float hides.
+float Asin(float x) {
+    return static_cast<float>(std::asin(static_cast<double>(x)));
+}
+float Atan2(float y, float x) {
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+}
+
+}  // namespace
+
 Vector3 ToEuler(const Quaternion& rotation) {
     // R = Ry * Rx * Rz; with glm's column-major storage m[col][row].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float r12 = m[2][1];
     const float sx = glm::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = Asin(sx);
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // r02, r22
-        z = std::atan2(m[0][1], m[1][1]);  // r10, r11
+        y = Atan2(m[2][0], m[2][2]);  // r02, r22
+        z = Atan2(m[0][1], m[1][1]);  // r10, r11
     } else {
         // Looking straight up or down: roll folds into yaw.
         z = 0;
-        y = std::atan2(-m[0][2], m[0][0]);  // -r20, r00
+        y = Atan2(-m[0][2], m[0][0]);  // -r20, r00
     }
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }

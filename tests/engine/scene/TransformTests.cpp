@@ -74,6 +74,23 @@ TEST(EulerRules, ReadBackGivesAnglesInZeroTo360) {
     }
 }
 
+// A heading read back decides where a moving mirror swings, so it must be the same to the last bit on every
+// processor: at these yaws the C library's float atan2 gives x86-64 and arm64 different last bits.
+TEST(EulerRules, ReadBackIsTheSameToTheLastBitOnEveryProcessor) {
+    struct Case {
+        float yaw, back;
+    };
+    const Case cases[] = {
+        {2.8707f, 0x1.6f731ap+1f},
+        {3.2825f, 0x1.a428f8p+1f},
+        {3.3548f, 0x1.ad6a16p+1f},
+        {3.6251f, 0x1.d00346p+1f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(math::ToEuler(math::FromEuler({0, c.yaw, 0})).y, c.back) << "yaw " << c.yaw;
+    }
+}
+
 class TransformTest : public WorldTest {};
 
 TEST_F(TransformTest, EulerAnglesOfATransformReadBackWrapped) {
