@@ -13,6 +13,10 @@
 
 # Files a phone does not build: it has no SDL window; its GL view and activity drive the engine.
 set(CHAINSHOT_DESKTOP_ONLY_SOURCES engine/platform/Window.cpp engine/platform/SdlInput.cpp)
+# Files a browser does not build: no SDL window, no JVM, and the browser's fetch in place of libcurl
+# (engine/web/BrowserFetch.cpp).
+set(CHAINSHOT_NOT_WEB_SOURCES ${CHAINSHOT_DESKTOP_ONLY_SOURCES} engine/platform/JniActivity.cpp
+  engine/web/WebModule.cpp engine/web/BlockingPost.cpp)
 
 # Files that stay units of their own in a unity build: the stb implementations, and two files whose
 # classes hold types of their own anonymous namespace.
@@ -65,6 +69,10 @@ function(chainshot_engine_make_modules)
       foreach(desktop ${CHAINSHOT_DESKTOP_ONLY_SOURCES})
         list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${desktop})
       endforeach()
+    elseif(CHAINSHOT_WEB)
+      foreach(desktop ${CHAINSHOT_NOT_WEB_SOURCES})
+        list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${desktop})
+      endforeach()
     endif()
     target_sources(chainshot_engine_${library} PRIVATE ${sources})
   endforeach()
@@ -95,10 +103,21 @@ if(CHAINSHOT_ANDROID)
   set(CHAINSHOT_GL chainshot_gl)
   set(CHAINSHOT_WINDOW android log)
   set(CHAINSHOT_ANDROID_ASSETS android)
+elseif(CHAINSHOT_WEB)
+  # WebGL 2 through emscripten's GL ES 3.0 headers; cmake/web/epoxy/gl.h stands in for libepoxy's.
+  add_library(chainshot_gl INTERFACE)
+  target_include_directories(chainshot_gl INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web)
+  set(CHAINSHOT_GL chainshot_gl)
+  set(CHAINSHOT_WINDOW "")
+  set(CHAINSHOT_ANDROID_ASSETS "")
+  set(CHAINSHOT_CURL "")
 else()
   set(CHAINSHOT_GL PkgConfig::EPOXY)
   set(CHAINSHOT_WINDOW SDL2::SDL2 JNI::JNI)
   set(CHAINSHOT_ANDROID_ASSETS "")
+endif()
+if(NOT CHAINSHOT_WEB)
+  set(CHAINSHOT_CURL CURL::libcurl)
 endif()
 add_library(chainshot_stb INTERFACE)
 target_include_directories(chainshot_stb INTERFACE ${STB_INCLUDE_DIR})
@@ -115,7 +134,7 @@ chainshot_engine_module(tween     DEPS core events reflect scene)
 chainshot_engine_module(input     DEPS core scene)
 chainshot_engine_module(platform  DEPS core input reflect scene                         LIBS ${CHAINSHOT_WINDOW})
 chainshot_engine_module(settings  DEPS core scene                                       LIBS SQLite::SQLite3)
-chainshot_engine_module(web       DEPS core scene                                       LIBS CURL::libcurl)
+chainshot_engine_module(web       DEPS core scene                                       LIBS ${CHAINSHOT_CURL})
 chainshot_engine_module(physics   DEPS core reflect scene                               LIBS PkgConfig::BULLET)
 chainshot_engine_module(render    DEPS core assets events platform reflect scene time   LIBS ${CHAINSHOT_GL} chainshot_stb PkgConfig::PNG PkgConfig::JPEG)
 chainshot_engine_module(audio     DEPS core assets reflect scene time                   LIBS PkgConfig::OPENAL PkgConfig::VORBISFILE)
@@ -139,7 +158,7 @@ foreach(module ${CHAINSHOT_ENGINE_MODULES})
   target_link_libraries(chainshot_engine PUBLIC chainshot_engine_${module})
 endforeach()
 
-if(NOT CHAINSHOT_ANDROID)
+if(NOT CHAINSHOT_ANDROID AND NOT CHAINSHOT_WEB)
   foreach(module ${CHAINSHOT_ENGINE_MODULES})
     add_executable(chainshot_engine_${module}_module_check cmake/LayerCheck.cpp)
     target_link_libraries(chainshot_engine_${module}_module_check PRIVATE

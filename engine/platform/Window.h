@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#if !defined(__ANDROID__)
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 #include "engine/platform/SdlInput.h"
 #endif
 
@@ -62,7 +62,7 @@ private:
     bool vsync_ = false;
     bool paused_ = false;
     bool screenSaverOff_ = false;
-#if !defined(__ANDROID__)
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     SdlInput input_;
 #endif
 };

@@ -1,0 +1,15 @@
+// In the browser the engine's GL calls go to emscripten's WebGL 2 bindings: this header stands in for
+// libepoxy's, with the two context queries the renderer asks of it.
+#pragma once
+
+#include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
+
+// WebGL 2 is GL ES 3.0 to the renderer.
+inline bool epoxy_is_desktop_gl() {
+    return false;
+}
+
+inline int epoxy_gl_version() {
+    return 30;
+}

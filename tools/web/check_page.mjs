@@ -1,0 +1,180 @@
+// Plays the built page in headless Chromium on a phone's screen (390 x 844 CSS pixels, pixel ratio 3,
+// touch) and checks it: the home screen shows, level 0 is won by touch, a reload and a new tab keep the
+// progress, a hidden page stops game time, Back pauses, a scenario run in the page gives the desktop's
+// trace. Prints the budgets it measures (download, load to first frame, frame time).
+//   node tools/web/check_page.mjs WEB_FOLDER [--desktop-trace SCENARIO=FILE.expected]...
+import { spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, statSync, readdirSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { tmpdir } from "node:os";
+import { join, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const folder = args[0];
+const scenarios = [];
+for (let i = 1; i < args.length; i++) if (args[i] === "--scenario") scenarios.push(args[++i]);
+let passed = 0, failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? `: ${detail}` : ""}`);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page's server, on a free port of the loopback.
+const server = spawn("python3", ["-B", join(here, "serve.py"), folder, "--port", "0", "--quiet"], { stdio: ["ignore", "pipe", "inherit"] });
+const address = await new Promise((resolve, reject) => {
+  server.stdout.on("data", (d) => { const m = /http:\/\/[\d.]+:\d+\//.exec(String(d)); if (m) resolve(m[0]); });
+  server.on("exit", () => reject(new Error("serve.py ended")));
+});
+
+const profile = mkdtempSync(join(tmpdir(), "chainshot-chromium-"));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  userDataDir: profile,
+  args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run", "--autoplay-policy=user-gesture-required",
+         ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
+});
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function open(query = "?trace") {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
+  await page.goto(address + query);
+  return page;
+}
+async function waitFor(page, fn, arg, timeout = 60000) {
+  return page.waitForFunction(fn, { timeout, polling: 100 }, arg);
+}
+async function trace(page) { return page.evaluate(() => window.chainshotPage.trace.join("\n")); }
+async function gameTime(page) { return page.evaluate(() => Module._chainshot_game_time()); }
+// A tap at CSS pixels through the DevTools protocol's touch events.
+async function touch(page, type, x, y) {
+  const session = await page.createCDPSession();
+  await session.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
+  await session.detach();
+}
+async function tapObject(page, path) {
+  const probe = await page.evaluate((p) => window.chainshotPage.probe(p), path);
+  if (!probe.found) return false;
+  const x = (probe.x + probe.width / 2) / 3, y = (probe.y + probe.height / 2) / 3;
+  await touch(page, "touchStart", x, y);
+  await sleep(80);
+  await touch(page, "touchEnd", x, y);
+  return true;
+}
+async function waitTrace(page, text, timeout = 30000) {
+  try { await waitFor(page, (t) => window.chainshotPage.trace.some((l) => l.includes(t)), text, timeout); return true; }
+  catch { return false; }
+}
+
+try {
+  // ---- first visit: load, home screen, a win by touch ----
+  const started = Date.now();
+  let page = await open();
+  await waitFor(page, () => ["playing", "failed"].includes(window.chainshotPage.state));
+  const loaded = await page.evaluate(() => ({ ...window.chainshotPage, trace: undefined, log: window.chainshotPage.log.slice(-5) }));
+  check("the page plays", loaded.state === "playing", loaded.error || "");
+  const firstFrame = loaded.firstFrameAt / 1000;
+  check("first frame within 3 s of the load", firstFrame <= 3, `${firstFrame.toFixed(2)} s (${((Date.now() - started) / 1000).toFixed(1)} s with the browser's start)`);
+  const homeShown = await waitTrace(page, "scene Game");
+  await sleep(1500);
+  const home = await page.evaluate(() => window.chainshotPage.probe("Canvas/Home Screen/Start Button"));
+  check("the home screen shows", homeShown && home.found && home.scene === "Game", JSON.stringify(home));
+  await page.screenshot({ path: join(folder, "..", "web-home.png") });
+
+  check("Start pressed by touch", await tapObject(page, "Canvas/Home Screen/Start Button"));
+  check("play begins", await waitTrace(page, "play begins"));
+  await sleep(300);
+  // Level 0: a straight shot, pressing on the ball (the middle of the screen, 0.45 of its height up).
+  const screen = (await page.evaluate(() => window.chainshotPage.probe(""))).screen;
+  const bx = (screen[0] + screen[2] * 0.5) / 3, by = (phone.height * 3 - (screen[1] + screen[3] * 0.45)) / 3;
+  await touch(page, "touchStart", bx, by);
+  await sleep(100);
+  await touch(page, "touchEnd", bx, by);
+  check("level 0 won by touch", await waitTrace(page, "GameWin", 20000) || await waitTrace(page, "current_level = int 1", 1));
+  const stored = await waitTrace(page, "level = int 1", 10000);
+  await page.screenshot({ path: join(folder, "..", "web-win.png") });
+  // Frame time over the level's last frames.
+  const frames = await page.evaluate(() => window.chainshotPage.frameMs.slice());
+  frames.sort((a, b) => a - b);
+  const median = frames[Math.floor(frames.length / 2)], p95 = frames[Math.floor(frames.length * 0.95)];
+  console.log(`frame time on level 0 (CPU in the game, SwiftShader): median ${median.toFixed(1)} ms, 95th percentile ${p95.toFixed(1)} ms over ${frames.length} frames`);
+  await waitFor(page, () => window.chainshotPage.storedWrites > 0, null, 10000).catch(() => {});
+  await sleep(1000);
+
+  // ---- a reload keeps the progress; so does a new tab after the old one closed ----
+  await page.reload();
+  await waitFor(page, () => ["playing", "failed"].includes(window.chainshotPage.state));
+  await waitTrace(page, "scene Game");
+  const settings = await trace(page);
+  check("a reload keeps the progress", stored && /current_level = int 1|play begins.*current_level 1/.test(settings) || !/setting current_level = int 0/.test(settings),
+        (settings.match(/.*current_level.*/g) || []).slice(0, 3).join(" | "));
+  await page.close();
+  page = await open();
+  await waitFor(page, () => ["playing", "failed"].includes(window.chainshotPage.state));
+  await waitTrace(page, "scene Game");
+  const again = await trace(page);
+  check("a closed tab keeps the progress", !/setting current_level = int 0/.test(again), (again.match(/.*current_level.*/g) || []).slice(0, 2).join(" | "));
+
+  // ---- hidden is paused; Back pauses ----
+  await sleep(1000);
+  const cdp = await page.createCDPSession();
+  const before = await gameTime(page);
+  await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+  await page.evaluate(() => { Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+                              document.dispatchEvent(new Event("visibilitychange")); });
+  await sleep(1000);
+  const during = await gameTime(page);
+  check("a hidden page stops game time", Math.abs(during - before) < 0.1 && await page.evaluate(() => Module._chainshot_paused() === 1),
+        `${before.toFixed(2)} s -> ${during.toFixed(2)} s`);
+  await page.evaluate(() => { Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
+                              document.dispatchEvent(new Event("visibilitychange")); });
+  await sleep(500);
+  check("shown again, game time runs", (await gameTime(page)) > during + 0.2);
+  check("Start pressed by touch again", await tapObject(page, "Canvas/Home Screen/Start Button"));
+  await waitTrace(page, "play begins");
+  await sleep(500);
+  await page.keyboard.press("Escape");
+  const paused = await waitTrace(page, "Pause", 5000);
+  const t1 = await gameTime(page);
+  await sleep(800);
+  const t2 = await gameTime(page);
+  check("Back pauses the level", paused && Math.abs(t2 - t1) < 0.05, `game time ${t1.toFixed(2)} -> ${t2.toFixed(2)} s`);
+  await page.close();
+
+  // ---- scenarios: the page's trace is the desktop's ----
+  for (const name of scenarios) {
+    const p = await open(`?scenario=${name}`);
+    await waitFor(p, () => ["scenario done", "failed"].includes(window.chainshotPage.state), null, 180000);
+    const got = await p.evaluate(() => window.chainshotTrace || "");
+    const want = readFileSync(join(here, "..", "..", "tests", "scenarios", `${name}.expected`), "utf8");
+    const a = got.trimEnd().split("\n"), b = want.trimEnd().split("\n");
+    let first = -1;
+    for (let i = 0; i < Math.max(a.length, b.length); i++) if (a[i] !== b[i]) { first = i; break; }
+    check(`scenario ${name}: the page's trace equals the desktop's`, first < 0,
+          first < 0 ? `${a.length} lines` : `line ${first + 1}: page "${a[first]}" desktop "${b[first]}"`);
+    await p.close();
+  }
+
+  // ---- the download ----
+  let raw = 0, compressed = 0;
+  for (const name of ["index.html", "chainshot-page.js", "chainshot-bridge.js", "chainshot.js", "chainshot.wasm", "chainshot-assets.zip"]) {
+    const bytes = readFileSync(join(folder, name));
+    raw += bytes.length;
+    compressed += name.endsWith(".zip") ? bytes.length : gzipSync(bytes, { level: 6 }).length;
+  }
+  const mb = (n) => (n / 1e6).toFixed(2);
+  check("the download is at most 10 MB compressed", compressed <= 10e6, `${mb(compressed)} MB gzip-compressed (${mb(raw)} MB as stored)`);
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
