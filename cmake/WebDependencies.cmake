@@ -4,8 +4,8 @@
 # through the browser's fetch, so there is no libcurl. Each target has the name the desktop build gets from
 # find_package or pkg-config, so the rest of CMakeLists.txt does not tell them apart.
 #
-# The libraries are built once into CHAINSHOT_WEB_LIBRARY_CACHE/<key>, where the key covers the pins, this
-# file, cmake/web/CMakeLists.txt, the compiler and the flags: a later configure (another build folder, the
+# The libraries are built once into CHAINSHOT_WEB_LIBRARY_CACHE/<key>, where the key covers the pins,
+# cmake/web/CMakeLists.txt, the options below, the compiler and the flags: a later configure (another build folder, the
 # next CI run) reuses them while none of those changed.
 include(cmake/ThirdPartySources.cmake)
 
@@ -22,15 +22,31 @@ endif()
 
 # Optimised whatever the game's build type: the libraries are built once for every build folder.
 set(chainshot_web_library_flags "-O2 -ffp-contract=off")
+# libjpeg-turbo's and libzip's own builds, with what they cannot find out for themselves.
+set(chainshot_web_jpeg_options -DWITH_SIMD=OFF -DENABLE_SHARED=OFF
+    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DENABLE_STATIC=ON
+    # check_type_size misreads emscripten's results: wasm32's sizes are given outright.
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
+    # Its install folders are taken as they are given: whole paths.
+    "-DCMAKE_INSTALL_LIBDIR=@prefix@/lib" "-DCMAKE_INSTALL_INCLUDEDIR=@prefix@/include"
+    "-DCMAKE_INSTALL_BINDIR=@prefix@/bin")
+set(chainshot_web_libzip_options "-DZLIB_ROOT=@prefix@"
+    "-DZLIB_INCLUDE_DIR=@prefix@/include" "-DZLIB_LIBRARY=@prefix@/lib/libz.a"
+    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF
+    -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF
+    -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DCMAKE_INSTALL_LIBDIR=lib
+    -DCMAKE_INSTALL_INCLUDEDIR=include -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE
+    -DSIZEOF_SIZE_T=4)
 execute_process(COMMAND ${CMAKE_C_COMPILER} --version OUTPUT_VARIABLE chainshot_emcc_version)
 file(READ cmake/ThirdPartySources.cmake chainshot_key_text)
-file(READ cmake/WebDependencies.cmake chainshot_key_more)
-string(APPEND chainshot_key_text "${chainshot_key_more}")
 file(READ cmake/web/CMakeLists.txt chainshot_key_more)
-string(APPEND chainshot_key_text "${chainshot_key_more}${chainshot_emcc_version}${chainshot_web_library_flags}")
+string(APPEND chainshot_key_text "${chainshot_key_more}${chainshot_emcc_version}${chainshot_web_library_flags}"
+  "${chainshot_web_jpeg_options}${chainshot_web_libzip_options}")
 string(SHA256 chainshot_web_key "${chainshot_key_text}")
 string(SUBSTRING "${chainshot_web_key}" 0 16 chainshot_web_key)
 set(CHAINSHOT_WEB_PREFIX "${CHAINSHOT_WEB_LIBRARY_CACHE}/${chainshot_web_key}")
+string(REPLACE "@prefix@" "${CHAINSHOT_WEB_PREFIX}" chainshot_web_jpeg_options "${chainshot_web_jpeg_options}")
+string(REPLACE "@prefix@" "${CHAINSHOT_WEB_PREFIX}" chainshot_web_libzip_options "${chainshot_web_libzip_options}")
 
 # Configures, builds and installs one CMake project into the prefix; stops the configure on failure.
 function(chainshot_web_build_project name source)
@@ -60,20 +76,8 @@ if(NOT EXISTS "${CHAINSHOT_WEB_PREFIX}/.chainshot-built")
     "-DSOURCE_zlib=${zlib_SOURCE_DIR}" "-DSOURCE_libpng1.6=${libpng1.6_SOURCE_DIR}"
     "-DSOURCE_libogg=${libogg_SOURCE_DIR}" "-DSOURCE_libvorbis=${libvorbis_SOURCE_DIR}"
     "-DSOURCE_bullet=${bullet_SOURCE_DIR}" "-DSQLITE_AMALGAMATION_DIR=${SQLITE_AMALGAMATION_DIR}")
-  chainshot_web_build_project(libjpeg-turbo "${libjpeg-turbo_SOURCE_DIR}" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF
-    -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF -DENABLE_STATIC=ON
-    # check_type_size misreads emscripten's results: wasm32's sizes are given outright.
-    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4
-    # Its install folders are taken as they are given: whole paths.
-    "-DCMAKE_INSTALL_LIBDIR=${CHAINSHOT_WEB_PREFIX}/lib" "-DCMAKE_INSTALL_INCLUDEDIR=${CHAINSHOT_WEB_PREFIX}/include"
-    "-DCMAKE_INSTALL_BINDIR=${CHAINSHOT_WEB_PREFIX}/bin")
-  chainshot_web_build_project(libzip "${libzip_SOURCE_DIR}" "-DZLIB_ROOT=${CHAINSHOT_WEB_PREFIX}"
-    "-DZLIB_INCLUDE_DIR=${CHAINSHOT_WEB_PREFIX}/include" "-DZLIB_LIBRARY=${CHAINSHOT_WEB_PREFIX}/lib/libz.a"
-    -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF
-    -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF
-    -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DCMAKE_INSTALL_LIBDIR=lib
-    -DCMAKE_INSTALL_INCLUDEDIR=include -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE
-    -DSIZEOF_SIZE_T=4)
+  chainshot_web_build_project(libjpeg-turbo "${libjpeg-turbo_SOURCE_DIR}" ${chainshot_web_jpeg_options})
+  chainshot_web_build_project(libzip "${libzip_SOURCE_DIR}" ${chainshot_web_libzip_options})
   file(REMOVE_RECURSE "${CHAINSHOT_WEB_PREFIX}.build")
   file(TOUCH "${CHAINSHOT_WEB_PREFIX}/.chainshot-built")
 endif()
@@ -87,7 +91,7 @@ function(chainshot_web_library target)
   foreach(file ${arg_FILES})
     list(APPEND files "${CHAINSHOT_WEB_PREFIX}/lib/${file}")
   endforeach()
-  set(includes "")
+  set(includes "${CHAINSHOT_WEB_PREFIX}/include")
   foreach(include ${arg_INCLUDES})
     list(APPEND includes "${CHAINSHOT_WEB_PREFIX}/include${include}")
   endforeach()
@@ -95,14 +99,14 @@ function(chainshot_web_library target)
     INTERFACE_INCLUDE_DIRECTORIES "${includes}")
 endfunction()
 
-chainshot_web_library(chainshot_web_zlib FILES libz.a INCLUDES "")
-chainshot_web_library(PkgConfig::PNG FILES libpng.a INCLUDES "" DEPS chainshot_web_zlib)
-chainshot_web_library(PkgConfig::JPEG FILES libjpeg.a INCLUDES "")
-chainshot_web_library(PkgConfig::VORBISFILE FILES libvorbisfile.a libvorbis.a libogg.a INCLUDES "")
-chainshot_web_library(PkgConfig::LIBZIP FILES libzip.a INCLUDES "" DEPS chainshot_web_zlib)
+chainshot_web_library(chainshot_web_zlib FILES libz.a)
+chainshot_web_library(PkgConfig::PNG FILES libpng.a DEPS chainshot_web_zlib)
+chainshot_web_library(PkgConfig::JPEG FILES libjpeg.a)
+chainshot_web_library(PkgConfig::VORBISFILE FILES libvorbisfile.a libvorbis.a libogg.a)
+chainshot_web_library(PkgConfig::LIBZIP FILES libzip.a DEPS chainshot_web_zlib)
 chainshot_web_library(PkgConfig::BULLET FILES libBulletDynamics.a libBulletCollision.a libLinearMath.a
   INCLUDES /bullet)
-chainshot_web_library(SQLite::SQLite3 FILES libsqlite3.a INCLUDES "")
+chainshot_web_library(SQLite::SQLite3 FILES libsqlite3.a)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
@@ -119,3 +123,7 @@ set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_LIBRARIES "-lo
 # The game's own code throws and catches (the JSON reader's errors): the browser build keeps C++ exceptions.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# What emscripten's libc++ lacks of C++20: <coroutine> under its standard name (cmake/web/coroutine),
+# std::bit_cast and the float forms of std::to_chars and std::from_chars (cmake/web/LibcxxGaps.h).
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web)
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/cmake/web/LibcxxGaps.h" -Wno-deprecated-experimental-coroutine)

@@ -11,7 +11,7 @@ target_link_options(chainshot_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','FS','IDBFS','UTF8ToString']"
-  -sSTACK_SIZE=5MB)
+ )
 
 # The assets as one zip, read in place by the zip asset source.
 file(GLOB_RECURSE CHAINSHOT_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CHAINSHOT_ASSET_DIR}/*)
@@ -24,10 +24,14 @@ add_custom_command(OUTPUT ${CHAINSHOT_WEB_DIR}/chainshot-assets.zip
 file(GLOB CHAINSHOT_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
   ${CMAKE_SOURCE_DIR}/web/*.css)
 file(GLOB CHAINSHOT_WEB_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.json)
+# The screenshot scenes of tools/render, as scenarios/render/NAME.
+file(GLOB CHAINSHOT_WEB_RENDER_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/render/*.json)
 add_custom_target(chainshot_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CHAINSHOT_WEB_DIR}/scenarios
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CHAINSHOT_WEB_PAGE_FILES} ${CHAINSHOT_WEB_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CHAINSHOT_WEB_SCENARIOS} ${CHAINSHOT_WEB_DIR}/scenarios
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CHAINSHOT_WEB_DIR}/scenarios/render
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CHAINSHOT_WEB_RENDER_SCENARIOS} ${CHAINSHOT_WEB_DIR}/scenarios/render
   DEPENDS ${CHAINSHOT_WEB_DIR}/chainshot-assets.zip ${CHAINSHOT_WEB_PAGE_FILES}
   COMMENT "Copying the page")
 add_dependencies(chainshot_web_page chainshot_web)

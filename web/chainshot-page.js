@@ -227,14 +227,18 @@
   }
 
   async function runScenario(name) {
-    const text = await (await fetch(`scenarios/${encodeURIComponent(name)}.json`)).text();
-    FS.mkdirTree("/scenarios");
+    const url = (path) => `scenarios/${path.split("/").map(encodeURIComponent).join("/")}`;
+    const response = await fetch(url(`${name}.json`));
+    if (!response.ok) throw new Error(`no scenario ${name}`);
+    const text = await response.text();
+    const folder = `/scenarios/${name}`.replace(/\/[^/]*$/, "");
+    FS.mkdirTree(folder);
     FS.writeFile(`/scenarios/${name}.json`, text);
     // A scene file the scenario names beside it.
     const scene = JSON.parse(text).scene;
     if (typeof scene === "string" && scene.endsWith(".json")) {
-      const sceneText = await (await fetch(`scenarios/${encodeURIComponent(scene)}`)).text();
-      FS.writeFile(`/scenarios/${scene}`, sceneText);
+      const sceneText = await (await fetch(url(`${name}`.replace(/[^/]*$/, "") + scene))).text();
+      FS.writeFile(`${folder}/${scene}`, sceneText);
     }
     const at = query.get("screenshot");
     let shot = "";

@@ -74,6 +74,7 @@ struct PageState {
     long long settingsStamp = -1;  // size and change time of the settings file and its log when last stored
     bool pressOnBar = false;
     std::string scenarioTrace;
+    int logSink = -1;
 };
 
 PageState& State() {
@@ -126,6 +127,13 @@ EMSCRIPTEN_KEEPALIVE int chainshot_create(const char* dataDir, const char* langu
                                           int trace) {
     PageState& state = State();
     state.player.reset();
+    if (state.logSink >= 0) engine::Log::RemoveSink(state.logSink);
+    state.logSink = -1;
+    // The log in the trace too, as scenarios write it.
+    if (trace)
+        state.logSink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+            engine::Trace::Write(level == engine::LogLevel::Error ? "error" : "log", text);
+        });
     engine::Trace::SetSink(trace ? engine::Trace::Sink([](std::string_view kind, std::string_view text) {
         chainshot_page_trace_line(engine::Time::unscaledTime(), std::string(kind).c_str(),
                                   std::string(text).c_str());
@@ -294,6 +302,8 @@ EMSCRIPTEN_KEEPALIVE const char* chainshot_probe(const char* path) {
 EMSCRIPTEN_KEEPALIVE const char* chainshot_run_scenario(const char* file, const char* screenshot, double at) {
     PageState& state = State();
     state.player.reset();
+    if (state.logSink >= 0) engine::Log::RemoveSink(state.logSink);
+    state.logSink = -1;
     engine::AndroidActivity::Uninstall();
     engine::RegisterEngineTypes();
     Tamber::RegisterKitTypes();
@@ -304,6 +314,7 @@ EMSCRIPTEN_KEEPALIVE const char* chainshot_run_scenario(const char* file, const 
     if (screenshot && *screenshot) {
         options.screenshot = app::ScreenshotRequest{screenshot, at};
         options.display = app::Display::Surface;
+        options.samples = 4;  // as the desktop's pictures of the game are taken
         options.headless = true;
     }
     std::ostringstream out;

@@ -4,8 +4,8 @@
 // trace. Prints the budgets it measures (download, load to first frame, frame time).
 //   node tools/web/check_page.mjs WEB_FOLDER [--desktop-trace SCENARIO=FILE.expected]...
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, statSync, readdirSync } from "node:fs";
-import { gzipSync } from "node:zlib";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { gzipSync, inflateSync } from "node:zlib";
 import { tmpdir } from "node:os";
 import { join, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -15,7 +15,39 @@ const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 const folder = args[0];
 const scenarios = [];
-for (let i = 1; i < args.length; i++) if (args[i] === "--scenario") scenarios.push(args[++i]);
+const shots = [];  // NAME:SECONDS:DESKTOP.png
+for (let i = 1; i < args.length; i++) {
+  if (args[i] === "--scenario") scenarios.push(args[++i]);
+  else if (args[i] === "--screenshot-of") shots.push(args[++i]);
+}
+
+// An 8-bit RGB or RGBA PNG as {width, height, channels, pixels}.
+function decodePng(buffer) {
+  let pos = 8, width = 0, height = 0, type = 0;
+  const data = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos), kind = buffer.toString("ascii", pos + 4, pos + 8);
+    const body = buffer.subarray(pos + 8, pos + 8 + length);
+    if (kind === "IHDR") { width = body.readUInt32BE(0); height = body.readUInt32BE(4); type = body[9]; if (body[8] !== 8) throw new Error("not 8-bit"); }
+    if (kind === "IDAT") data.push(body);
+    pos += 12 + length;
+  }
+  const channels = type === 6 ? 4 : type === 2 ? 3 : 0;
+  if (!channels) throw new Error(`PNG colour type ${type}`);
+  const raw = inflateSync(Buffer.concat(data)), stride = width * channels, pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x++) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0, b = y ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y ? pixels[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a; else if (filter === 2) v += b; else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) { const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c); v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
+      pixels[y * stride + x] = v & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
 let passed = 0, failed = 0;
 function check(name, ok, detail = "") {
   if (ok) passed++; else failed++;
@@ -141,11 +173,25 @@ try {
   await waitTrace(page, "play begins");
   await sleep(500);
   await page.keyboard.press("Escape");
-  const paused = await waitTrace(page, "Pause", 5000);
+  const paused = await waitTrace(page, "GameEvent.GamePaused", 5000);
   const t1 = await gameTime(page);
   await sleep(800);
   const t2 = await gameTime(page);
   check("Back pauses the level", paused && Math.abs(t2 - t1) < 0.05, `game time ${t1.toFixed(2)} -> ${t2.toFixed(2)} s`);
+
+  // ---- a lost WebGL context is made again and drawing goes on ----
+  const lost = await page.evaluate(async () => {
+    const extension = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    if (!extension) return "no WEBGL_lose_context";
+    extension.loseContext();
+    await new Promise((r) => setTimeout(r, 300));
+    extension.restoreContext();
+    await new Promise((r) => setTimeout(r, 1000));
+    return `${window.chainshotPage.contextLost || 0} lost, ${window.chainshotPage.contextRestored || 0} restored, ${window.chainshotPage.state}`;
+  });
+  const rebuilt = await waitTrace(page, "Render: drawing with", 1) && /1 lost, 1 restored, playing/.test(lost);
+  check("a lost WebGL context is rebuilt", rebuilt, lost);
+  await page.screenshot({ path: join(folder, "..", "web-after-context-loss.png") });
   await page.close();
 
   // ---- scenarios: the page's trace is the desktop's ----
@@ -154,12 +200,42 @@ try {
     await waitFor(p, () => ["scenario done", "failed"].includes(window.chainshotPage.state), null, 180000);
     const got = await p.evaluate(() => window.chainshotTrace || "");
     const want = readFileSync(join(here, "..", "..", "tests", "scenarios", `${name}.expected`), "utf8");
-    const a = got.trimEnd().split("\n"), b = want.trimEnd().split("\n");
+    // A failed web request's reason is the browser's words in the page and curl's on the desktop.
+    const plain = (text) => text.trimEnd().split("\n").map((l) => l.replace(/(failed|network error): .*$/, "$1: (reason)"));
+    const a = plain(got), b = plain(want);
     let first = -1;
     for (let i = 0; i < Math.max(a.length, b.length); i++) if (a[i] !== b[i]) { first = i; break; }
     check(`scenario ${name}: the page's trace equals the desktop's`, first < 0,
           first < 0 ? `${a.length} lines` : `line ${first + 1}: page "${a[first]}" desktop "${b[first]}"`);
     await p.close();
+  }
+
+  // ---- a level's picture against the desktop's (Mesa there, SwiftShader here) ----
+  for (const shot of shots) {
+    const [name, at, reference] = shot.split(":");
+    const want = decodePng(readFileSync(reference));
+    const p = await open(`?scenario=render/${name}&screenshot=${at}&width=${want.width}&height=${want.height}`);
+    await waitFor(p, () => ["scenario done", "failed"].includes(window.chainshotPage.state), null, 180000);
+    const base64 = await p.evaluate(() => window.chainshotScreenshot || "");
+    await p.close();
+    if (!base64) { check(`picture of ${name} at ${at} s`, false, "the page wrote no picture"); continue; }
+    const bytes = Buffer.from(base64, "base64");
+    writeFileSync(join(folder, "..", `web-${name}.png`), bytes);
+    const got = decodePng(bytes);
+    if (got.width !== want.width || got.height !== want.height) { check(`picture of ${name}`, false, `${got.width}x${got.height}`); continue; }
+    // Per pixel the largest channel difference; the mean over the picture, and the share of pixels off by
+    // more than 64 (edges that a rasteriser places a pixel apart, a different dither of the gradient).
+    let sum = 0, off = 0;
+    const count = got.width * got.height;
+    for (let i = 0; i < count; i++) {
+      let d = 0;
+      for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(got.pixels[i * got.channels + c] - want.pixels[i * want.channels + c]));
+      sum += d;
+      if (d > 64) off++;
+    }
+    const mean = sum / count, share = (100 * off) / count;
+    check(`picture of ${name} at ${at} s matches the desktop's`, mean < 4 && share < 2,
+          `mean difference ${mean.toFixed(2)} of 255, ${share.toFixed(2)}% of pixels off by more than 64 (${reference})`);
   }
 
   // ---- the download ----
