@@ -19,7 +19,7 @@
 
   // What the page's checks read.
   const page = window.chainshotPage = {
-    state: "loading", error: null, firstFrameAt: null, frameMs: [], downloadBytes: 0, log: [],
+    state: "loading", error: null, firstFrameAt: null, frameMs: [], frameApartMs: [], downloadBytes: 0, log: [],
     storedWrites: 0, trace: [],
     probe: (path) => JSON.parse(Module.ccall("chainshot_probe", "string", ["string"], [path])),
   };
@@ -204,6 +204,10 @@
     let last = null;
     const frame = (now) => {
       const seconds = last === null ? 1 / 60 : (now - last) / 1000;
+      if (last !== null) {
+        page.frameApartMs.push(now - last);
+        if (page.frameApartMs.length > 600) page.frameApartMs.shift();
+      }
       last = now;
       const began = performance.now();
       const running = Module._chainshot_frame(seconds);

@@ -86,10 +86,10 @@ async function waitFor(page, fn, arg, timeout = 60000) {
 async function trace(page) { return page.evaluate(() => window.chainshotPage.trace.join("\n")); }
 async function gameTime(page) { return page.evaluate(() => Module._chainshot_game_time()); }
 // A tap at CSS pixels through the DevTools protocol's touch events.
+const sessions = new WeakMap();
 async function touch(page, type, x, y) {
-  const session = await page.createCDPSession();
-  await session.send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
-  await session.detach();
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send("Input.dispatchTouchEvent", { type, touchPoints: type === "touchEnd" ? [] : [{ x, y }] });
 }
 async function tapObject(page, path) {
   const probe = await page.evaluate((p) => window.chainshotPage.probe(p), path);
@@ -133,10 +133,10 @@ try {
   const stored = await waitTrace(page, "level = int 1", 10000);
   await page.screenshot({ path: join(folder, "..", "web-win.png") });
   // Frame time over the level's last frames.
-  const frames = await page.evaluate(() => window.chainshotPage.frameMs.slice());
-  frames.sort((a, b) => a - b);
-  const median = frames[Math.floor(frames.length / 2)], p95 = frames[Math.floor(frames.length * 0.95)];
-  console.log(`frame time on level 0 (CPU in the game, SwiftShader): median ${median.toFixed(1)} ms, 95th percentile ${p95.toFixed(1)} ms over ${frames.length} frames`);
+  const stats = (list) => { const l = list.slice().sort((a, b) => a - b); return `median ${l[Math.floor(l.length / 2)].toFixed(1)} ms, 95th percentile ${l[Math.floor(l.length * 0.95)].toFixed(1)} ms`; };
+  const timing = await page.evaluate(() => ({ work: window.chainshotPage.frameMs.slice(), apart: window.chainshotPage.frameApartMs.slice() }));
+  console.log(`frame time on level 0, ${timing.work.length} frames: the game's work ${stats(timing.work)}; ` +
+              `frames apart ${stats(timing.apart)} (headless Chromium drawing on SwiftShader at 1170 x 2532)`);
   await waitFor(page, () => window.chainshotPage.storedWrites > 0, null, 10000).catch(() => {});
   await sleep(1000);
 
@@ -145,14 +145,14 @@ try {
   await waitFor(page, () => ["playing", "failed"].includes(window.chainshotPage.state));
   await waitTrace(page, "scene Game");
   const settings = await trace(page);
-  check("a reload keeps the progress", stored && /current_level = int 1|play begins.*current_level 1/.test(settings) || !/setting current_level = int 0/.test(settings),
+  check("a reload keeps the progress", stored && /current_level = int 1/.test(settings) && !/current_level = int 0/.test(settings),
         (settings.match(/.*current_level.*/g) || []).slice(0, 3).join(" | "));
   await page.close();
   page = await open();
   await waitFor(page, () => ["playing", "failed"].includes(window.chainshotPage.state));
   await waitTrace(page, "scene Game");
   const again = await trace(page);
-  check("a closed tab keeps the progress", !/setting current_level = int 0/.test(again), (again.match(/.*current_level.*/g) || []).slice(0, 2).join(" | "));
+  check("a closed tab keeps the progress", /current_level = int 1/.test(again) && !/current_level = int 0/.test(again), (again.match(/.*current_level.*/g) || []).slice(0, 2).join(" | "));
 
   // ---- hidden is paused; Back pauses ----
   await sleep(1000);
@@ -189,8 +189,9 @@ try {
     await new Promise((r) => setTimeout(r, 1000));
     return `${window.chainshotPage.contextLost || 0} lost, ${window.chainshotPage.contextRestored || 0} restored, ${window.chainshotPage.state}`;
   });
-  const rebuilt = await waitTrace(page, "Render: drawing with", 1) && /1 lost, 1 restored, playing/.test(lost);
-  check("a lost WebGL context is rebuilt", rebuilt, lost);
+  const renderers = await page.evaluate(() => window.chainshotPage.trace.filter((l) => l.includes("Render: drawing with")).length);
+  const rebuilt = renderers >= 2 && /1 lost, 1 restored, playing/.test(lost);
+  check("a lost WebGL context is rebuilt", rebuilt, `${lost}; the renderer started ${renderers} times`);
   await page.screenshot({ path: join(folder, "..", "web-after-context-loss.png") });
   await page.close();
 
