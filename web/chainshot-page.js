@@ -21,6 +21,9 @@
   const page = window.chainshotPage = {
     state: "loading", error: null, firstFrameAt: null, frameMs: [], frameApartMs: [], downloadBytes: 0, log: [],
     storedWrites: 0, trace: [],
+    soundStates: () => audioContexts.map((context) => context.state),
+    // Holds the sound as a browser does before the first touch (for the page's checks).
+    holdSound: () => Promise.all(audioContexts.map((context) => context.suspend())),
     probe: (path) => JSON.parse(Module.ccall("chainshot_probe", "string", ["string"], [path])),
   };
 

@@ -70,7 +70,8 @@ inline to_chars_result ToChars(char* first, char* last, T value) {
         scientific = digits.substr(0, 1);
         if (count > 1) scientific += "." + digits.substr(1);
         char tail[16];
-        std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+',
+                      exponent < 0 ? -exponent : exponent);
         scientific += tail;
         out = (value < 0 ? "-" : "") + (scientific.size() < fixed.size() ? scientific : fixed);
     }

@@ -120,7 +120,14 @@ try {
   check("the home screen shows", homeShown && home.found && home.scene === "Game", JSON.stringify(home));
   await page.screenshot({ path: join(folder, "..", "web-home.png") });
 
+  // Headless Chromium lets sound start at once: held here as a phone's browser holds it until a touch.
+  await page.evaluate(() => window.chainshotPage.holdSound());
+  const soundBefore = await page.evaluate(() => window.chainshotPage.soundStates());
   check("Start pressed by touch", await tapObject(page, "Canvas/Home Screen/Start Button"));
+  await sleep(300);
+  const soundAfter = await page.evaluate(() => window.chainshotPage.soundStates());
+  check("sound starts on the first touch", soundAfter.length > 0 && soundAfter.every((s) => s === "running"),
+        `${soundBefore.join(",") || "no AudioContext"} -> ${soundAfter.join(",")}`);
   check("play begins", await waitTrace(page, "play begins"));
   await sleep(300);
   // Level 0: a straight shot, pressing on the ball (the middle of the screen, 0.45 of its height up).
@@ -131,6 +138,10 @@ try {
   await touch(page, "touchEnd", bx, by);
   check("level 0 won by touch", await waitTrace(page, "GameWin", 20000) || await waitTrace(page, "current_level = int 1", 1));
   const stored = await waitTrace(page, "level = int 1", 10000);
+  const calls = await page.evaluate(() => window.chainshotBridge.calls.map((c) => c[0]));
+  const wanted = ["removeSlash", "initAds", "customEvent", "isPackageInstalled", "isBannerAdShown", "showBannerAd"];
+  check("the Android side's calls reach the page's bridge", wanted.every((m) => calls.includes(m)),
+        [...new Set(calls)].join(", "));
   await page.screenshot({ path: join(folder, "..", "web-win.png") });
   // Frame time over the level's last frames.
   const stats = (list) => { const l = list.slice().sort((a, b) => a - b); return `median ${l[Math.floor(l.length / 2)].toFixed(1)} ms, 95th percentile ${l[Math.floor(l.length * 0.95)].toFixed(1)} ms`; };
@@ -153,6 +164,16 @@ try {
   await waitTrace(page, "scene Game");
   const again = await trace(page);
   check("a closed tab keeps the progress", /current_level = int 1/.test(again) && !/current_level = int 0/.test(again), (again.match(/.*current_level.*/g) || []).slice(0, 2).join(" | "));
+
+  // ---- a wide window: the portrait game between bars, the canvas in device pixels ----
+  await page.setViewport({ ...phone, width: 844, height: 390 });
+  await sleep(500);
+  const wide = await page.evaluate(() => ({ ...window.chainshotPage.probe(""), canvas: [document.getElementById("canvas").width, document.getElementById("canvas").height] }));
+  check("a wide window shows the portrait game between bars", wide.canvas[0] === 844 * 3 && wide.canvas[1] === 390 * 3 &&
+        wide.screen[0] > 0 && wide.screen[2] < wide.screen[3], `canvas ${wide.canvas.join("x")}, game ${wide.screen.slice(2).join("x")} at x ${wide.screen[0]}`);
+  await page.screenshot({ path: join(folder, "..", "web-wide.png") });
+  await page.setViewport(phone);
+  await sleep(500);
 
   // ---- hidden is paused; Back pauses ----
   await sleep(1000);
