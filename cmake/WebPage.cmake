@@ -35,3 +35,10 @@ add_custom_target(chainshot_web_page ALL
   DEPENDS ${CHAINSHOT_WEB_DIR}/chainshot-assets.zip ${CHAINSHOT_WEB_PAGE_FILES}
   COMMENT "Copying the page")
 add_dependencies(chainshot_web_page chainshot_web)
+
+# The float conversions the browser build adds to libc++, checked against the desktop's texts (run with
+# node by the web stage of CI).
+add_executable(chainshot_web_libcxx_check tests/web/LibcxxGapsCheck.cpp)
+# One file: this emscripten would fetch a separate .wasm with the fetch of Node 18 and later, which reads no
+# file paths.
+target_link_options(chainshot_web_libcxx_check PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
