@@ -85,7 +85,9 @@ PageState& State() {
 long long FileStamp(const std::string& file) {
     struct stat info {};
     if (stat(file.c_str(), &info) != 0) return 0;
-    return static_cast<long long>(info.st_size) * 1000003 + static_cast<long long>(info.st_mtime);
+    return static_cast<long long>(info.st_size) * 1000003 +
+           static_cast<long long>(info.st_mtim.tv_sec) * 1000 +
+           static_cast<long long>(info.st_mtim.tv_nsec / 1000000);
 }
 
 // Writes the stored files out to IndexedDB when the settings file (or its write-ahead log) changed.
