@@ -26,7 +26,10 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
         Log::Error("ReplaceTransform: \"" + name_ + "\" is already in the scene");
         return;
     }
-    if (!transform->type_) transform->type_ = Registry::Find(std::type_index(typeid(*transform)));
+    if (!transform->type_) {
+        const Component& object = *transform;  // clang warns of typeid on a dereferenced smart pointer
+        transform->type_ = Registry::Find(std::type_index(typeid(object)));
+    }
     transform->gameObject_ = this;
     transform->CopyPlacementFrom(*transform_);
     transform->parent_ = transform_->parent_;
@@ -48,7 +51,10 @@ void GameObject::SetActive(bool active) {
 }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
-    if (!component->type_) component->type_ = Registry::Find(std::type_index(typeid(*component)));
+    if (!component->type_) {
+        const Component& object = *component;
+        component->type_ = Registry::Find(std::type_index(typeid(object)));
+    }
     component->gameObject_ = this;
     Component& result = *component;
     components_.push_back(std::move(component));

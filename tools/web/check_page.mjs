@@ -71,12 +71,15 @@ const browser = await puppeteer.launch({
          "--disable-component-update", "--disable-sync", "--no-first-run", "--autoplay-policy=user-gesture-required",
          ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
 });
+const glComplaints = [];
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function open(query = "?trace") {
   const page = await browser.newPage();
   await page.setViewport(phone);
   page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
+  // WebGL's complaints about the renderer's calls: a GL call that WebGL 2 does not take shows here.
+  page.on("console", (m) => { if (/WebGL|GL_INVALID|GL ERROR/i.test(m.text())) glComplaints.push(m.text()); });
   await page.goto(address + query);
   return page;
 }
@@ -259,6 +262,8 @@ try {
     check(`picture of ${name} at ${at} s matches the desktop's`, mean < 4 && share < 2,
           `mean difference ${mean.toFixed(2)} of 255, ${share.toFixed(2)}% of pixels off by more than 64 (${reference})`);
   }
+
+  check("WebGL took every call of the renderer", glComplaints.length === 0, glComplaints.slice(0, 3).join(" | "));
 
   // ---- the download ----
   let raw = 0, compressed = 0;
