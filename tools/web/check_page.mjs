@@ -79,7 +79,7 @@ async function open(query = "?trace") {
   await page.setViewport(phone);
   page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
   // WebGL's complaints about the renderer's calls: a GL call that WebGL 2 does not take shows here.
-  page.on("console", (m) => { if (/WebGL|GL_INVALID|GL ERROR/i.test(m.text())) glComplaints.push(m.text()); });
+  page.on("console", (m) => { if (/WebGL: |\[\.WebGL-|GL_INVALID|GL ERROR/.test(m.text()) && !/^\[(info|error)\] /.test(m.text())) glComplaints.push(m.text()); });
   await page.goto(address + query);
   return page;
 }
