@@ -146,7 +146,8 @@
     if (bridge && typeof bridge.attach === "function")
       bridge.attach((method, text) => Module.ccall("chainshot_send_message", null, ["string", "string", "string"],
                                                    ["AdsManager", method, String(text)]));
-    if (!call("chainshot_create", dataDir, navigator.language || "", assetsFile, query.has("trace") ? 1 : 0)) return fail("The game could not start.");
+    if (!call("chainshot_create", dataDir, navigator.language || "", assetsFile, query.has("trace") ? 1 : 0,
+              query.get("server") || "")) return fail("The game could not start.");
     resize();
     if (!call("chainshot_surface_created")) return fail("This browser gives no WebGL 2.");
     window.addEventListener("resize", resize);

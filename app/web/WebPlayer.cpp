@@ -124,9 +124,11 @@ extern "C" {
 
 // Sets up the game on the assets archive and the data folder (already mounted and loaded by the page);
 // 1 on success.
-// With `trace`, every trace line goes to the page as well (Module.chainshotTraceLine).
+// With `trace`, every trace line goes to the page as well (Module.chainshotTraceLine). A `server` address
+// (e.g. the page's own origin) is asked for the ads configuration and the promotion record instead of the
+// one in config/server.json, as the desktop's --server does.
 EMSCRIPTEN_KEEPALIVE int chainshot_create(const char* dataDir, const char* language, const char* assets,
-                                          int trace) {
+                                          int trace, const char* server) {
     PageState& state = State();
     state.player.reset();
     if (state.logSink >= 0) engine::Log::RemoveSink(state.logSink);
@@ -148,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE int chainshot_create(const char* dataDir, const char* langu
     options.dataDir = dataDir;
     options.language = language;
     options.assets = assets;
+    options.server = server;
     state.player = app::NativePlayer::Create(options);
     if (!state.player) return 0;
     state.settingsFile = state.player->session().settings().file().string();

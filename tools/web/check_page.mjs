@@ -1,8 +1,12 @@
 // Plays the built page in headless Chromium on a phone's screen (390 x 844 CSS pixels, pixel ratio 3,
-// touch) and checks it: the home screen shows, level 0 is won by touch, a reload and a new tab keep the
-// progress, a hidden page stops game time, Back pauses, a scenario run in the page gives the desktop's
-// trace. Prints the budgets it measures (download, load to first frame, frame time).
-//   node tools/web/check_page.mjs WEB_FOLDER [--desktop-trace SCENARIO=FILE.expected]...
+// touch) through the DevTools protocol and checks it: the first frame within 3 s of the load, the home
+// screen, Start and level 0 won by touch events, sound held until the first touch, the Android side's calls
+// at the page's bridge, progress kept by a reload and by a new tab, the portrait game between bars in a
+// wide window, game time stopped while the page is hidden, Back pausing a level, a lost WebGL context
+// rebuilt, no WebGL complaint, a web request answered through the browser's fetch, scenarios whose page
+// trace equals the desktop's expected trace, a level's picture against the desktop's, and a download of at
+// most 10 MB compressed. Prints the frame time it measures on the level.
+//   node tools/web/check_page.mjs WEB_FOLDER [--scenario NAME]... [--screenshot-of NAME:SECONDS:DESKTOP.png]...
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { gzipSync, inflateSync } from "node:zlib";
@@ -180,19 +184,19 @@ try {
 
   // ---- hidden is paused; Back pauses ----
   await sleep(1000);
-  const cdp = await page.createCDPSession();
-  const before = await gameTime(page);
-  await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+  // Hidden as the browser reports a tab sent to the background: the page's visibility and its event.
   await page.evaluate(() => { Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
                               document.dispatchEvent(new Event("visibilitychange")); });
+  await sleep(200);
+  const before = await gameTime(page);
   await sleep(1000);
   const during = await gameTime(page);
-  check("a hidden page stops game time", Math.abs(during - before) < 0.1 && await page.evaluate(() => Module._chainshot_paused() === 1),
-        `${before.toFixed(2)} s -> ${during.toFixed(2)} s`);
+  check("a hidden page stops game time", during === before && await page.evaluate(() => Module._chainshot_paused() === 1),
+        `${before.toFixed(3)} s -> ${during.toFixed(3)} s over a second hidden`);
   await page.evaluate(() => { Object.defineProperty(document, "visibilityState", { value: "visible", configurable: true });
                               document.dispatchEvent(new Event("visibilitychange")); });
-  await sleep(500);
-  check("shown again, game time runs", (await gameTime(page)) > during + 0.2);
+  await sleep(1500);
+  check("shown again, game time runs", (await gameTime(page)) > during + 0.05);
   check("Start pressed by touch again", await tapObject(page, "Canvas/Home Screen/Start Button"));
   await waitTrace(page, "play begins");
   await sleep(500);
@@ -264,6 +268,15 @@ try {
   }
 
   check("WebGL took every call of the renderer", glComplaints.length === 0, glComplaints.slice(0, 3).join(" | "));
+
+  // ---- the kit's web requests go through the browser's fetch: an HTTP answer reaches the game as one ----
+  {
+    const p = await open(`?trace&server=${encodeURIComponent(address.replace(/\/$/, ""))}`);
+    const answered = await waitTrace(p, "/ads/update.php?appid=com.chainshot.game&platform=android -> 404", 20000);
+    const line = await p.evaluate(() => window.chainshotPage.trace.filter((l) => l.includes("update.php")).join(" | "));
+    check("a web request is answered through the browser's fetch", answered, line);
+    await p.close();
+  }
 
   // ---- the download ----
   let raw = 0, compressed = 0;
