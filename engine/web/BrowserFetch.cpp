@@ -57,15 +57,15 @@ void Failed(emscripten_fetch_t* fetch) {
     transfer.ended = true;
     // The browser gives an HTTP error status as a failed fetch with its status; 0 is no answer at all.
     transfer.status = fetch->status;
-    if (fetch->status != 0 && fetch->numBytes <= transfer.maxBody) {
-        transfer.body.assign(fetch->data ? fetch->data : "",
-                             fetch->data ? static_cast<size_t>(fetch->numBytes) : 0);
-    } else if (fetch->status == 0) {
-        transfer.error = fetch->statusText[0]
-                             ? std::string("the browser's fetch failed: ") + fetch->statusText
-                             : std::string(
-                                   "the browser's fetch failed (no answer, refused by "
-                                   "CORS, or timed out)");
+    if (fetch->status == 0) {
+        // The browser does not say why (the page may not learn of refused CORS or a missing host).
+        transfer.error =
+            "the browser's fetch got no answer (no connection, no such host, refused by CORS, or "
+            "timed out)";
+    } else if (fetch->numBytes > transfer.maxBody) {
+        transfer.overLimit = true;
+    } else if (fetch->data) {
+        transfer.body.assign(fetch->data, static_cast<size_t>(fetch->numBytes));
     }
     emscripten_fetch_close(fetch);
     transfer.fetch = nullptr;

@@ -8,6 +8,7 @@
 // most 10 MB compressed. Prints the frame time it measures on the level.
 //   node tools/web/check_page.mjs WEB_FOLDER [--scenario NAME]... [--screenshot-of NAME:SECONDS:DESKTOP.png]...
 import { spawn } from "node:child_process";
+import { createServer } from "node:http";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { gzipSync, inflateSync } from "node:zlib";
 import { tmpdir } from "node:os";
@@ -276,6 +277,23 @@ try {
     const line = await p.evaluate(() => window.chainshotPage.trace.filter((l) => l.includes("update.php")).join(" | "));
     check("a web request is answered through the browser's fetch", answered, line);
     await p.close();
+  }
+
+  // ---- another origin that allows the page (CORS) and answers with a body over the size limit ----
+  {
+    const big = Buffer.alloc(9 << 20, 32);
+    const other = createServer((request, response) => {
+      // No length given: the limit must hold on what arrives, not on what was announced.
+      response.writeHead(404, { "Access-Control-Allow-Origin": "*", "Content-Type": "text/plain" });
+      response.end(big);
+    });
+    await new Promise((r) => other.listen(0, "127.0.0.1", r));
+    const p = await open(`?trace&server=${encodeURIComponent(`http://127.0.0.1:${other.address().port}`)}`);
+    const capped = await waitTrace(p, "network error: the response body is over the limit of 8388608 bytes", 20000);
+    const line = await p.evaluate(() => window.chainshotPage.trace.filter((l) => l.includes("update.php -") || l.includes("platform=android -")).join(" | "));
+    check("an answer over the size limit is a network error, as with curl", capped, line);
+    await p.close();
+    other.close();
   }
 
   // ---- the download ----
