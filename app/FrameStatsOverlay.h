@@ -1,5 +1,6 @@
-// The --show-fps overlay: one line of text in the top left corner, over every canvas, with the frames per
-// second, the time the game spends on a frame and the draw calls of the last drawn frame.
+// The --show-fps overlay: one line of text in the bottom right corner, clear of the game's buttons, over
+// every canvas, with the frames per second, the time the game spends on a frame and the draw calls of the
+// last drawn frame.
 #pragma once
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "engine/scene/Ref.h"
 
 namespace engine {
+class GameObject;
 class Text;
 class World;
 }  // namespace engine
@@ -27,11 +29,12 @@ public:
     // A frame ran from `began` to `ended` (its update and its drawing) and drew with `stats`. A frame's
     // length is from its start to the next one's, waiting for the display included.
     void Frame(Clock::time_point began, Clock::time_point ended, const engine::RenderStats& stats);
-    // "60 fps  4.2 ms  12 draw calls" (empty until the first window is over).
+    // "60 fps  4.2 ms  12 draw calls": empty until one whole frame is measured, then refreshed each kWindow.
     const std::string& line() const { return line_; }
 
 private:
     engine::Ref<engine::Text> label_;
+    engine::Ref<engine::GameObject> panel_;  // the line's backing, shown with the first figures
     std::string line_;
     bool haveLast_ = false;
     Clock::time_point lastBegan_{};

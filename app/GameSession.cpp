@@ -1,9 +1,12 @@
 #include "app/GameSession.h"
 
+#include "game/flow/RequestedLevel.h"
 #include "kit/localization/LocalizationManager.h"
 #include "kit/manager/TamberManager.h"
 #include "kit/utils/ServerAddress.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -20,15 +23,27 @@
 
 namespace app {
 namespace {
-// An installed game reads the assets installed with it, share/chainshot/assets beside its bin folder, not
-// the source tree it was built from.
-std::optional<std::filesystem::path> InstalledAssetFolder() {
+// The asset folders of the game found beside its program: installed, CHAINSHOT_INSTALLED_ASSETS from its
+// folder (share/games/chainshot/assets beside games/chainshot), with the fonts there too; in a build
+// folder, assets/ (a link to the tree's asset folder) and assets-extra/ (the fonts) next to the program.
+// Nothing when neither is there: the folders the program set, if any, stay. --assets replaces the first.
+bool UseFoldersBesideProgram() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return std::nullopt;
-    std::filesystem::path installed = program.parent_path().parent_path() / "share" / "chainshot" / "assets";
-    if (!std::filesystem::is_directory(installed, error)) return std::nullopt;
-    return installed;
+    if (error) return false;
+    const std::filesystem::path folder = program.parent_path();
+#if defined(CHAINSHOT_INSTALLED_ASSETS)
+    const std::filesystem::path installed = (folder / CHAINSHOT_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) {
+        engine::Assets::SetBuiltInFolders(installed);
+        return true;
+    }
+#endif
+    if (std::filesystem::is_directory(folder / "assets" / "scenes", error)) {
+        engine::Assets::SetBuiltInFolders(folder / "assets", {folder / "assets-extra"});
+        return true;
+    }
+    return false;
 }
 
 // Reads the assets from a folder or from a zip archive of an asset folder's contents; an empty path keeps
@@ -50,6 +65,11 @@ bool UseAssets(const std::string& assets) {
     return true;
 }
 
+// Says so when a scene or build list that cannot be opened is one of the developer scenes.
+void ExplainDeveloperScene(std::string_view name) {
+    if (auto note = DeveloperSceneNote(name)) engine::Log::Error(*note);
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
@@ -68,16 +88,50 @@ std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
     return std::pair(*width, *height);
 }
 
-std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
-    if (options.assetDir.empty()) {
-        if (auto installed = InstalledAssetFolder()) engine::Assets::SetRoot(*installed);
-    } else if (!UseAssets(options.assetDir)) {
-        return nullptr;
+std::optional<std::string> DeveloperSceneNote(std::string_view name) {
+    // Only a build of the source tree has them; the installed game leaves them out (cmake/Install.cmake).
+    constexpr std::array<std::string_view, 5> developerScenes{"AdsTest", "UiDemo", "TestLevel", "Demo",
+                                                              "dev"};
+    if (std::find(developerScenes.begin(), developerScenes.end(), name) == developerScenes.end())
+        return std::nullopt;
+    return "\"" + std::string(name) +
+           "\" is a developer scene, which is not installed with the game: open it from a build of the "
+           "source tree";
+}
+
+std::optional<std::string> AssetSourceProblem(const std::string& assets) {
+    std::error_code error;
+    const auto status = std::filesystem::status(assets, error);
+    if (error || !std::filesystem::exists(status)) return "no such folder or file";
+    if (std::filesystem::is_directory(status)) {
+        if (!std::filesystem::is_regular_file(std::filesystem::path(assets) / "scenes" / "build.json", error))
+            return "not an asset folder (it has no scenes/build.json)";
+        return std::nullopt;
     }
+    std::string reason;
+    if (!engine::ArchiveAssetSource::Open(assets, reason)) return reason;
+    return std::nullopt;
+}
+
+bool SelectAssets(const std::string& assets) {
+    UseFoldersBesideProgram();
+    return UseAssets(assets);
+}
+
+int MainGameLevelCount() {
+    int count = 0;
+    while (engine::Assets::Exists(LevelWatch::TemplatePath(count))) ++count;
+    return count;
+}
+
+std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
+    if (!SelectAssets(options.assetDir)) return nullptr;
     engine::Application::ClearQuit();
     Tamber::Manager::TamberManager::enableDebug = options.debugLog;
     Tamber::Utils::ServerAddress::Override(options.server);
+    RequestedLevel::Set(options.level);
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    if (!options.cacheDir.empty()) engine::Application::SetCachePath(options.cacheDir);
     if (options.language) {
         auto language = engine::SystemLanguageFromName(*options.language);
         if (!language) {
@@ -124,6 +178,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options) {
     if (options.showFps && options.display != Display::None)
         session->frameStats_ = std::make_unique<FrameStatsOverlay>(session->world_);
     session->screenshot_ = options.screenshot;
+    if (options.level) session->levelWatch_ = std::make_unique<LevelWatch>(*options.level);
     if (options.fakeAds) session->fakeAds_ = FakeAds::Install(*options.fakeAds);
     return session;
 }
@@ -201,16 +256,20 @@ void GameSession::Frame(float seconds) {
     // Half a frame of slack: the clock adds up float frame times.
     const double slack = seconds / 2.0;
     if (screenshot_ && !finished_) {
-        // Frames before the picture's moment need not be drawn.
-        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + slack >= screenshot_->at);
+        // Frames before the picture's moment need not be drawn; with the frame figures shown, the two before
+        // it are, so that the picture shows figures of drawn frames.
+        const double lead = frameStats_ ? 2 * seconds : 0;
+        renderModule_.SetDrawing(engine::Time::unscaledTime() + seconds + lead + slack >= screenshot_->at);
     }
     if (contextLossAt_ && window_ && engine::Time::unscaledTime() + slack >= *contextLossAt_) {
         contextLossAt_.reset();
         RecreateContext();
     }
+    if (levelWatch_) levelWatch_->Poll(world_, engine::Time::unscaledTime());
     const auto began = FrameStatsOverlay::Clock::now();
     world_.Frame(seconds);
-    if (frameStats_)
+    // Only drawn frames count: a screenshot run skips its early frames undrawn.
+    if (frameStats_ && renderModule_.drawing())
         frameStats_->Frame(began, FrameStatsOverlay::Clock::now(), renderModule_.backend().lastStats());
     if (presenting_) window_->Present();
     if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {
@@ -231,10 +290,15 @@ GameSession::~GameSession() {
 
 bool GameSession::LoadFirstScene(const SessionOptions& options) {
     engine::SceneManager& scenes = world_.scenes();
-    if (!options.firstScene.empty()) return scenes.LoadNow(options.firstScene);
+    if (!options.firstScene.empty()) {
+        if (scenes.LoadNow(options.firstScene)) return true;
+        ExplainDeveloperScene(options.firstScene);
+        return false;
+    }
     if (scenes.buildList().empty()) {
         engine::Log::Error("The build list " + scenes.buildListPath() + " names no scene (looked for " +
                            engine::Assets::Describe(scenes.buildListPath()) + ")");
+        ExplainDeveloperScene(options.buildList);
         return false;
     }
     return scenes.LoadNow(scenes.buildList().front());

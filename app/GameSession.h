@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/FrameStatsOverlay.h"
+#include "app/LevelWatch.h"
 #include "app/fakeads/FakeAds.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/input/Input.h"
@@ -40,6 +41,7 @@ struct ScreenshotRequest {
 
 struct SessionOptions {
     std::string dataDir;                  // empty: the player's data folder
+    std::string cacheDir;                 // empty: the cache folder of the data folder or of the user
     std::string assetDir;                 // a folder or a zip archive; empty: the current asset source
     std::optional<uint32_t> seed;         // fixes the shared random generator
     std::string firstScene;               // empty: build index 0
@@ -54,7 +56,10 @@ struct SessionOptions {
     std::optional<ScreenshotRequest> screenshot;  // the session finishes once it is written
     std::optional<FakeAdsAnswers> fakeAds;        // the desktop ad simulator stands in for Android
     bool debugLog = false;                        // the kit's debug lines go to the log
-    std::string server;                           // empty: the server named in config/server.json
+    std::string server;                           // empty: the server named in config/server.json, if any
+    // The main game opens this level (from 0, as "current_level" counts) instead of the stored one, and
+    // rebuilds it whenever its template file changes (LevelWatch).
+    std::optional<int> level;
     // With a window or offscreen: the GL context is destroyed and made again at this moment of the real
     // clock, as on a phone that pauses the app (checks that the renderer rebuilds everything).
     std::optional<double> contextLossAt;
@@ -65,6 +70,17 @@ struct SessionOptions {
 
 // "WIDTHxHEIGHT" (e.g. "1280x720") as two sizes from 1 to 16384; nothing for any other text.
 std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text);
+
+// A note for a scene or build list the installed game leaves out for its developers; nothing for others.
+std::optional<std::string> DeveloperSceneNote(std::string_view name);
+
+// Why `assets` (a folder or a zip archive of one, as --assets takes it) cannot be read, or nothing.
+std::optional<std::string> AssetSourceProblem(const std::string& assets);
+// Reads the assets from `assets` (empty: those installed with the game, else the build's); false (and
+// logged) when the archive cannot be opened.
+bool SelectAssets(const std::string& assets);
+// The main game's levels: its templates prefabs/levels/Level00.json, Level01.json, ... without a gap.
+int MainGameLevelCount();
 
 class GameSession {
 public:
@@ -127,6 +143,7 @@ private:
     std::optional<int> finished_;
     std::shared_ptr<FakeAds> fakeAds_;  // uninstalled when the session ends
     std::unique_ptr<FrameStatsOverlay> frameStats_;
+    std::unique_ptr<LevelWatch> levelWatch_;
 
     bool OpenDisplay(const SessionOptions& options);
     void RecreateContext();

@@ -22,6 +22,7 @@ std::unique_ptr<NativePlayer> NativePlayer::Create(const PlayerOptions& options)
         engine::Application::SetDeviceLanguageOverride(engine::LanguageFromLocale(options.language));
     SessionOptions session;
     session.dataDir = options.dataDir;
+    session.cacheDir = options.cacheDir;
     session.assetDir = options.assets;
     session.seed = options.seed;
     session.headless = options.headless;

@@ -14,6 +14,7 @@ namespace app {
 
 struct PlayerOptions {
     std::string dataDir;    // the app's own files folder; empty: the default data folder
+    std::string cacheDir;   // the app's cache folder (downloaded pictures); empty: the default one
     std::string language;   // the device's locale ("zh-CN", "de_DE"); empty: read from the environment
     std::string assets;     // a folder or a zip archive of the assets; empty: the current source
     bool headless = false;  // no GL and no sound card: the surface calls only set the screen size

@@ -163,19 +163,12 @@ void ApplySettings(const nlohmann::json& settings, engine::StoredSettings& store
     store.Flush();
 }
 
-// The same address with its scheme and host replaced by `server`: "https://host/a/b?c" -> server + "/a/b?c".
-std::string OnServer(const std::string& url, const std::string& server) {
-    const size_t scheme = url.find("://");
-    const size_t path = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    return server + (path == std::string::npos ? std::string("/") : url.substr(path));
-}
-
 // Sends the kit's ads endpoint to the scenario's web server.
 void PointAtServer(std::string server) {
     if (server.empty()) return;
     while (server.ends_with('/')) server.pop_back();
     if (Tamber::Bridge::AdsManager* ads = Tamber::Bridge::AdsManager::instance())
-        ads->updateHostUrl = OnServer(ads->UpdateUrl(), server);
+        ads->updateHostUrl = server + "/" + std::string(Tamber::Bridge::AdsManager::kUpdatePath);
 }
 
 // Holds the game clock until every web request has ended (within the web module's time limit), serving

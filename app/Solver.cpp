@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "app/SolverWorkers.h"
 #include "engine/core/Log.h"
@@ -706,17 +707,18 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
     }
 }
 
-int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal) {
+int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal, std::ostream* errors) {
     const auto began = std::chrono::steady_clock::now();
+    std::ostream& err = errors ? *errors : std::cerr;
     std::string error;
     auto facts = ReadSceneFacts(options, error);
     if (!facts) {
-        out << "chainshot solve: " << error << '\n';
+        err << "chainshot solve: " << error << '\n';
         return 2;
     }
     LevelRange range = options.levels.value_or(LevelRange{0, facts->levelCount - 1});
     if (facts->levelCount == 0 || range.last >= facts->levelCount) {
-        out << "chainshot solve: the scene has " << facts->levelCount << " level templates (0.."
+        err << "chainshot solve: --level: the scene has " << facts->levelCount << " level templates (0.."
             << facts->levelCount - 1 << "); level " << range.last << " is not one of them\n";
         return 2;
     }

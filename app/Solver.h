@@ -132,8 +132,9 @@ void PrintReports(const std::vector<LevelReport>& reports, const SolverOptions& 
 
 // Solves the chosen levels and prints the table. Exit code: 0 every level can be won on the screen with a
 // window of at least kLeastWindowPixels; 1 some level cannot, needs an aim off the screen or a narrower
-// window; 2 the scene or the level range is at fault. With a `terminal`, one progress line is kept redrawn on
-// it.
-int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal = nullptr);
+// window; 2 the scene or the level range is at fault, said in one line on `errors` (nullptr: standard error).
+// With a `terminal`, one progress line is kept redrawn on it.
+int RunSolver(const SolverOptions& options, std::ostream& out, std::ostream* terminal = nullptr,
+              std::ostream* errors = nullptr);
 
 }  // namespace app

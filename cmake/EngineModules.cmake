@@ -13,20 +13,28 @@
 
 # Files a phone does not build: it has no SDL window; its GL view and activity drive the engine.
 set(CHAINSHOT_DESKTOP_ONLY_SOURCES engine/platform/Window.cpp engine/platform/SdlInput.cpp)
-# Files a browser does not build: no SDL window, no JVM, and the browser's fetch in place of libcurl
+# The activity reached over JNI: on a phone always; on the desktop only for the Java player and the JNI
+# tests, so a build without the tests needs no JDK (CHAINSHOT_JNI, set where the packages are found).
+set(CHAINSHOT_JNI_SOURCES engine/platform/JniActivity.cpp)
+# Files a browser does not build: no SDL window, and the browser's fetch in place of libcurl
 # (engine/web/BrowserFetch.cpp).
-set(CHAINSHOT_NOT_WEB_SOURCES ${CHAINSHOT_DESKTOP_ONLY_SOURCES} engine/platform/JniActivity.cpp
-  engine/web/WebModule.cpp engine/web/BlockingPost.cpp)
+set(CHAINSHOT_NOT_WEB_SOURCES ${CHAINSHOT_DESKTOP_ONLY_SOURCES} engine/web/WebModule.cpp
+  engine/web/BlockingPost.cpp)
 
 # Files that stay units of their own in a unity build: the stb implementations, and two files whose
 # classes hold types of their own anonymous namespace.
 set_source_files_properties(engine/render/StbImageWrite.cpp engine/ui/StbTrueType.cpp engine/ui/UiGlPainter.cpp
   engine/web/WebModule.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
-# What every module shares: the include root, GLM's depth range and the asset folders.
+# What every module shares: the include root and GLM's depth range.
 add_library(chainshot_engine_base INTERFACE)
 target_include_directories(chainshot_engine_base INTERFACE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(chainshot_engine_base INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0
+target_compile_definitions(chainshot_engine_base INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0)
+# The build's asset folders as paths, for the programs that run in the build only (the tests, the
+# benchmarks, the Java player on the desktop), which hand them to engine::Assets::SetBuiltInFolders. The
+# game itself finds its folders beside its program (app/GameSession.cpp), so no path of the build is in it.
+add_library(chainshot_build_asset_dirs INTERFACE)
+target_compile_definitions(chainshot_build_asset_dirs INTERFACE
   CHAINSHOT_ASSET_DIR="${CHAINSHOT_ASSET_DIR}" CHAINSHOT_EXTRA_ASSET_DIR="${CHAINSHOT_EXTRA_ASSET_DIR}")
 
 # The table's rows, gathered first so that a module may name one declared below it or IN another.
@@ -74,6 +82,11 @@ function(chainshot_engine_make_modules)
         list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${desktop})
       endforeach()
     endif()
+    if(NOT CHAINSHOT_JNI)
+      foreach(jni ${CHAINSHOT_JNI_SOURCES})
+        list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${jni})
+      endforeach()
+    endif()
     target_sources(chainshot_engine_${library} PRIVATE ${sources})
   endforeach()
   foreach(folder ${folders})
@@ -113,7 +126,10 @@ elseif(CHAINSHOT_WEB)
   set(CHAINSHOT_CURL "")
 else()
   set(CHAINSHOT_GL PkgConfig::EPOXY)
-  set(CHAINSHOT_WINDOW SDL2::SDL2 JNI::JNI)
+  set(CHAINSHOT_WINDOW SDL2::SDL2)
+  if(CHAINSHOT_JNI)
+    list(APPEND CHAINSHOT_WINDOW JNI::JNI)
+  endif()
   set(CHAINSHOT_ANDROID_ASSETS "")
 endif()
 if(NOT CHAINSHOT_WEB)

@@ -28,6 +28,7 @@ void ResetEngineState() {
     Log::RemoveAllSinks();
     Trace::SetSink(nullptr);
     Application::SetPersistentDataPath("");
+    Application::SetCachePath("");
     Application::SetDeviceLanguageOverride(std::nullopt);
     Application::SetUrlOpener(nullptr);
     Application::ClearQuit();

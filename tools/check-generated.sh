@@ -11,6 +11,7 @@ manifest="tools/generated-files.txt"
 # Each generator, run from the root of the tree; they write into the tree next to hand-written files.
 generators=(
     tools/make_app_icon.py
+    tools/render/make_android_icons.py  # from the drawing of make_app_icon.py
     tools/make_promo_pictures.py
     tools/make_sounds.py
     tools/make_themes.py

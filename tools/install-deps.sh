@@ -26,4 +26,21 @@ sudo_cmd=()
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
+
+# No package may start a service while it installs (nginx-light would serve its default site on port 80):
+# a policy-rc.d that refuses every start (exit 101, as invoke-rc.d and deb-systemd-invoke read it) is in
+# place while apt runs, and goes afterwards. One that was there already is left as it is.
+# CHAINSHOT_POLICY_RC_D moves it, for the installer's own test.
+policy=${CHAINSHOT_POLICY_RC_D:-/usr/sbin/policy-rc.d}
+if [ -e "$policy" ] || [ -L "$policy" ]; then
+  echo "install-deps: keeping the existing $policy"
+else
+  remove_policy() { "${sudo_cmd[@]}" rm -f "$policy"; }
+  trap remove_policy EXIT
+  trap "exit 1" INT TERM
+  printf '#!/bin/sh\n# Written by install-deps.sh while it installs: no service starts.\nexit 101\n' |
+    "${sudo_cmd[@]}" tee "$policy" >/dev/null
+  "${sudo_cmd[@]}" chmod 755 "$policy"
+  echo "install-deps: services stay stopped while installing ($policy)"
+fi
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,15 +1,15 @@
 // libchainshot.so's entry points: JNI_OnLoad binds the native methods of the Java player class
 // (com.chainshot.engine.ChainshotPlayer) to one NativePlayer, and the engine's log and trace lines and
-// the addresses it opens go back to that class.
+// the addresses it opens go back to that class. On a phone every log line also goes straight to logcat.
 #include <jni.h>
 
 #if defined(__ANDROID__)
 #include <android/asset_manager_jni.h>
+#include <android/log.h>
 
 #include "engine/assets/AndroidAssetSource.h"
 #endif
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -33,6 +33,7 @@ struct PlayerState {
     jmethodID openUrl = nullptr;     // static boolean openUrl(String)
     std::unique_ptr<app::NativePlayer> player;
     int logSink = -1;
+    int logcatSink = -1;
 };
 
 // A line is being handed to Java on this thread: lines that causes are not sent again.
@@ -41,6 +42,24 @@ thread_local bool inLine = false;
 PlayerState& State() {
     static PlayerState state;
     return state;
+}
+
+#if defined(__ANDROID__)
+// One log line to logcat, where a phone's developer reads it: __android_log_write is safe on any thread and
+// needs no Java VM, so lines from threads the VM does not know arrive too.
+void WriteLogcat(engine::LogLevel level, std::string_view text) {
+    const std::string line(text);
+    __android_log_write(level == engine::LogLevel::Error ? ANDROID_LOG_ERROR : ANDROID_LOG_INFO, "Chainshot",
+                        line.c_str());
+}
+#endif
+
+// A step of JNI_OnLoad failed and the library cannot be used: the log (logcat on a phone, stderr elsewhere)
+// says which step.
+jint LoadFailed(JNIEnv* env, const std::string& step) {
+    if (env && env->ExceptionCheck()) env->ExceptionClear();
+    engine::Log::Error("libchainshot cannot load: " + step);
+    return JNI_ERR;
 }
 
 JNIEnv* CurrentEnv() {
@@ -142,8 +161,8 @@ bool UseAssetManager(JNIEnv* env, jobject assetManager) {
 #endif
 }
 
-jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring language, jstring assets,
-                              jobject assetManager, jboolean headless, jboolean trace) {
+jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring cacheDir, jstring language,
+                              jstring assets, jobject assetManager, jboolean headless, jboolean trace) {
     return Guarded(env, "create", [&]() -> jboolean {
         PlayerState& state = State();
         if (state.player) {
@@ -153,6 +172,7 @@ jboolean JNICALL NativeCreate(JNIEnv* env, jclass, jstring dataDir, jstring lang
         engine::Trace::SetSink(trace ? engine::Trace::Sink(SendLine) : nullptr);
         app::PlayerOptions options;
         options.dataDir = engine::FromJavaString(env, dataDir);
+        options.cacheDir = engine::FromJavaString(env, cacheDir);
         options.language = engine::FromJavaString(env, language);
         options.assets = engine::FromJavaString(env, assets);
         options.headless = headless == JNI_TRUE;
@@ -236,25 +256,29 @@ void JNICALL NativeDestroy(JNIEnv* env, jclass) {
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     PlayerState& state = State();
     state.vm = vm;
+#if defined(__ANDROID__)
+    // Every log line reaches logcat from whichever thread writes it, the lines of the steps below included;
+    // stderr goes nowhere on a phone.
+    if (state.logcatSink < 0) state.logcatSink = engine::Log::AddSink(WriteLogcat);
+    engine::Log::SetEchoToStderr(false);
+#endif
     JNIEnv* env = CurrentEnv();
-    if (!env) return JNI_ERR;
+    if (!env) return LoadFailed(nullptr, "no JNI 1.6 environment on the thread that loads it");
     jclass player = env->FindClass(kPlayerClass);
-    if (!player) {
-        env->ExceptionClear();
-        std::fprintf(stderr, "libchainshot: no class %s\n", kPlayerClass);
-        return JNI_ERR;
-    }
+    if (!player) return LoadFailed(env, std::string("no class ") + kPlayerClass);
     state.playerClass = static_cast<jclass>(env->NewGlobalRef(player));
+    if (!state.playerClass) return LoadFailed(env, std::string("cannot hold the class ") + kPlayerClass);
     state.engineLine = env->GetStaticMethodID(player, "engineLine", "(DLjava/lang/String;[B)V");
+    if (!state.engineLine)
+        return LoadFailed(env,
+                          std::string(kPlayerClass) + " has no static engineLine(DLjava/lang/String;[B)V");
     state.openUrl = env->GetStaticMethodID(player, "openUrl", "(Ljava/lang/String;)Z");
-    if (!state.engineLine || !state.openUrl) {
-        env->ExceptionClear();
-        std::fprintf(stderr, "libchainshot: %s lacks engineLine or openUrl\n", kPlayerClass);
-        return JNI_ERR;
-    }
+    if (!state.openUrl)
+        return LoadFailed(env, std::string(kPlayerClass) + " has no static openUrl(Ljava/lang/String;)Z");
     JNINativeMethod methods[] = {
         {const_cast<char*>("nativeCreate"),
-         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/Object;ZZ)Z"),
+         const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/"
+                           "lang/Object;ZZ)Z"),
          reinterpret_cast<void*>(&NativeCreate)},
         {const_cast<char*>("nativeSurfaceCreated"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&NativeSurfaceCreated)},
@@ -269,18 +293,26 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         {const_cast<char*>("nativeDestroy"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&NativeDestroy)},
     };
-    if (env->RegisterNatives(player, methods, static_cast<jint>(std::size(methods))) != JNI_OK) {
-        env->ExceptionClear();
-        std::fprintf(stderr, "libchainshot: cannot bind the native methods of %s\n", kPlayerClass);
-        return JNI_ERR;
+    // One at a time, so a failure names the method the Java class lacks or declares otherwise.
+    for (JNINativeMethod& method : methods) {
+        if (env->RegisterNatives(player, &method, 1) != JNI_OK) {
+            return LoadFailed(env, std::string("cannot bind the native method ") + kPlayerClass + "." +
+                                       method.name + method.signature);
+        }
     }
     env->DeleteLocalRef(player);
-    // The way back for the Android side's messages (ChainshotPlayer.nativeSendMessage).
-    if (!engine::JniActivity::RegisterNatives(vm, kPlayerClass)) return JNI_ERR;
-    // Every log line reaches the Java side (logcat on a phone).
+    // The way back for the Android side's messages (ChainshotPlayer.nativeSendMessage); it logs its failure.
+    if (!engine::JniActivity::RegisterNatives(vm, kPlayerClass))
+        return LoadFailed(
+            env, std::string("cannot bind the native method ") + kPlayerClass + ".nativeSendMessage");
+    // Every log line written on a thread the Java VM knows reaches the Java side (Host.onLine).
     state.logSink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
         SendLine(level == engine::LogLevel::Error ? "error" : "log", text);
     });
     engine::Log::SetEchoToStderr(false);
+#if defined(CHAINSHOT_ASSET_DIR)
+    // The desktop build of the library, played by the tests: the build's own asset folders.
+    engine::Assets::SetBuiltInFolders(CHAINSHOT_ASSET_DIR, {CHAINSHOT_EXTRA_ASSET_DIR});
+#endif
     return JNI_VERSION_1_6;
 }

@@ -3,10 +3,12 @@
 
 #include "app/ScenarioSteps.h"
 #include "engine/EngineTypes.h"
+#include "engine/assets/Assets.h"
 #include "game/GameTypes.h"
 #include "kit/KitTypes.h"
 
 int main(int argc, char** argv) {
+    engine::Assets::SetBuiltInFolders(CHAINSHOT_ASSET_DIR, {CHAINSHOT_EXTRA_ASSET_DIR});
     engine::RegisterEngineTypes();
     Tamber::RegisterKitTypes();
     RegisterGameTypes();

@@ -15,13 +15,15 @@ bool AndroidAssetSource::Contains(std::string_view assetPath) const {
     return true;
 }
 
-std::optional<std::vector<uint8_t>> AndroidAssetSource::Read(std::string_view assetPath) const {
+std::optional<std::vector<uint8_t>> AndroidAssetSource::Read(std::string_view assetPath,
+                                                             uint64_t maxBytes) const {
     AAsset* asset = AAssetManager_open(manager_, std::string(assetPath).c_str(), AASSET_MODE_BUFFER);
     if (!asset) return std::nullopt;
     const off64_t length = AAsset_getLength64(asset);
-    if (length < 0 || static_cast<uint64_t>(length) > ArchiveAssetSource::kMaxEntryBytes) {
+    if (length < 0 || static_cast<uint64_t>(length) > maxBytes) {
         AAsset_close(asset);
-        Log::Error("Assets: " + Describe(assetPath) + " has a size no asset may have");
+        Log::Error(length < 0 ? "Assets: " + Describe(assetPath) + " has no size"
+                              : OverLimit(Describe(assetPath), static_cast<uint64_t>(length), maxBytes));
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(length));

@@ -46,19 +46,25 @@ bool ArchiveAssetSource::Contains(std::string_view assetPath) const {
     return entries_.contains(std::string(assetPath));
 }
 
-std::optional<std::vector<uint8_t>> ArchiveAssetSource::Read(std::string_view assetPath) const {
+std::optional<std::vector<uint8_t>> ArchiveAssetSource::Read(std::string_view assetPath,
+                                                             uint64_t maxBytes) const {
     const auto it = entries_.find(std::string(assetPath));
     if (it == entries_.end()) return std::nullopt;
     const std::string where = Describe(assetPath);
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive_, it->second, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(archive_, it->second, 0, &stat) != 0) {
         Log::Error("Assets: cannot read " + where + ": " + zip_strerror(archive_));
         return std::nullopt;
     }
-    if (stat.size > kMaxEntryBytes) {
-        Log::Error("Assets: " + where + " is " + std::to_string(stat.size) + " bytes, more than the " +
-                   std::to_string(kMaxEntryBytes) + " an asset may have");
+    if (!(stat.valid & ZIP_STAT_SIZE)) {
+        Log::Error("Assets: cannot read " + where + ": the archive declares no size for it");
+        return std::nullopt;
+    }
+    // The entry's declared size is checked first; the read below never goes past it, and an entry that
+    // holds more than it declares is refused, so a lying archive cannot take more memory than its limit.
+    if (stat.size > maxBytes) {
+        Log::Error(OverLimit(where, stat.size, maxBytes));
         return std::nullopt;
     }
     zip_file_t* entry = zip_fopen_index(archive_, it->second, 0);
@@ -75,9 +81,17 @@ std::optional<std::vector<uint8_t>> ArchiveAssetSource::Read(std::string_view as
     }
     // One read past the end makes libzip check the entry's checksum; a damaged entry fails there.
     uint8_t past = 0;
-    const bool atEnd = done == stat.size && zip_fread(entry, &past, 1) == 0;
-    const bool failed = !atEnd || zip_error_code_zip(zip_file_get_error(entry)) != ZIP_ER_OK;
-    std::string reason = failed ? zip_file_strerror(entry) : "";
+    const zip_int64_t beyond = done == stat.size ? zip_fread(entry, &past, 1) : 0;
+    const bool libzipError = zip_error_code_zip(zip_file_get_error(entry)) != ZIP_ER_OK;
+    const bool failed = done != stat.size || beyond != 0 || libzipError;
+    std::string reason;
+    if (libzipError)
+        reason = zip_file_strerror(entry);
+    else if (done != stat.size)
+        reason = "the entry ends after " + std::to_string(done) + " of its declared " +
+                 std::to_string(stat.size) + " bytes";
+    else if (beyond > 0)
+        reason = "the entry holds more than its declared " + std::to_string(stat.size) + " bytes";
     zip_fclose(entry);
     if (failed) {
         Log::Error("Assets: cannot read " + where + ": " + reason);

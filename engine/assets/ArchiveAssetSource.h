@@ -16,7 +16,7 @@ namespace engine {
 class ArchiveAssetSource final : public AssetSource {
 public:
     // Entries larger than this are refused when read (a damaged or hostile archive can claim any size).
-    static constexpr uint64_t kMaxEntryBytes = 256u << 20;
+    static constexpr uint64_t kMaxEntryBytes = kMaxAssetBytes;
 
     // Opens the archive; nullptr with the reason in `error` when it is missing or not a zip. `prefix` is
     // the folder of the archive the assets are in ("assets/" in an APK), empty for the archive's top.
@@ -27,7 +27,8 @@ public:
     ArchiveAssetSource& operator=(const ArchiveAssetSource&) = delete;
 
     bool Contains(std::string_view assetPath) const override;
-    std::optional<std::vector<uint8_t>> Read(std::string_view assetPath) const override;
+    std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
+                                             uint64_t maxBytes = kMaxAssetBytes) const override;
     std::string Describe(std::string_view assetPath) const override;
     // Entries served, and entries refused for their names.
     size_t entryCount() const { return entries_.size(); }

@@ -2,6 +2,24 @@
 
 namespace engine {
 
+bool IsTextAsset(std::string_view assetPath) {
+    const size_t dot = assetPath.rfind('.');
+    if (dot == std::string_view::npos || assetPath.find('/', dot) != std::string_view::npos) return false;
+    const std::string_view extension = assetPath.substr(dot);
+    for (const std::string_view text : {".json", ".txt", ".obj", ".mtl", ".csv"})
+        if (extension == text) return true;
+    return false;
+}
+
+uint64_t MaxAssetBytes(std::string_view assetPath) {
+    return IsTextAsset(assetPath) ? kMaxTextAssetBytes : kMaxAssetBytes;
+}
+
+std::string OverLimit(std::string_view where, uint64_t size, uint64_t maxBytes) {
+    return "Assets: " + std::string(where) + " is " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(maxBytes) + " such an asset may have; it is not read";
+}
+
 std::optional<std::string> NormalAssetPath(std::string_view path) {
     if (path.empty() || path.front() == '/') return std::nullopt;
     std::string normal;

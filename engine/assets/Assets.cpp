@@ -9,14 +9,24 @@
 namespace engine {
 namespace {
 
+struct BuiltInFolders {
+    std::filesystem::path root;
+    std::vector<std::filesystem::path> more;
+};
+
+BuiltInFolders& BuiltIn() {
+    static BuiltInFolders folders;
+    return folders;
+}
+
 struct AssetState {
-    std::filesystem::path root = CHAINSHOT_ASSET_DIR;
-    std::unique_ptr<AssetSource> source = std::make_unique<FolderAssetSource>(CHAINSHOT_ASSET_DIR);
+    std::filesystem::path root = BuiltIn().root;
+    std::unique_ptr<AssetSource> source =
+        BuiltIn().root.empty() ? nullptr : std::make_unique<FolderAssetSource>(BuiltIn().root);
     std::vector<std::unique_ptr<FolderAssetSource>> searchRoots = [] {
         std::vector<std::unique_ptr<FolderAssetSource>> initial;
-#ifdef CHAINSHOT_EXTRA_ASSET_DIR
-        initial.push_back(std::make_unique<FolderAssetSource>(CHAINSHOT_EXTRA_ASSET_DIR));
-#endif
+        for (const auto& folder : BuiltIn().more)
+            initial.push_back(std::make_unique<FolderAssetSource>(folder));
         return initial;
     }();
 };
@@ -54,6 +64,11 @@ void Assets::SetRoot(std::filesystem::path root) {
     ClearCache();
 }
 
+void Assets::SetBuiltInFolders(std::filesystem::path root, std::vector<std::filesystem::path> more) {
+    BuiltIn() = BuiltInFolders{std::move(root), std::move(more)};
+    Reset();
+}
+
 void Assets::SetSource(std::unique_ptr<AssetSource> source) {
     State().source = std::move(source);
     State().root.clear();
@@ -78,7 +93,7 @@ std::optional<std::vector<uint8_t>> Assets::ReadBytes(std::string_view assetPath
         Log::Error("Assets: no asset \"" + *normal + "\"");
         return std::nullopt;
     }
-    return source->Read(*normal);  // logs what failed
+    return source->Read(*normal, MaxAssetBytes(*normal));  // logs what failed
 }
 
 std::optional<std::string> Assets::ReadText(std::string_view assetPath) {

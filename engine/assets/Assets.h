@@ -23,9 +23,13 @@ struct AssetLoader;
 
 class Assets {
 public:
-    // The folder assets are read from (the build's assets/ folder until told otherwise); empty while an
-    // archive is the source.
+    // The folder assets are read from (the built-in folder until told otherwise); empty while an archive
+    // is the source.
     static const std::filesystem::path& Root();
+    // The built-in folders, which a program sets once at its start and Reset() goes back to: the asset
+    // folder and folders searched after it for what it lacks (the fonts a build copies beside it). No
+    // folder until set, so a program carries no path of the tree it was built in.
+    static void SetBuiltInFolders(std::filesystem::path root, std::vector<std::filesystem::path> more = {});
     // Reads assets from a folder from now on.
     static void SetRoot(std::filesystem::path root);
     // Reads assets from another source from now on (an archive, a phone's asset manager).
@@ -34,7 +38,8 @@ public:
     // Whether an asset path like "scenes/Game.json" names an asset; false for a path that would leave the
     // assets.
     static bool Exists(std::string_view assetPath);
-    // The whole asset; nullopt (and logged) when missing, unreadable, or outside the assets.
+    // The whole asset; nullopt (and logged) when missing, unreadable, outside the assets, or over the size
+    // limit of its kind (MaxAssetBytes: a text is refused before it is read and parsed).
     static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view assetPath);
     static std::optional<std::string> ReadText(std::string_view assetPath);
     // Where the asset is read from ("/path/assets/a.json", "game.zip:a.json"), for log lines and keys;

@@ -48,6 +48,15 @@ bool HasTag(std::span<const uint8_t> b, size_t at, std::string_view tag) {
     return true;
 }
 
+// The refusal of a sound whose samples do not fit what is left of the game's budget.
+std::string OverBudget(uint64_t bytes, bool atLeast = false) {
+    return "decoded, it takes " + std::string(atLeast ? "over " : "") +
+           DecodedMemory::Megabytes(bytes, atLeast) + ", more than is left of the " +
+           DecodedMemory::Megabytes(DecodedMemory::Budget()) +
+           " budget for the game's decoded sounds and pictures (" +
+           DecodedMemory::Megabytes(DecodedMemory::InUse()) + " in use)";
+}
+
 // Limits that keep any file, however built, to a bounded decode.
 constexpr long kMaxSampleRate = 192000;
 constexpr int kMaxClipSeconds = 600;
@@ -101,6 +110,8 @@ Decoded DecodeWav(std::span<const uint8_t> bytes) {
 
     const size_t bytesPerSample = static_cast<size_t>(bits / 8);
     const size_t frames = data->size() / (bytesPerSample * channels);
+    if (!DecodedMemory::Fits(frames * channels * sizeof(int16_t)))
+        return Failure(OverBudget(frames * channels * sizeof(int16_t)));
     Decoded out;
     out.channels = channels;
     out.sampleRate = static_cast<int>(sampleRate);
@@ -197,6 +208,9 @@ Decoded DecodeOgg(std::span<const uint8_t> bytes) {
         const size_t samples = static_cast<size_t>(got) / sizeof(int16_t);
         if (out.samples.size() + samples > maxSamples)
             return Failure("the sound is longer than " + std::to_string(kMaxClipSeconds) + " s");
+        // Stopped as soon as the samples would not fit: the whole sound is never decoded first.
+        if (!DecodedMemory::Fits((out.samples.size() + samples) * sizeof(int16_t)))
+            return Failure(OverBudget((out.samples.size() + samples) * sizeof(int16_t), true));
         out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(samples));
     }
     // Whole frames only: a cut-off last frame is dropped.
@@ -210,8 +224,14 @@ std::shared_ptr<AudioClip> Finish(std::string name, Decoded decoded, std::string
         Log::Error("AudioClip: cannot load '" + std::string(where) + "': " + decoded.error);
         return nullptr;
     }
+    std::optional<DecodedMemory::Share> share = DecodedMemory::Take(decoded.samples.size() * sizeof(int16_t));
+    if (!share) {
+        Log::Error("AudioClip: cannot load '" + std::string(where) +
+                   "': " + OverBudget(decoded.samples.size() * sizeof(int16_t)));
+        return nullptr;
+    }
     return AudioClip::FromSamples(std::move(name), std::move(decoded.samples), decoded.channels,
-                                  decoded.sampleRate);
+                                  decoded.sampleRate, std::move(*share));
 }
 
 Decoded Decode(std::span<const uint8_t> bytes) {
@@ -223,8 +243,13 @@ Decoded Decode(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-AudioClip::AudioClip(Key, std::string name, std::vector<int16_t> samples, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {}
+AudioClip::AudioClip(Key, std::string name, std::vector<int16_t> samples, int channels, int sampleRate,
+                     DecodedMemory::Share memory)
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      memory_(std::move(memory)),
+      channels_(channels),
+      sampleRate_(sampleRate) {}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -247,7 +272,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name, std::span
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples,
-                                                  int channels, int sampleRate) {
+                                                  int channels, int sampleRate, DecodedMemory::Share memory) {
     if (channels != 1 && channels != 2) {
         Log::Error("AudioClip: '" + name + "' has " + std::to_string(channels) +
                    " channels; only mono and stereo are supported");
@@ -262,7 +287,8 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
                    " samples, not a whole number of stereo frames");
         return nullptr;
     }
-    return std::make_shared<AudioClip>(Key{}, std::move(name), std::move(samples), channels, sampleRate);
+    return std::make_shared<AudioClip>(Key{}, std::move(name), std::move(samples), channels, sampleRate,
+                                       std::move(memory));
 }
 
 }  // namespace engine

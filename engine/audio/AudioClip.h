@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/DecodedMemory.h"
 
 namespace engine {
 
@@ -24,16 +25,20 @@ public:
     // its first bytes. The clip is named after the file without folder and extension.
     // Returns nullptr and logs what failed when the file is missing, broken or of another format. Ogg
     // Vorbis is read front to back; a chained stream plays its links in turn as long as they keep one
-    // channel count and rate, and a sound longer than ten minutes is refused.
+    // channel count and rate, and a sound longer than ten minutes is refused, as is one whose samples go
+    // over what is left of the game's budget for decoded sounds and pictures (DecodedMemory).
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // The same from bytes already in memory (an asset read another way).
     static std::shared_ptr<AudioClip> LoadFromMemory(std::string name, std::span<const uint8_t> bytes);
     // Wraps generated samples (interleaved when stereo). Returns nullptr and logs on a channel count other
     // than 1 or 2, a sample rate <= 0 or a sample count that is not a whole number of frames.
+    // `memory` is the samples' part of the game's budget for decoded sounds and pictures, when decoded.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples,
-                                                  int channels, int sampleRate);
+                                                  int channels, int sampleRate,
+                                                  DecodedMemory::Share memory = {});
 
-    AudioClip(Key, std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    AudioClip(Key, std::string name, std::vector<int16_t> samples, int channels, int sampleRate,
+              DecodedMemory::Share memory);
 
     const std::string& Name() const { return name_; }
     int Channels() const { return channels_; }
@@ -48,6 +53,7 @@ public:
 private:
     std::string name_;
     std::vector<int16_t> samples_;
+    DecodedMemory::Share memory_;
     int channels_;
     int sampleRate_;
 };

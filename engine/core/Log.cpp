@@ -97,9 +97,18 @@ int LogCapture::ErrorCount() const {
 
 std::string Printable(std::string_view text) {
     constexpr size_t kMax = 200;
-    std::string out(text.substr(0, kMax));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text.substr(0, kMax)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
     if (text.size() > kMax) out += "...";
     return out;
 }

@@ -27,8 +27,8 @@ public:
     static void SetEchoToStderr(bool echo);
 };
 
-// Text safe to put in a log line (names and addresses that come from outside): control characters shown
-// as '?', text over 200 characters cut.
+// Text safe to put in a log line (names and addresses that come from outside): control bytes shown as
+// \xNN, text over 200 characters cut.
 std::string Printable(std::string_view text);
 
 // Collects every log line while it lives; for tests.

@@ -84,16 +84,17 @@ bool HasMethod(const GameObject& object, std::string_view method) {
 }
 
 void DeliverOne(World& world, const QueuedMessage& message) {
-    const std::string where = message.objectName + "." + message.methodName;
+    // Names come from the Android side: shown printable, control bytes as \xNN.
+    const std::string object = Printable(message.objectName);
+    const std::string where = object + "." + Printable(message.methodName);
     GameObject* target = world.Find(message.objectName);
     if (!target) {
-        Log::Error("Android message " + where + " dropped: no active object named \"" + message.objectName +
-                   "\"");
+        Log::Error("Android message " + where + " dropped: no active object named \"" + object + "\"");
         return;
     }
     if (!HasMethod(*target, message.methodName)) {
-        Log::Error("Android message " + where + " dropped: no component of \"" + message.objectName +
-                   "\" has the method \"" + message.methodName + "\"");
+        Log::Error("Android message " + where + " dropped: no component of \"" + object +
+                   "\" has the method \"" + Printable(message.methodName) + "\"");
         return;
     }
     if (Trace::recording()) Trace::Write("bridge", "message " + where + "(" + message.text + ")");

@@ -25,6 +25,7 @@ namespace {
 
 struct ApplicationState {
     std::string dataPathOverride;
+    std::string cachePathOverride;
     std::optional<SystemLanguage> languageOverride;
     Application::UrlOpener urlOpener;
     bool quitRequested = false;
@@ -259,6 +260,39 @@ std::string Application::PersistentDataPath() {
     std::filesystem::create_directories(path, ec);
     if (ec) Log::Error("Application::PersistentDataPath: cannot create " + path + ": " + ec.message());
     return path;
+}
+
+std::string Application::CachePath() {
+    std::string path = State().cachePathOverride;
+    if (path.empty() && !State().dataPathOverride.empty()) path = State().dataPathOverride + "/cache";
+    if (path.empty()) {
+        // XDG says a relative XDG_CACHE_HOME is to be ignored.
+        const std::string_view xdg = Env("XDG_CACHE_HOME");
+        if (xdg.starts_with('/')) {
+            path = WithoutTrailingSlashes(std::string(xdg)) + "/chainshot";
+        } else if (const std::string home = HomeFolder(); !home.empty()) {
+            path = WithoutTrailingSlashes(home) + "/.cache/chainshot";
+        } else {
+            std::error_code ec;
+            path = (std::filesystem::temp_directory_path(ec) / "chainshot-cache").string();
+            Log::Error("Application::CachePath: no home folder; using " + path);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Log::Error("Application::CachePath: cannot create " + path + ": " + ec.message());
+    return path;
+}
+
+void Application::SetCachePath(std::string_view path) {
+    if (path.empty()) {
+        State().cachePathOverride.clear();
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+    State().cachePathOverride =
+        WithoutTrailingSlashes(ec ? std::string(path) : absolute.lexically_normal().string());
 }
 
 void Application::SetPersistentDataPath(std::string_view path) {

@@ -50,6 +50,12 @@ public:
     static std::string PersistentDataPath();
     // Overrides the data folder (the --data-dir option); an empty path goes back to the default.
     static void SetPersistentDataPath(std::string_view path);
+    // Folder for downloaded files that can be fetched again (promotion pictures), without a trailing slash;
+    // created when asked for. The override from SetCachePath (a phone's cache folder), else "cache" in an
+    // overridden data folder, else $XDG_CACHE_HOME/chainshot, else ~/.cache/chainshot.
+    static std::string CachePath();
+    // Overrides the cache folder; an empty path goes back to the default.
+    static void SetCachePath(std::string_view path);
 
     // The device language: the override if set, else from LC_ALL, LC_MESSAGES or LANG (the first set),
     // falling back to the first entry of LANGUAGE when that locale is unset, "C" or "POSIX".

@@ -110,6 +110,35 @@ void Window::Resize(int width, int height, bool fullScreen) {
     ReportSize();
 }
 
+namespace {
+bool IsFullScreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_F11) return (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0;
+    return (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) &&
+           !(key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI));
+}
+}  // namespace
+
+bool Window::fullScreen() const {
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::SetFullScreen(bool on) {
+    if (!window_ || hidden_ || on == fullScreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("Window: cannot switch full screen ") + (on ? "on" : "off") + " (" +
+                   SDL_GetError() + ")");
+        return;
+    }
+    // Back to the size it had, also where no window manager restores it.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    // The game sits letterboxed in the new size, as at any window size.
+    ReportSize();
+}
+
 bool Window::PumpEvents(World& world) {
     // Keep the display awake when the game asks for it.
     const bool neverSleep = Screen::sleepTimeout() == Screen::NeverSleep;
@@ -147,6 +176,13 @@ bool Window::PumpEvents(World& world) {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportSize();
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 break;
+            case SDL_KEYDOWN:
+                // F11 and Alt+Enter switch full screen, as in most desktop games; the game does not see them.
+                if (IsFullScreenKey(event.key)) {
+                    if (!event.key.repeat) SetFullScreen(!fullScreen());
+                    break;
+                }
+                [[fallthrough]];
             default:
                 // The pointer counts in the game's screen, which may sit between bars in the window.
                 input_.SetGameScreen(

@@ -1,8 +1,8 @@
 // The game's window on SDL2 with an OpenGL ES 3.0 context: a resizable portrait window (or full screen),
-// vsync, and the bridge from SDL events to the engine: pointer and keys into Input (counted in the game's
-// screen, which Screen places in the window), the drawable size into Screen, focus into World::Pause,
-// closing into the end of the loop. A hidden window gives an offscreen context for screenshots. A phone
-// has none (PhoneWindow.cpp): its activity's GL view shows the frames.
+// vsync, F11 and Alt+Enter to switch full screen, and the bridge from SDL events to the engine: pointer and
+// keys into Input (counted in the game's screen, which Screen places in the window), the drawable size into
+// Screen, focus into World::Pause, closing into the end of the loop. A hidden window gives an offscreen
+// context for screenshots. A phone has none (PhoneWindow.cpp): its activity's GL view shows the frames.
 #pragma once
 
 #include <memory>
@@ -45,6 +45,10 @@ public:
     bool RecreateContext(std::string& error);
     // Shows the drawn frame (waits for the display's refresh with vsync).
     void Present();
+    // Whether the window covers the desktop (F11 or Alt+Enter switch it while the game runs).
+    bool fullScreen() const;
+    // Covers the desktop or goes back to a window; the game stays letterboxed in the new size.
+    void SetFullScreen(bool on);
     // Whether the swap waits for the display's refresh, so the loop need not sleep.
     bool vsync() const { return vsync_; }
     int drawableWidth() const;
@@ -62,6 +66,8 @@ private:
     bool vsync_ = false;
     bool paused_ = false;
     bool screenSaverOff_ = false;
+    int windowedWidth_ = 0;  // the window's size before it went full screen
+    int windowedHeight_ = 0;
 #if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     SdlInput input_;
 #endif

@@ -53,11 +53,20 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
         Log::Error("Texture: " + std::string(label) + " is refused: " + picture.error);
         return nullptr;
     }
+    std::optional<DecodedMemory::Share> share = DecodedMemory::Take(picture.rgba.size());
+    if (!share) {
+        Log::Error("Texture: " + std::string(label) + " is refused: its " +
+                   DecodedMemory::Megabytes(picture.rgba.size()) + " of pixels go over the " +
+                   DecodedMemory::Megabytes(DecodedMemory::Budget()) +
+                   " budget for the game's decoded sounds and pictures");
+        return nullptr;
+    }
     auto texture = std::make_shared<Texture>();
     texture->name = std::string(label);
     texture->width_ = picture.width;
     texture->height_ = picture.height;
     texture->pixels_ = std::move(picture.rgba);
+    texture->memory_ = std::move(*share);
     return texture;
 }
 
@@ -97,6 +106,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    memory_ = {};  // pixels set in code are not counted
     ++version_;
 }
 

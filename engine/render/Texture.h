@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/DecodedMemory.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -48,6 +49,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;
+    // The decoded pixels' part of the game's budget; pictures made in code take none.
+    DecodedMemory::Share memory_;
     uint64_t version_ = 1;
     bool renderTarget_ = false;
 };

@@ -9,6 +9,8 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "engine/core/DecodedMemory.h"
+
 namespace engine {
 namespace {
 
@@ -33,6 +35,13 @@ std::string CheckBudget(uint64_t width, uint64_t height) {
         width * height > static_cast<uint64_t>(PictureBudget::kMaxPixels))
         return "it is " + size + ", over the budget of " + std::to_string(PictureBudget::kMaxPixels) +
                " pixels and " + std::to_string(PictureBudget::kMaxSide) + " a side";
+    // The game's decoded sounds and pictures share one budget: this picture's pixels must fit what is left.
+    const uint64_t bytes = width * height * 4;
+    if (!DecodedMemory::Fits(bytes))
+        return "it is " + size + " (" + DecodedMemory::Megabytes(bytes) +
+               " decoded), more than is left of the " + DecodedMemory::Megabytes(DecodedMemory::Budget()) +
+               " budget for the game's decoded sounds and pictures (" +
+               DecodedMemory::Megabytes(DecodedMemory::InUse()) + " in use)";
     return {};
 }
 

@@ -25,8 +25,9 @@ struct DecodedPicture {
     explicit operator bool() const { return error.empty(); }
 };
 
-// Decodes a whole PNG or JPEG file. A picture over the budget, a damaged one (data missing or corrupt)
-// or one of another format is refused with the reason in `error`.
+// Decodes a whole PNG or JPEG file. A picture over the budget (or over what is left of the game's budget
+// for decoded sounds and pictures, DecodedMemory), a damaged one (data missing or corrupt) or one of
+// another format is refused with the reason in `error`.
 DecodedPicture DecodePicture(std::span<const uint8_t> bytes);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/PrefabLibrary.h"
 
+#include <optional>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/json/JsonCheck.h"
@@ -43,6 +45,17 @@ GameObject* PrefabLibrary::Get(std::string_view name, std::string& error) {
     GameObject* root = entry.root;
     entries_.emplace(key, std::move(entry));
     return root;
+}
+
+bool PrefabLibrary::Reload(std::string_view name, std::string& error) {
+    std::optional<Entry> previous;
+    if (auto it = entries_.find(name); it != entries_.end()) {
+        previous = std::move(it->second);
+        entries_.erase(it);
+    }
+    if (Get(name, error)) return true;
+    if (previous) entries_.emplace(std::string(name), std::move(*previous));
+    return false;
 }
 
 GameObject* PrefabLibrary::Get(std::string_view name) {

@@ -22,6 +22,9 @@ public:
     GameObject* Get(std::string_view name, std::string& error);
     // Same, logging the reason.
     GameObject* Get(std::string_view name);
+    // Reads the template again from its file (it changed on disk), for the copies made from now on; when it
+    // cannot be read, false with the reason, and the template read before stays.
+    bool Reload(std::string_view name, std::string& error);
 
 private:
     struct Entry {

@@ -88,9 +88,14 @@ void SceneManager::ProcessPending() {
 
 bool SceneManager::LoadNow(std::string_view name) {
     const std::string assetPath = "scenes/" + std::string(name) + ".json";
+    // A scene that is there but cannot be read (too large, damaged) is not called missing: the line
+    // before says what is wrong with it.
+    const bool exists = Assets::Exists(assetPath);
     auto text = Assets::ReadText(assetPath);
     if (!text) {
-        Log::Error("SceneManager: no scene \"" + std::string(name) + "\"");
+        Log::Error(exists ? "SceneManager: cannot load the scene \"" + std::string(name) +
+                                "\"; it stays as it was"
+                          : "SceneManager: no scene \"" + std::string(name) + "\"");
         return false;
     }
     return LoadText(*text, assetPath, name);

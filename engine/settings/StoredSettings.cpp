@@ -38,13 +38,32 @@ std::string Quoted(const fs::path& path) {
 }
 
 std::string SqliteError(sqlite3* db, int code) {
-    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // The connection's message belongs to its last failed call, which a reset may have cleared since: the
+    // code's own text then says what went wrong.
+    const bool ownMessage = db && sqlite3_extended_errcode(db) == code && code != SQLITE_OK;
+    std::string text = ownMessage ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     text += " (code " + std::to_string(code);
     // The system's own word on a failed file operation ("No space left on device").
     const int primary = code & 0xff;
-    if (db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0)
+    if (ownMessage && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+        sqlite3_system_errno(db) != 0)
         text += ": " + std::string(std::strerror(sqlite3_system_errno(db)));
     return text + ")";
+}
+
+// SQLite's integrity report on one log line: its lines joined by "; ", control bytes shown as \xNN.
+std::string OneLine(std::string_view report) {
+    std::string out;
+    size_t start = 0;
+    while (start <= report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string_view::npos) end = report.size();
+        std::string_view line = report.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        if (!line.empty()) out += (out.empty() ? "" : "; ") + Printable(line);
+        start = end + 1;
+    }
+    return out;
 }
 
 // Errors that say nothing about the file itself: waiting, memory, a full disk, a failing device.
@@ -205,6 +224,14 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         return nullptr;
     }
 
+    if (fs::exists(file, ec) && !fs::is_regular_file(file, ec)) {
+        // A folder (or a device) where the file belongs: nothing of it is touched.
+        Log::Error("StoredSettings: cannot open " + Quoted(file) + ": it is " +
+                   (fs::is_directory(file, ec) ? "a folder" : "not a regular file") +
+                   ", not a settings file; move it away to keep progress");
+        return nullptr;
+    }
+
     std::optional<OpenFailure> failure = settings->Inspect();
     if (failure && !failure->fileAtFault) {
         Log::Error("StoredSettings: cannot open " + Quoted(file) + ": " + failure->reason);
@@ -216,8 +243,17 @@ std::unique_ptr<StoredSettings> StoredSettings::Open(const fs::path& file) {
         if (fs::exists(file, ec) && !WritableBySystem(file)) {
             // A copied or restored file the system will not let us write: used as it is, never set aside.
             settings->readOnly_ = true;
-            Log::Error("StoredSettings: " + Quoted(file) + " is read-only; its " +
-                       std::to_string(settings->values_.size()) + " keys are used and changes are not saved");
+            const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+            const bool folderOnly = access(file.c_str(), W_OK) == 0;
+            // Read as immutable, the file alone: a log beside it that could not be opened is not in it.
+            const bool logUnread = HasLogContent(file) && !fs::exists(file.string() + "-shm", ec);
+            Log::Error("StoredSettings: " + Quoted(file) +
+                       (folderOnly ? " is in a read-only folder (" + Quoted(folder) + ")" : " is read-only") +
+                       "; its " + std::to_string(settings->values_.size()) +
+                       " keys are used and changes are not saved" +
+                       (logUnread
+                            ? " (its write-ahead log cannot be read here, so its last changes may be missing)"
+                            : ""));
             return settings;
         }
         failure = settings->OpenForWriting();
@@ -364,8 +400,13 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
             // A log-mode file in a folder we cannot write is read as a file that nothing else changes, and
             // so is one on a full disk, where its shared-memory index cannot be made: with no log beside
             // it, the file alone holds every committed value.
+            // SQLite reads a log-mode file read-only only when its index can be made or the file is
+            // opened as immutable; a folder we cannot write gives CANTOPEN, READONLY_DIRECTORY or
+            // READONLY_CANTINIT.
             const bool fullDisk = IsDiskFull(db_.get(), code, file_) && !HasLogContent(file_);
-            if (!fullDisk && ((code & 0xff) != SQLITE_CANTOPEN || WritableBySystem(file_))) continue;
+            const bool noIndex = (code & 0xff) == SQLITE_CANTOPEN || code == SQLITE_READONLY_DIRECTORY ||
+                                 code == SQLITE_READONLY_CANTINIT;
+            if (!fullDisk && (!noIndex || WritableBySystem(file_))) continue;
         } else if (attempt == Attempt::Recover) {
             // A journal left by a killed writer must be rolled back (or a log recovered) before reading.
             if ((code != SQLITE_READONLY_ROLLBACK && code != SQLITE_READONLY_RECOVERY) ||
@@ -391,7 +432,7 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::Inspect() {
         return failure;
     }
     std::optional<OpenFailure> damage;
-    if (text != "ok") damage = OpenFailure{"is damaged (integrity_check: " + text + ")", true};
+    if (text != "ok") damage = OpenFailure{"is damaged (integrity_check: " + OneLine(text) + ")", true};
 
     // The table as SQLite itself sees it (from its schema's text), not by the schema row's type field,
     // which a damaged file can spell otherwise while the table still holds the player's rows.

@@ -28,6 +28,7 @@
 #include "game/flow/LevelStars.h"
 #include "game/flow/MirrorLine.h"
 #include "game/flow/Progress.h"
+#include "game/flow/RequestedLevel.h"
 #include "game/flow/StarRow.h"
 #include "game/outcome/Detector.h"
 #include "game/outcome/GameUI.h"
@@ -145,7 +146,7 @@ void CameraController::Start() {
         if (wipeCamera) wipeCamera->outColor = color;
     }
 
-    currentLevel = Progress::GetLevel(Progress::CURRENT_LEVEL);
+    currentLevel = RequestedLevel::Get().value_or(Progress::GetLevel(Progress::CURRENT_LEVEL));
     SetupLevel(currentLevel);
 }
 
@@ -268,6 +269,8 @@ void CameraController::PlaceEffect(const std::vector<engine::Ref<engine::GameObj
 }
 
 void CameraController::ProgressForward() {
+    // A level opened by number is left behind once it is won or skipped.
+    RequestedLevel::Clear();
     ++currentLevel;
     if (currentLevel > Progress::GetLevel(Progress::LEVEL)) Progress::Set(Progress::LEVEL, currentLevel);
     Progress::Set(Progress::CURRENT_LEVEL, currentLevel);
@@ -321,6 +324,7 @@ void CameraController::BackToMain() {
 }
 
 void CameraController::SelectLevel(int index) {
+    RequestedLevel::Clear();
     Progress::Set(Progress::CURRENT_LEVEL, index);
     if (mainScreen) mainScreen->interactable = false;
     // The wipe closes while the scene waits to reload, rather than a still home screen.

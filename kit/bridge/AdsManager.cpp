@@ -94,6 +94,13 @@ void AdsManager::CheckUpdateConfig(std::function<void()> done) {
         if (done) done();
         return;
     }
+    if (UpdateUrl().empty()) {
+        engine::Log::Info(
+            "AdsManager: no server configured: the ads configuration is not updated and no request is sent "
+            "(--server URL or config/server.json sets one)");
+        if (done) done();
+        return;
+    }
     const engine::Ref<AdsManager> self(this);
     web->HttpGet(
         UpdateUrl(), UpdateQuery(), [self, done = std::move(done)](const engine::WebResponse* response) {

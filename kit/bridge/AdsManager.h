@@ -46,7 +46,8 @@ public:
     void LoadLocalConfig();
     // Asks the endpoint for a newer configuration; calls `done` (may be empty) exactly once when finished.
     void CheckUpdateConfig(std::function<void()> done);
-    // The endpoint asked: updateHostUrl, else kUpdatePath on the maker's server.
+    // The endpoint asked: updateHostUrl, else kUpdatePath on the maker's server; empty with neither, and
+    // then no update is asked for.
     std::string UpdateUrl() const;
     // The query sent to the endpoint: "appid=...&platform=android[&channel=...]", unescaped.
     std::string UpdateQuery() const;

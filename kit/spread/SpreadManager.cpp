@@ -1,5 +1,6 @@
 #include "kit/spread/SpreadManager.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,18 @@ std::string Printable(std::string_view text) {
         }
     }
     return out;
+}
+
+// A PNG or JPEG file by its name and its first bytes.
+bool IsPictureFile(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") return false;
+    char start[8] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(start, sizeof start);
+    const std::string_view bytes(start, static_cast<size_t>(in.gcount()));
+    return bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.starts_with("\xff\xd8\xff");
 }
 
 bool IsSuccess(int status) {
@@ -89,7 +102,58 @@ bool SpreadManager::IsUsableFileName(std::string_view name) {
 }
 
 std::filesystem::path SpreadManager::CacheFolder() {
-    return std::filesystem::path(engine::Application::PersistentDataPath());
+    return std::filesystem::path(engine::Application::CachePath()) / "pictures";
+}
+
+std::string SpreadManager::HostFolder(std::string_view url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return "-";
+    std::string_view authority = url.substr(scheme + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    // Any user name and password before the host are no part of it.
+    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.empty() || authority == "." || authority == "..") return "-";
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string folder;
+    for (const char c : authority) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '.' || c == '-') {
+            folder += static_cast<char>(std::tolower(byte));
+        } else {
+            folder += '%';
+            folder += kHex[byte >> 4];
+            folder += kHex[byte & 15];
+        }
+    }
+    return folder;
+}
+
+std::filesystem::path SpreadManager::CachedFile(std::string_view url) {
+    const std::string name = GetFileName(url);
+    if (!IsUsableFileName(name)) return {};
+    const std::filesystem::path file = CacheFolder() / HostFolder(url) / name;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return file;
+    // The cache of older builds: every picture in the data folder under its name alone, whatever its host.
+    // The first address that names it takes it; a picture no address names again stays where it is. Only
+    // PNG and JPEG files move: the data folder also holds the stored settings, which a record could name.
+    const std::filesystem::path old = std::filesystem::path(engine::Application::PersistentDataPath()) / name;
+    if (!std::filesystem::is_regular_file(old, ec) || !IsPictureFile(old)) return file;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::rename(old, file, ec);
+    if (ec) {
+        // Another file system: copied, then the old file goes.
+        std::error_code copyError;
+        if (std::filesystem::copy_file(old, file, copyError)) std::filesystem::remove(old, copyError);
+        if (copyError) {
+            std::filesystem::remove(file, copyError);
+            engine::Log::Error("SpreadManager: cannot move the cached picture " + old.string() + " to " +
+                               file.string() + ": " + ec.message());
+            return file;
+        }
+    }
+    engine::Log::Info("SpreadManager: the cached picture " + old.string() + " is moved to " + file.string());
+    return file;
 }
 
 // ---- Lifecycle ----
@@ -144,22 +208,23 @@ void SpreadManager::VerifySpreadAppImage(const std::string& url) {
                            "\": it gives no usable file name");
         return;
     }
+    const std::filesystem::path file = CachedFile(url);
     std::error_code ec;
-    if (std::filesystem::exists(CacheFolder() / name, ec)) return;
-    // Two addresses with the same last part share one file: only the first is fetched.
-    if (downloading_.contains(name)) return;
+    if (std::filesystem::exists(file, ec)) return;
+    // Two addresses of one host with the same last part share one file: only the first is fetched.
+    if (downloading_.contains(file)) return;
     DownloadImage(url);
 }
 
 void SpreadManager::DownloadImage(const std::string& url) {
     Utils::TamberWebRequest* web = Utils::TamberWebRequest::instance();
     if (!web) return;
-    const std::string name = GetFileName(url);
-    downloading_.insert(name);
+    const std::filesystem::path file = CachedFile(url);
+    if (file.empty()) return;
+    downloading_.insert(file);
     const engine::Ref<SpreadManager> self(this);
-    const std::filesystem::path file = CacheFolder() / name;
-    web->HttpGet(url, {}, [self, url, name, file](const engine::WebResponse* response) {
-        if (SpreadManager* manager = self.get()) manager->downloading_.erase(name);
+    web->HttpGet(url, {}, [self, url, file](const engine::WebResponse* response) {
+        if (SpreadManager* manager = self.get()) manager->downloading_.erase(file);
         const std::string where = "SpreadManager: the picture \"" + Printable(url) + "\"";
         if (!response) {
             engine::Log::Info(where + " could not be downloaded; it is asked for again at the next start");
@@ -177,6 +242,8 @@ void SpreadManager::DownloadImage(const std::string& url) {
             engine::Log::Error(where + " is refused (" + picture.error + "); nothing is cached");
             return;
         }
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
         if (!WriteWholeFile(file, bytes)) {
             engine::Log::Error(where + " cannot be written to " + file.string());
             return;
@@ -193,7 +260,7 @@ engine::Sprite SpreadManager::LoadSprite(const std::string& url) const {
                            "\": it gives no usable file name");
         return {};
     }
-    if (!IsBuildInResource(url)) return LoadSpriteFromPersistent(name);
+    if (!IsBuildInResource(url)) return LoadSpriteFromPersistent(url);
     std::string path = std::string(kBuiltInPictureFolder) + name;
     if (!std::filesystem::path(name).has_extension()) path += ".png";
     std::shared_ptr<engine::Texture> texture = engine::Assets::Load<engine::Texture>(path);
@@ -203,12 +270,13 @@ engine::Sprite SpreadManager::LoadSprite(const std::string& url) const {
                           {0, 0, 0, 0}};
 }
 
-engine::Sprite SpreadManager::LoadSpriteFromPersistent(const std::string& fileName) const {
-    const std::filesystem::path file = CacheFolder() / fileName;
+engine::Sprite SpreadManager::LoadSpriteFromPersistent(const std::string& url) const {
+    const std::filesystem::path file = CachedFile(url);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         // Its download is under way or has failed: no picture for now.
-        engine::Log::Info("SpreadManager: the picture \"" + fileName + "\" is not in the image cache yet");
+        engine::Log::Info("SpreadManager: the picture \"" + Printable(url) +
+                          "\" is not in the image cache yet");
         return {};
     }
     std::ifstream in(file, std::ios::binary);
@@ -223,11 +291,11 @@ engine::Sprite SpreadManager::LoadSpriteFromPersistent(const std::string& fileNa
         in.close();
         // Damaged on the device, or left by a build that cached without checking: treated as missing.
         std::filesystem::remove(file, ec);
-        engine::Log::Error("SpreadManager: the cached picture \"" + fileName +
+        engine::Log::Error("SpreadManager: the cached picture \"" + Printable(url) +
                            "\" cannot be shown and is removed; it is downloaded again at the next start");
         return {};
     }
-    texture->name = fileName;
+    texture->name = GetFileName(url);
     return engine::Sprite{texture,
                           {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
                           {0, 0, 0, 0}};
@@ -271,6 +339,10 @@ void SpreadManager::RequestNextSpreadApp() {
         "marketId=" + marketInfo_.marketId + "&spreadStep=" + std::to_string(spreadConfig_->step);
     const engine::Ref<SpreadManager> self(this);
     const std::string url = spreadHostUrl.empty() ? Utils::ServerAddress::Url(kSpreadPath) : spreadHostUrl;
+    if (url.empty()) {
+        engine::Log::Info("SpreadManager: no server configured: the next promotion record is not asked for");
+        return;
+    }
     web->HttpGet(url, query, [self](const engine::WebResponse* response) {
         SpreadManager* manager = self.get();
         if (!manager) return;

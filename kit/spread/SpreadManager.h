@@ -58,8 +58,15 @@ public:
     static bool IsBuildInResource(std::string_view url);
     // Whether a name taken from a record may name a file: not empty, ".", "..", nor holding "/", "\" or NUL.
     static bool IsUsableFileName(std::string_view name);
-    // Where cached pictures live: the persistent data folder.
+    // Where downloaded pictures live: "pictures" in the app's cache folder, one folder for each host.
     static std::filesystem::path CacheFolder();
+    // The folder for an address's host: its host and port in lower case, bytes other than letters,
+    // digits, '.' and '-' written as %XX; "-" (no host name can be that) for an address with none.
+    static std::string HostFolder(std::string_view url);
+    // A downloaded picture's file: CacheFolder() / HostFolder(url) / GetFileName(url); empty when the
+    // name is not usable. A picture an older build kept in the data folder under its name alone is moved
+    // here the first time its address asks for it.
+    static std::filesystem::path CachedFile(std::string_view url);
 
     void Awake() override;
     void Start() override;
@@ -73,14 +80,15 @@ private:
     // Takes a record request's answer: a JSON object becomes the current record, anything else is ignored.
     void TakeRecord(const std::string& body, int status);
     engine::Sprite LoadSprite(const std::string& url) const;
-    engine::Sprite LoadSpriteFromPersistent(const std::string& fileName) const;
+    // Reads and decodes the cached picture of a web address.
+    engine::Sprite LoadSpriteFromPersistent(const std::string& url) const;
     // Chinese or English, for names and covers.
     static bool UseChinese();
 
     MarketInfo marketInfo_;
     std::optional<SpreadConfig> spreadConfig_;
-    std::set<std::string> downloading_;  // file names whose download is under way
-    bool verifyPending_ = false;         // the check at creation found no web helper
+    std::set<std::filesystem::path> downloading_;  // cache files whose download is under way
+    bool verifyPending_ = false;                   // the check at creation found no web helper
 };
 
 }  // namespace Tamber::Spread

@@ -5,6 +5,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/EngineTypes.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #if CHAINSHOT_TEST_LAYER >= 1
 #include "kit/KitTypes.h"
@@ -28,6 +29,7 @@ class FreshEngine : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     engine::Log::SetEchoToStderr(false);
+    engine::Assets::SetBuiltInFolders(CHAINSHOT_ASSET_DIR, {CHAINSHOT_EXTRA_ASSET_DIR});
     engine::RegisterEngineTypes();
 #if CHAINSHOT_TEST_LAYER >= 1
     Tamber::RegisterKitTypes();

@@ -1,5 +1,5 @@
-// The --show-fps line: its figures over half-second windows, on a canvas over the others that outlives
-// scene loads.
+// The --show-fps line: its figures from the first whole frame, then over half-second windows, on a canvas
+// over the others that outlives scene loads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,8 +25,10 @@ TEST(FrameStatsOverlay, AveragesEachHalfSecondAndShowsTheLastDrawCalls) {
     engine::GameObject* canvas = world.Find("Frame Stats");
     ASSERT_NE(canvas, nullptr);
     EXPECT_GT(canvas->GetComponent<engine::Canvas>()->sortingOrder, 1000) << "over every other canvas";
-    engine::Text* text = canvas->GetComponentInChildren<engine::Text>();
+    engine::Text* text = canvas->GetComponentInChildren<engine::Text>(true);
     ASSERT_NE(text, nullptr);
+    engine::GameObject& panel = text->gameObject().transform().parent()->gameObject();
+    EXPECT_FALSE(panel.activeSelf()) << "no empty backing before the first figures";
 
     // 60 frames a second, each 4 ms of work, then a slow stretch at 20 a second with 30 ms frames.
     Clock::time_point at{};
@@ -35,11 +37,17 @@ TEST(FrameStatsOverlay, AveragesEachHalfSecondAndShowsTheLastDrawCalls) {
         for (int i = 0; i < count; ++i, ++frame, at += period)
             overlay.Frame(at, at + work, engine::RenderStats{drawCalls, 0});
     };
-    run(30, microseconds(16667), microseconds(4000), 9);
-    EXPECT_EQ(overlay.line(), "") << "not half a second yet";
-    run(2, microseconds(16667), microseconds(4000), 12);
-    EXPECT_EQ(overlay.line(), "60 fps  4.0 ms  12 draw calls");
+    run(1, microseconds(16667), microseconds(4000), 9);
+    EXPECT_EQ(overlay.line(), "") << "no whole frame measured yet";
+    // The first whole frame shows at once: a screenshot draws only a few frames.
+    run(1, microseconds(16667), microseconds(4000), 9);
+    EXPECT_EQ(overlay.line(), "60 fps  4.0 ms  9 draw calls");
     EXPECT_EQ(text->text, overlay.line());
+    EXPECT_TRUE(panel.activeInHierarchy());
+    // Then the figures change once a half second.
+    run(29, microseconds(16667), microseconds(4000), 9);
+    run(1, microseconds(16667), microseconds(4000), 12);
+    EXPECT_EQ(overlay.line(), "60 fps  4.0 ms  12 draw calls");
     run(22, microseconds(50000), microseconds(30000), 20);  // the second window mixes both; the third not
     EXPECT_EQ(overlay.line(), "20 fps  30.0 ms  20 draw calls");
 

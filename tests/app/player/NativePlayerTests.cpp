@@ -112,6 +112,21 @@ TEST_F(NativePlayerTest, TheGameAskingToLeaveEndsTheFramesUntilTheNextStart) {
     EXPECT_TRUE(player->Frame(1 / 60.0f));
 }
 
+TEST(NativePlayerStart, ThePhonesCacheFolderKeepsTheDownloadsAndTheFilesFolderTheSettings) {
+    const engine::TemporaryFolder folder("chainshot-player");
+    PlayerOptions options;
+    options.dataDir = (folder / "files").string();
+    options.cacheDir = (folder / "cache").string();
+    options.headless = true;
+    auto player = NativePlayer::Create(options);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(engine::Application::CachePath(), options.cacheDir);
+    EXPECT_TRUE(std::filesystem::exists(folder / "files" / "settings.db"));
+    player.reset();
+    engine::Application::SetPersistentDataPath("");
+    engine::Application::SetCachePath("");
+}
+
 TEST(NativePlayerStart, AssetsThatCannotBeReadLeaveNoGame) {
     const engine::TemporaryFolder folder("chainshot-player");
     const auto file = folder / "not-a.zip";

@@ -336,15 +336,17 @@ TEST_F(SolverTest, AWorkerThatStopsWithoutItsReportLeavesItsLevelNotPlayed) {
 }
 
 TEST_F(SolverTest, ABadSceneOrLevelRangeIsReportedWithExitCodeTwo) {
-    std::ostringstream out;
+    // Said on the error stream, not in the table's.
+    std::ostringstream out, errors;
     options_.levels = app::LevelRange{0, 3};
-    EXPECT_EQ(app::RunSolver(options_, out), 2);
-    EXPECT_NE(out.str().find("has 1 level templates"), std::string::npos) << out.str();
+    EXPECT_EQ(app::RunSolver(options_, out, nullptr, &errors), 2);
+    EXPECT_NE(errors.str().find("has 1 level templates"), std::string::npos) << errors.str();
+    EXPECT_EQ(out.str(), "");
 
     std::ostringstream missing;
     options_.levels.reset();
     options_.scene = (folder_ / "Nothing.json").string();
-    EXPECT_EQ(app::RunSolver(options_, missing), 2);
+    EXPECT_EQ(app::RunSolver(options_, out, nullptr, &missing), 2);
     EXPECT_NE(missing.str().find("cannot be opened"), std::string::npos) << missing.str();
 }
 

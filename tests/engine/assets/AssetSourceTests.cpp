@@ -27,9 +27,11 @@ public:
     Scratch() : TemporaryFolder("chainshot-assets") {}
 };
 
-// Writes a zip of (name, content) entries, stored without compression; a name ending in '/' is a folder.
+// Writes a zip of (name, content) entries, stored without compression (or deflated); a name ending in '/'
+// is a folder.
 void WriteZip(const std::filesystem::path& file,
-              const std::vector<std::pair<std::string, std::string>>& entries) {
+              const std::vector<std::pair<std::string, std::string>>& entries,
+              zip_int32_t method = ZIP_CM_STORE) {
     int error = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
@@ -41,7 +43,7 @@ void WriteZip(const std::filesystem::path& file,
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
         const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << name << ": " << zip_strerror(archive);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), method, 0);
     }
     ASSERT_EQ(zip_close(archive), 0);
 }
@@ -167,6 +169,115 @@ TEST(AssetsFromAnArchive, LoadLikeTheFolderAndRefuseWhatIsNotThere) {
         EXPECT_EQ(Assets::Describe("texts/hello.txt"), file.string() + ":texts/hello.txt");
     }
     Assets::SetRoot(previous);
+}
+
+// The built-in folders a program sets: read first the root, then the further folders for what it lacks, and
+// what Reset() goes back to; with none set nothing is read, not even from the working folder.
+TEST(AssetsBuiltInFolders, AreReadInOrderAndKeptByResetAndNoneReadsNothing) {
+    Scratch scratch;
+    const auto root = scratch.path() / "root";
+    const auto more = scratch.path() / "more";
+    std::filesystem::create_directories(root / "texts");
+    std::filesystem::create_directories(more / "texts");
+    std::ofstream(root / "texts" / "a.txt") << "root's";
+    std::ofstream(more / "texts" / "a.txt") << "more's";
+    std::ofstream(more / "texts" / "b.txt") << "only more's";
+    const std::filesystem::path previous = Assets::Root();
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
+
+    Assets::SetBuiltInFolders(root, {more});
+    Assets::SetRoot(scratch.path());
+    Assets::Reset();
+    EXPECT_EQ(Assets::Root(), root);
+    EXPECT_EQ(Assets::ReadText("texts/a.txt"), "root's");
+    EXPECT_EQ(Assets::ReadText("texts/b.txt"), "only more's");
+
+    Assets::SetBuiltInFolders({});
+    std::filesystem::current_path(root);
+    {
+        LogCapture log;
+        EXPECT_TRUE(Assets::Root().empty());
+        EXPECT_FALSE(Assets::Exists("texts/a.txt"));
+        EXPECT_EQ(Assets::ReadText("texts/a.txt"), std::nullopt);
+        EXPECT_TRUE(log.Contains("no asset \"texts/a.txt\"", LogLevel::Error));
+    }
+    std::filesystem::current_path(workingFolder);
+    Assets::SetBuiltInFolders(CHAINSHOT_ASSET_DIR, {CHAINSHOT_EXTRA_ASSET_DIR});
+    EXPECT_EQ(Assets::Root(), previous);
+}
+
+// Sets the uncompressed size an archive declares for its entries, in the local and the central headers.
+void DeclareSize(const std::filesystem::path& file, uint32_t size) {
+    std::fstream zip(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(zip)), std::istreambuf_iterator<char>());
+    const auto patch = [&](const std::string& signature, size_t offset) {
+        for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            for (size_t i = 0; i < 4; ++i)
+                bytes[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+        }
+    };
+    patch(std::string("PK\x03\x04", 4), 22);
+    patch(std::string("PK\x01\x02", 4), 24);
+    zip.seekp(0);
+    zip.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Texts are refused over their limit before they are read whole, from the size the entry declares and, for
+// an archive that understates it, while reading; other assets keep the larger limit.
+TEST(AssetSizeLimits, ATextOverItsLimitIsRefusedByNameBeforeItIsReadOrParsed) {
+    Scratch scratch;
+    const auto file = scratch.path() / "game.zip";
+    // Five megabytes of white space around a JSON array: deflated to a few kilobytes.
+    const std::string big = "[" + std::string(5u << 20, ' ') + "]";
+    WriteZip(file,
+             {{"scenes/Huge.json", big},
+              {"config/ads_config.json", big},
+              {"sounds/big.wav", big},
+              {"scenes/Small.json", "[1]"}},
+             ZIP_CM_DEFLATE);
+    EXPECT_LT(std::filesystem::file_size(file), 100000u);
+    const std::filesystem::path previous = Assets::Root();
+    std::string error;
+    Assets::SetSource(ArchiveAssetSource::Open(file, error));
+    {
+        LogCapture log;
+        EXPECT_EQ(Assets::ReadText("scenes/Huge.json"), std::nullopt);
+        EXPECT_TRUE(log.Contains(file.string() + ":scenes/Huge.json is " + std::to_string(big.size()) +
+                                     " bytes, more than the " + std::to_string(kMaxTextAssetBytes),
+                                 LogLevel::Error));
+        EXPECT_EQ(Assets::Load<TextAsset>("config/ads_config.json"), nullptr);
+        EXPECT_TRUE(log.Contains(":config/ads_config.json is ", LogLevel::Error));
+        EXPECT_EQ(log.ErrorCount(), 2);
+        // A sound (or a picture) is no text: its bytes are read, and its decoder judges them.
+        EXPECT_EQ(Assets::ReadBytes("sounds/big.wav")->size(), big.size());
+        EXPECT_EQ(Assets::ReadText("scenes/Small.json"), "[1]");
+    }
+    // The same limits for a folder.
+    std::filesystem::create_directories(scratch.path() / "folder/scenes");
+    std::ofstream(scratch.path() / "folder/scenes/Huge.json") << big;
+    Assets::SetRoot(scratch.path() / "folder");
+    {
+        LogCapture log;
+        EXPECT_EQ(Assets::ReadText("scenes/Huge.json"), std::nullopt);
+        EXPECT_TRUE(log.Contains("scenes/Huge.json is " + std::to_string(big.size()) + " bytes, more than",
+                                 LogLevel::Error));
+    }
+    Assets::SetRoot(previous);
+
+    // An archive that understates an entry: the read stops at the size it declares, and the entry is
+    // refused for holding more.
+    WriteZip(file, {{"scenes/Lying.json", "[1, 2, 3, 4, 5, 6, 7, 8]"}}, ZIP_CM_DEFLATE);
+    DeclareSize(file, 4);
+    auto lying = ArchiveAssetSource::Open(file, error);
+    ASSERT_NE(lying, nullptr) << error;
+    LogCapture log;
+    EXPECT_EQ(lying->Read("scenes/Lying.json", kMaxTextAssetBytes), std::nullopt);
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains(
+        "cannot read " + file.string() + ":scenes/Lying.json: the entry holds more than its declared 4 bytes",
+        LogLevel::Error))
+        << log.lines().front().text;
+    EXPECT_FALSE(log.Contains("No error"));
 }
 
 }  // namespace

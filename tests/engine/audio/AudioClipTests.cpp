@@ -226,5 +226,38 @@ TEST(OggLimits, ChainedStreamsPlayOnUntilTheyChangeLayoutOrRunTooLong) {
     EXPECT_TRUE(log.Contains("'endless': the sound is longer than 600 s", LogLevel::Error));
 }
 
+TEST(OggLimits, ASoundWhoseSamplesGoOverTheGameBudgetIsRefusedWhileDecoding) {
+    // 599 s of stereo at 192 kHz, under the length limit, decodes to 460 MB: more than the whole budget of
+    // the game's decoded sounds and pictures. Decoding stops once the samples would not fit.
+    const auto second =
+        audiotest::OggVorbisBytes(audiotest::Sine(440.0, 1.0, 0.01, 192000, 2), 2, 192000, 0.0f);
+    ASSERT_FALSE(second.empty());
+    const auto long_ = audiotest::ChainOgg(std::vector<std::vector<uint8_t>>(599, second));
+    const uint64_t before = DecodedMemory::InUse();
+    LogCapture log;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(AudioClip::LoadFromMemory("long" + std::to_string(i), long_), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 2);
+    EXPECT_TRUE(
+        log.Contains("'long1': decoded, it takes over 256 MB, more than is left of the 256 MB budget "
+                     "for the game's decoded sounds and pictures",
+                     LogLevel::Error))
+        << (log.lines().empty() ? "" : log.lines()[0].text);
+    EXPECT_EQ(DecodedMemory::InUse(), before);
+
+    // Clips that fit hold their part of the budget while they live; a WAV is judged from its header.
+    DecodedMemory::SetBudget(uint64_t{3} << 20);
+    const auto wav = audiotest::WavBytes(audiotest::Sine(440.0, 10.0, 0.5, 48000, 2), 2, 48000);  // 1.8 MB
+    auto first = AudioClip::LoadFromMemory("first", wav);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DecodedMemory::InUse(), before + first->Samples().size_bytes());
+    EXPECT_EQ(AudioClip::LoadFromMemory("second", wav), nullptr);
+    EXPECT_TRUE(log.Contains("'second': decoded, it takes 2 MB, more than is left of the 3 MB budget",
+                             LogLevel::Error));
+    first.reset();
+    EXPECT_NE(AudioClip::LoadFromMemory("third", wav), nullptr);
+    DecodedMemory::SetBudget(0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,9 @@
 // by name on the next frame to the components of the named object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/reflect/Registry.h"
@@ -118,24 +121,35 @@ TEST_F(AndroidMessagesTest, AMessageWithNoReceiverIsLoggedAndDropped) {
     hidden.AddComponent<AdsReceiver>();
     hidden.SetActive(false);
     struct Case {
-        const char* object;
-        const char* method;
+        std::string object;
+        std::string method;
         const char* logged;
     };
+    using namespace std::string_literals;
     const Case cases[] = {
         {"Nobody", "OnAdsDismissed",
          "Android message Nobody.OnAdsDismissed dropped: no active object named \"Nobody\""},
         {"Hidden", "OnAdsDismissed", "Android message Hidden.OnAdsDismissed dropped: no active object"},
         {"AdsManager", "OnRewardedVideoAdClicked",
          "AdsManager.OnRewardedVideoAdClicked dropped: no component of \"AdsManager\" has the method"},
+        // Control bytes from the Android side reach the log escaped, never raw.
+        {"Ads\0Manager"s, "On\x1b[2JAds",
+         R"(Android message Ads\x00Manager.On\x1b[2JAds dropped: no active object named "Ads\x00Manager")"},
+        {"AdsManager", "On\nAds\x7f",
+         R"(AdsManager.On\x0aAds\x7f dropped: no component of "AdsManager" has the method "On\x0aAds\x7f")"},
     };
     TraceRecorder trace;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.object);
+        SCOPED_TRACE(c.logged);
         engine::LogCapture log;
         engine::AndroidMessages::Send(c.object, c.method, "x");
         Frame();
-        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error))
+            << (log.lines().empty() ? "" : log.lines().front().text);
+        for (const auto& line : log.lines())
+            EXPECT_EQ(std::count_if(line.text.begin(), line.text.end(),
+                                    [](char b) { return static_cast<unsigned char>(b) < 0x20 || b == 0x7f; }),
+                      0);
         EXPECT_EQ(engine::AndroidMessages::Pending(), 0u);
     }
     // Dropped, not kept for later: an object that turns up afterwards hears nothing.

@@ -170,6 +170,29 @@ TEST_F(DataPathTest, OverrideIsCreatedAndCanBeCleared) {
     EXPECT_EQ(Application::PersistentDataPath(), (temp_.path() / "xdg" / "chainshot").string());
 }
 
+TEST_F(DataPathTest, DownloadsGoToTheCacheFolderNotTheDataFolder) {
+    EnvGuard cache{{"XDG_CACHE_HOME"}};
+    const fs::path xdg = temp_.path() / "xdg-cache";
+    setenv("XDG_DATA_HOME", (temp_.path() / "xdg-data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (xdg.string() + "/").c_str(), 1);
+    setenv("HOME", (temp_.path() / "home").c_str(), 1);
+    EXPECT_EQ(Application::CachePath(), (xdg / "chainshot").string());
+    EXPECT_TRUE(fs::is_directory(xdg / "chainshot"));
+    EXPECT_NE(Application::CachePath(), Application::PersistentDataPath());
+    setenv("XDG_CACHE_HOME", "relative/dir", 1);  // not absolute: ignored
+    EXPECT_EQ(Application::CachePath(), (temp_.path() / "home" / ".cache" / "chainshot").string());
+
+    // A data folder given on the command line keeps the cache too; a cache folder given (a phone's) wins.
+    Application::SetPersistentDataPath((temp_.path() / "data").string());
+    EXPECT_EQ(Application::CachePath(), (temp_.path() / "data" / "cache").string());
+    Application::SetCachePath((temp_.path() / "phone-cache/").string());
+    EXPECT_EQ(Application::CachePath(), (temp_.path() / "phone-cache").string());
+    Application::SetCachePath("");
+    Application::SetPersistentDataPath("");
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(Application::CachePath(), (temp_.path() / "home" / ".cache" / "chainshot").string());
+}
+
 TEST_F(DataPathTest, UncreatableFolderIsLogged) {
     const fs::path file = temp_.path() / "plain-file";
     std::ofstream(file) << "x";

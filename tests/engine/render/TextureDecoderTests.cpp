@@ -251,3 +251,39 @@ TEST(TextureDecoderTest, PixelsAreDecodedOnceStraightIntoTheTexture) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Many large pictures together: each fits the limit of one picture, but the game's decoded sounds and
+// pictures share one budget, so the picture that would go over it is refused by name and the game goes on;
+// a picture let go gives its part back.
+TEST(TextureDecoderTest, LargePicturesTogetherStopAtTheGameBudgetEachRefusalNamed) {
+    const std::vector<uint8_t> rgba(size_t{4096} * 4096 * 4, 200);
+    const std::vector<uint8_t> png = testsupport::PngBytes(rgba, 4096, 4096, PngLayout::Rgb8);
+    const uint64_t before = DecodedMemory::InUse();
+    const uint64_t each = uint64_t{4096} * 4096 * 4;
+    std::vector<std::shared_ptr<Texture>> kept;
+    LogCapture log;
+    for (int i = 0; i < 40; ++i) {
+        std::shared_ptr<Texture> texture = Texture::Decode(png, "pictures/big" + std::to_string(i) + ".png");
+        if (!texture) break;
+        kept.push_back(std::move(texture));
+    }
+    EXPECT_EQ(kept.size(), (DecodedMemory::kBudgetBytes - before) / each);
+    EXPECT_LE(DecodedMemory::InUse(), DecodedMemory::kBudgetBytes);
+    ASSERT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(
+        log.Contains("pictures/big" + std::to_string(kept.size()) +
+                         ".png is refused: it is 4096 x 4096 pixels (64 MB decoded), more than is left of "
+                         "the 256 MB budget for the game's decoded sounds and pictures",
+                     LogLevel::Error))
+        << log.lines().front().text;
+    kept.pop_back();
+    EXPECT_NE(Texture::Decode(png, "pictures/again.png"), nullptr);
+    kept.clear();
+    EXPECT_EQ(DecodedMemory::InUse(), before);
+}
+
+}  // namespace
+}  // namespace engine

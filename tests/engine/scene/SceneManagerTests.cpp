@@ -2,7 +2,13 @@
 // loads, the active scene, and failed loads that keep the current scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/AssetSource.h"
 #include "engine/core/Log.h"
+#include "engine/platform/TemporaryFolder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/SceneTestSupport.h"
@@ -150,6 +156,25 @@ TEST_F(SceneManagerTest, FailedLoadsKeepTheCurrentScene) {
         EXPECT_EQ(call.find("Early"), std::string::npos) << call;
         EXPECT_EQ(call.find("OnDestroy"), std::string::npos) << call;
     }
+}
+
+TEST_F(SceneManagerTest, ASceneTooLargeToReadIsNamedAndTheCurrentSceneStays) {
+    ASSERT_TRUE(world.scenes().LoadNow("First"));
+    const engine::TemporaryFolder folder("chainshot-scenes");
+    std::filesystem::create_directories(folder / "scenes");
+    std::filesystem::copy_file(AssetDir() / "scenes" / "build.json", folder / "scenes" / "build.json");
+    // Five megabytes of a valid scene: over the limit of a text, so it is never read whole nor parsed.
+    const std::string scene = "{\"objects\": [" + std::string(5u << 20, ' ') + "]}";
+    std::ofstream(folder / "scenes" / "Huge.json") << scene;
+    const AssetRootScope huge(folder.path());
+    engine::LogCapture log;
+    EXPECT_FALSE(world.scenes().LoadNow("Huge"));
+    EXPECT_TRUE(log.Contains("scenes/Huge.json is " + std::to_string(scene.size()) +
+                                 " bytes, more than the " + std::to_string(engine::kMaxTextAssetBytes),
+                             engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("cannot load the scene \"Huge\"", engine::LogLevel::Error));
+    EXPECT_FALSE(log.Contains("no scene")) << "the scene is there: it is not called missing";
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
 }
 
 }  // namespace

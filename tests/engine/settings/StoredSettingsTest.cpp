@@ -519,6 +519,13 @@ TEST_P(CorruptFileTest, KeepsEveryReadableKeyInANewStoreAndMovesTheFileAside) {
         EXPECT_TRUE(log.Contains("kept " + std::to_string(kept.size()) + " keys", LogLevel::Error))
             << log.lines().front().text;
         EXPECT_TRUE(ReadBytes(aside) == bad) << "the file moved aside is not the bad file as it was";
+        // The line says what went wrong: one printable line, never SQLite's text for no error.
+        const std::string& line = log.lines().front().text;
+        EXPECT_EQ(line.find("not an error"), std::string::npos) << line;
+        EXPECT_EQ(std::count_if(line.begin(), line.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+                  0)
+            << line;
 
         // Writes, of a kept key and of a new one, reach a sound file with one row per key.
         if (!kept.empty()) settings->SetString(kept.front().first, "rewritten");
@@ -556,12 +563,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Runs `check` in a child process that the system will not let write `file` (as nobody when we are root,
 // since root writes any file); the child's failures fail this test.
-void AsUserWithoutWriteAccess(const std::filesystem::path& folder, const std::function<void()>& check) {
+void AsUserWithoutWriteAccess(const std::filesystem::path& folder, const std::function<void()>& check,
+                              mode_t folderMode = 0777) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (geteuid() == 0) {
-            chmod(folder.c_str(), 0777);
+            chmod(folder.c_str(), folderMode);
             if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
         }
         check();
@@ -606,4 +614,61 @@ TEST_F(StoredSettingsTest, AReadOnlyFileIsUsedReadOnlyAndNeverTakenForCorrupt) {
         EXPECT_TRUE(ReadBytes(file) == before) << "a read-only file was changed";
         chmod(file.c_str(), 0644);
     }
+}
+
+TEST_F(StoredSettingsTest, AStoreInAFolderThatCannotBeWrittenIsReadAndKept) {
+    // A log-mode store left whole (no log, no index beside it) in a folder the system will not let us
+    // write, the file itself writable or not: every key is read, nothing is set aside or changed.
+    {
+        auto settings = OpenClean();
+        settings->SetInt("level", 7);
+        settings->SetInt("current_level", 6);
+        settings->SetString("PREF_KEY_SPREAD_CONFIG", "{}");
+        ASSERT_TRUE(settings->Flush());
+    }
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+    const std::string before = ReadBytes(file);
+    for (const mode_t fileMode : {0666, 0444}) {
+        SCOPED_TRACE(fileMode == 0666 ? "the file writable" : "the file read-only");
+        chmod(file.c_str(), fileMode);
+        AsUserWithoutWriteAccess(
+            folder,
+            [&] {
+                LogCapture log;
+                auto settings = StoredSettings::Open(file);
+                ASSERT_TRUE(settings);
+                EXPECT_TRUE(settings->readOnly());
+                EXPECT_EQ(settings->GetInt("level"), 7);
+                EXPECT_EQ(settings->GetInt("current_level"), 6);
+                EXPECT_EQ(settings->GetString("PREF_KEY_SPREAD_CONFIG"), "{}");
+                EXPECT_EQ(log.ErrorCount(), 1);
+                EXPECT_TRUE(log.Contains("read-only", LogLevel::Error))
+                    << (log.lines().empty() ? "" : log.lines().front().text);
+                EXPECT_FALSE(log.Contains("damaged")) << "a whole store was taken for a damaged one";
+                if (fileMode == 0666) {
+                    EXPECT_TRUE(log.Contains("is in a read-only folder"));
+                }
+                settings->SetInt("level", 8);
+                EXPECT_EQ(settings->GetInt("level"), 8);
+                EXPECT_FALSE(settings->Flush());
+            },
+            0555);
+        chmod(folder.c_str(), 0755);
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+        EXPECT_TRUE(ReadBytes(file) == before) << "the store was changed";
+    }
+    chmod(file.c_str(), 0644);
+}
+
+TEST_F(StoredSettingsTest, AFolderWhereTheFileBelongsIsNamedAndLeftAlone) {
+    std::filesystem::create_directory(file);
+    WriteBytes(file / "keep.txt", "mine");
+    LogCapture log;
+    EXPECT_EQ(StoredSettings::Open(file), nullptr);
+    ASSERT_EQ(log.ErrorCount(), 1);
+    const std::string& line = log.lines().front().text;
+    EXPECT_NE(line.find("is a folder"), std::string::npos) << line;
+    EXPECT_EQ(line.find("disk I/O error"), std::string::npos) << line;
+    EXPECT_EQ(ReadBytes(file / "keep.txt"), "mine");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
 }

@@ -7,6 +7,7 @@
 #include "game/flow/LevelScenes.h"
 #include "game/flow/LevelText.h"
 #include "game/flow/MirrorLine.h"
+#include "game/flow/RequestedLevel.h"
 #include "game/outcome/Detector.h"
 #include "kit/localization/LocalizationManager.h"
 #include "tests/game/flow/FlowTestSupport.h"
@@ -172,6 +173,39 @@ TEST_F(FlowTest, GameStarterPointsTheGameAtTheHighestLevelAndAsksForHome) {
         EXPECT_TRUE(Shown(Controller().mainScreen.get()));
         EXPECT_FALSE(BallOn());
     }
+}
+
+TEST_F(FlowTest, ALevelAskedForByNumberOpensAtOnceAndProgressMovesOnlyWithAWin) {
+    // A player at level 7 who last played level 4; the maker opens level 1.
+    Store({{"level", 7}, {"current_level", 4}, {"FIRST_ENTRY", 0}});
+    RequestedLevel::Set(1);
+    struct Cleared {
+        ~Cleared() { RequestedLevel::Clear(); }
+    } cleared;
+    ASSERT_TRUE(world().scenes().LoadNow("Boot"));
+    Frames(2);
+    EXPECT_EQ(world().scenes().activeName(), "Game");
+    EXPECT_EQ(Controller().currentLevel, 1);
+    EXPECT_EQ(BuiltLevel(), "Level01");
+    Run(3.0f);
+    EXPECT_TRUE(BallOn()) << "play starts at once, without the home screen";
+    EXPECT_FALSE(Shown(Controller().mainScreen.get()));
+    EXPECT_EQ(Stored("current_level"), 4) << "the stored progress is untouched";
+    EXPECT_EQ(Stored("level"), 7);
+
+    // A loss and a retry come back to the same level.
+    GameEvent::GameLose.Raise();
+    Controller().RestartLevel();
+    Run(4.0f);
+    EXPECT_EQ(Controller().currentLevel, 1);
+    EXPECT_EQ(BuiltLevel(), "Level01");
+    EXPECT_EQ(Stored("current_level"), 4);
+
+    // A win moves on as any win does: the next level is stored, and built after the reload.
+    GameEvent::GameWin.Raise();
+    EXPECT_EQ(Stored("current_level"), 2);
+    EXPECT_EQ(Stored("level"), 7) << "never lowered";
+    EXPECT_EQ(RequestedLevel::Get(), std::nullopt);
 }
 
 TEST_F(FlowTest, StartSceneLoadsOnlyALevelSceneWhateverIsStored) {

@@ -2,6 +2,8 @@
 // opening of the market page and the next record, the image cache and the names it refuses.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -50,6 +52,7 @@ protected:
     SpreadManagerTest() {
         EXPECT_TRUE(server.running());
         hostUrl = server.Url("/spread/update.php");
+        cacheHost = SpreadManager::HostFolder(server.Url("/"));
     }
     // A record whose three pictures are web addresses on the test server.
     RecordText WebRecord(int step = 0) {
@@ -98,6 +101,25 @@ TEST(SpreadFileNames, NamesThatCouldLeaveTheCacheFolderAreRefused) {
     for (const std::string& name : refused) EXPECT_FALSE(SpreadManager::IsUsableFileName(name)) << name;
     const std::string usable[] = {"icon.png", "...", "..png", "icon.png?v=2", "图标.png"};
     for (const std::string& name : usable) EXPECT_TRUE(SpreadManager::IsUsableFileName(name)) << name;
+}
+
+TEST(SpreadFileNames, EachHostHasAFolderOfItsOwnWhoseNameIsSafe) {
+    struct Case {
+        const char* url;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"http://cdn.example.com/a/icon.png", "cdn.example.com"},
+        {"https://CDN.Example.COM:8443/icon.png", "cdn.example.com%3A8443"},
+        {"http://user:secret@pictures.example.org/icon.png", "pictures.example.org"},
+        {"http://127.0.0.1:8080/spread/pictures/icon.png?v=2", "127.0.0.1%3A8080"},
+        {"http://[::1]:80/icon.png", "%5B%3A%3A1%5D%3A80"},
+        {"http://a%2F..%5Cb/icon.png", "a%252f..%255cb"},
+        {"http://../icon.png", "-"},
+        {"http:///icon.png", "-"},
+        {"pictures/icon.png", "-"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpreadManager::HostFolder(c.url), c.folder) << c.url;
 }
 
 TEST_F(SpreadManagerTest, TheShippedRecordAndPicturesAreUsedUntilTheServerSendsOne) {
@@ -150,6 +172,19 @@ TEST_F(SpreadManagerTest, WithoutARecordThereIsNoNameNoPictureAndNoOpening) {
     RunFor(0.1);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(server.RequestLines().empty());
+}
+
+TEST_F(SpreadManagerTest, WithNoServerConfiguredAnOpeningAsksNothingAndSaysSo) {
+    AddWebHelper();
+    RecordText builtIn;
+    builtIn.step = 3;
+    hostUrl.clear();  // neither the scene nor the shipped config/server.json names a server
+    auto& manager = AddManager(Record(builtIn));
+    manager.DoSpread();
+    RunFor(0.1);
+    EXPECT_EQ(opened.size(), 1u) << "the market link still opens";
+    EXPECT_TRUE(server.RequestLines().empty());
+    EXPECT_TRUE(log.Contains("no server configured", engine::LogLevel::Info));
 }
 
 TEST_F(SpreadManagerTest, NameAndCoverFollowTheLanguageChoice) {
@@ -445,6 +480,103 @@ TEST_F(SpreadManagerTest, ABuiltInIconKeepsWebCoversFromBeingFetched) {
     RunFor(0.2);
     EXPECT_TRUE(server.RequestLines().empty()) << "only the icon decides";
     EXPECT_TRUE(manager.GetAppIcon());
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the same name on two hosts are two files; the cache is the app's cache folder, apart from its
+// data; pictures an older build kept in the data folder under their names alone move into it once.
+class SpreadCacheTest : public SpreadManagerTest {
+protected:
+    static std::string ReadBytesOf(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    RecordText OnHost(const HttpTestServer& host) {
+        RecordText r;
+        r.icon = host.Url("/img/icon.png");
+        r.en = host.Url("/img/cover_en.png");
+        r.zh = host.Url("/img/cover_zh.png");
+        return r;
+    }
+    HttpTestServer other;
+};
+
+TEST_F(SpreadCacheTest, TwoHostsPicturesOfOneNameAreTwoFiles) {
+    ServePictures();
+    other.Set("/img/icon.png", 200, spreadtest::PngBytes(4, 6));
+    other.Set("/img/cover_en.png", 200, spreadtest::PngBytes(5, 7));
+    other.Set("/img/cover_zh.png", 200, spreadtest::PngBytes(6, 8));
+    AddWebHelper();
+    AddManager(Record(OnHost(server)));
+    ASSERT_TRUE(RunUntil([&] { return AllCached() && NoDownloadsRunning(); }));
+
+    NewStart();
+    AddWebHelper();
+    auto& manager = AddManager(Record(OnHost(other)));
+    ASSERT_TRUE(RunUntil([&] { return other.Hits("/img/icon.png") == 1 && NoDownloadsRunning(); }))
+        << "the other host's icon.png is its own picture";
+    RunFor(0.05);
+    EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 4, 6}));
+    EXPECT_EQ(ReadCached("icon.png"), spreadtest::PngBytes(8, 8)) << "the first host's picture stays";
+    const std::filesystem::path otherFile =
+        DataFolder() / "cache" / "pictures" / SpreadManager::HostFolder(other.Url("/")) / "icon.png";
+    EXPECT_EQ(SpreadManager::CachedFile(other.Url("/img/icon.png")), otherFile);
+    EXPECT_TRUE(std::filesystem::exists(otherFile));
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder()))
+        EXPECT_TRUE(entry.path().filename() == "cache") << entry.path() << " is no picture of the cache";
+}
+
+TEST_F(SpreadCacheTest, PicturesOfTheOldCacheAreMovedOnceAndNotDownloaded) {
+    // The old layout: pictures in the data folder under their names alone, beside the player's own files.
+    std::filesystem::create_directories(DataFolder());
+    std::ofstream(DataFolder() / "icon.png", std::ios::binary) << spreadtest::PngBytes(3, 5);
+    std::ofstream(DataFolder() / "cover_en.png", std::ios::binary) << spreadtest::PngBytes(12, 20);
+    std::ofstream(DataFolder() / "screenshot.png", std::ios::binary) << spreadtest::PngBytes(2, 2);
+    ServePictures();
+    AddWebHelper();
+    auto& manager = AddManager(Record(WebRecord()));
+    ASSERT_TRUE(RunUntil([&] { return IsCached("cover_zh.png") && NoDownloadsRunning(); }));
+    RunFor(0.05);
+    EXPECT_EQ(server.Hits("/img/icon.png"), 0) << "the old cache's picture serves";
+    EXPECT_EQ(server.Hits("/img/cover_en.png"), 0);
+    EXPECT_EQ(server.Hits("/img/cover_zh.png"), 1) << "a picture the old cache lacks is downloaded";
+    EXPECT_EQ(ReadCached("icon.png"), spreadtest::PngBytes(3, 5));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "icon.png")) << "moved, not copied";
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "cover_en.png"));
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / "screenshot.png"))
+        << "no address names it: left alone";
+    EXPECT_EQ(manager.GetAppIcon().pixelRect(), (engine::Rect{0, 0, 3, 5}));
+    EXPECT_TRUE(log.Contains("is moved to " + Cached("icon.png").string()));
+
+    // Only pictures move: a record naming a file of the data folder that is none, the player's stored
+    // settings, leaves it where it is.
+    {
+        auto player = engine::StoredSettings::Open(DataFolder() / "settings.db");
+        ASSERT_NE(player, nullptr);
+        player->SetInt("level", 9);
+        ASSERT_TRUE(player->Flush());
+    }
+    const std::string store = ReadBytesOf(DataFolder() / "settings.db");
+    ASSERT_FALSE(store.empty());
+    NewStart();
+    AddWebHelper();
+    RecordText named;
+    named.icon = named.en = named.zh = server.Url("/img/settings.db");
+    auto& naming = AddManager(Record(named));
+    RunFor(0.2);
+    EXPECT_FALSE(naming.GetAppIcon());
+    EXPECT_EQ(ReadBytesOf(DataFolder() / "settings.db"), store) << "the stored settings stay as they were";
+
+    // Moved once: another host's icon.png is downloaded, not taken from the old place again.
+    other.Set("/img/icon.png", 200, spreadtest::PngBytes(4, 6));
+    NewStart();
+    AddWebHelper();
+    AddManager(Record(OnHost(other)));
+    ASSERT_TRUE(RunUntil([&] { return other.Hits("/img/icon.png") == 1 && NoDownloadsRunning(); }));
+    EXPECT_EQ(ReadCached("icon.png"), spreadtest::PngBytes(3, 5));
 }
 
 }  // namespace

@@ -121,14 +121,16 @@ protected:
     }
 
     std::filesystem::path DataFolder() const { return folder / "data"; }
-    std::filesystem::path Cached(const std::string& name) const { return DataFolder() / name; }
+    // The downloaded pictures of `cacheHost`: the cache folder sits in a data folder given by a test.
+    std::filesystem::path PictureFolder() const { return DataFolder() / "cache" / "pictures" / cacheHost; }
+    std::filesystem::path Cached(const std::string& name) const { return PictureFolder() / name; }
     bool IsCached(const std::string& name) const { return std::filesystem::exists(Cached(name)); }
     std::string ReadCached(const std::string& name) const {
         std::ifstream in(Cached(name), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     void WriteCached(const std::string& name, const std::string& bytes) const {
-        std::filesystem::create_directories(DataFolder());
+        std::filesystem::create_directories(PictureFolder());
         std::ofstream(Cached(name), std::ios::binary) << bytes;
     }
     std::string Stored() const {
@@ -142,6 +144,7 @@ protected:
     std::unique_ptr<engine::World> world;
     std::vector<std::string> opened;
     std::string hostUrl = "http://127.0.0.1:9/spread/update.php";
+    std::string cacheHost = "-";
     engine::LogCapture log;
 };
 

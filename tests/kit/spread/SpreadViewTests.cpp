@@ -257,7 +257,10 @@ TEST_F(SpreadViewTest, AnEntranceCutShortDoesNotTakeOverTheNextOne) {
 // addresses.
 class SpreadViewWebTest : public SpreadViewTest {
 protected:
-    SpreadViewWebTest() { EXPECT_TRUE(server.running()); }
+    SpreadViewWebTest() {
+        EXPECT_TRUE(server.running());
+        cacheHost = SpreadManager::HostFolder(server.Url("/"));
+    }
     std::string WebRecord(int step = 0, const std::string& iconPath = "/img/icon.png") const {
         nlohmann::ordered_json j;
         j["zhName"] = "山";

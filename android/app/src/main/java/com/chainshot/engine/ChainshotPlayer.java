@@ -37,6 +37,8 @@ public final class ChainshotPlayer {
     public static final class Options {
         /** The app's own files folder: stored settings and downloaded pictures. */
         public String dataDir = "";
+        /** The app's cache folder: downloaded pictures, which can be fetched again. Empty: beside the data. */
+        public String cacheDir = "";
         /** The device's locale as a language tag ("zh-CN"); empty: the environment's. */
         public String language = "";
         /** A folder or a zip archive holding the assets; empty: the build's folder, or the source the game read last. */
@@ -76,8 +78,8 @@ public final class ChainshotPlayer {
         synchronized (LOCK) {
             if (running != null) running.destroy();
             host = gameHost;
-            if (!nativeCreate(options.dataDir, options.language, options.assets, options.assetManager,
-                    options.headless, options.trace)) {
+            if (!nativeCreate(options.dataDir, options.cacheDir, options.language, options.assets,
+                    options.assetManager, options.headless, options.trace)) {
                 host = null;
                 return null;
             }
@@ -171,7 +173,7 @@ public final class ChainshotPlayer {
         return h != null && h.openUrl(url);
     }
 
-    private static native boolean nativeCreate(String dataDir, String language, String assets,
+    private static native boolean nativeCreate(String dataDir, String cacheDir, String language, String assets,
             Object assetManager, boolean headless, boolean trace);
     private static native void nativeSurfaceCreated();
     private static native void nativeSurfaceChanged(int width, int height);

@@ -1,15 +1,19 @@
 package com.chainshot.game;
 
+import android.annotation.TargetApi;
 import android.app.Activity;
 import android.content.ActivityNotFoundException;
 import android.content.Intent;
 import android.net.Uri;
 import android.opengl.GLSurfaceView;
+import android.os.Build;
 import android.os.Bundle;
 import android.util.Log;
 import android.view.MotionEvent;
 import android.view.View;
 import android.view.WindowManager;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
 import com.chainshot.engine.ChainshotPlayer;
 import com.chainshot.engine.StubAndroidSide;
 import java.util.Locale;
@@ -27,6 +31,7 @@ public class ChainshotActivity extends Activity {
     private GLSurfaceView view;
     private volatile ChainshotPlayer player;
     private long lastFrame;  // System.nanoTime of the last frame; 0 after a pause
+    private OnBackInvokedCallback backCallback;  // Android 13 and later
 
     @Override
     protected void onCreate(Bundle saved) {
@@ -44,9 +49,11 @@ public class ChainshotActivity extends Activity {
         view.setOnTouchListener(this::onTouch);
         setContentView(view);
         hideSystemBars();
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.TIRAMISU) registerBack();
 
         ChainshotPlayer.Options options = new ChainshotPlayer.Options();
         options.dataDir = getFilesDir().getAbsolutePath();
+        options.cacheDir = getCacheDir().getAbsolutePath();
         options.language = Locale.getDefault().toLanguageTag();
         options.assetManager = getAssets();
         // Runs on the render thread before its first surface.
@@ -83,6 +90,7 @@ public class ChainshotActivity extends Activity {
 
     @Override
     protected void onDestroy() {
+        if (Build.VERSION.SDK_INT >= Build.VERSION_CODES.TIRAMISU) unregisterBack();
         // The render thread is gone with the paused view: destroy here (the player keeps calls apart).
         ChainshotPlayer running = player;
         player = null;
@@ -91,10 +99,30 @@ public class ChainshotActivity extends Activity {
         super.onDestroy();
     }
 
+    /** Back before Android 13; from 13 on the system calls the callback of {@link #registerBack} instead. */
     @SuppressWarnings("deprecation")
     @Override
     public void onBackPressed() {
-        // The game decides what Back does; leaving the app comes back through Host.finish.
+        back();
+    }
+
+    /** Back on Android 13 and later (the manifest's enableOnBackInvokedCallback turns onBackPressed off). */
+    @TargetApi(Build.VERSION_CODES.TIRAMISU)
+    private void registerBack() {
+        backCallback = this::back;
+        getOnBackInvokedDispatcher().registerOnBackInvokedCallback(
+                OnBackInvokedDispatcher.PRIORITY_DEFAULT, backCallback);
+    }
+
+    @TargetApi(Build.VERSION_CODES.TIRAMISU)
+    private void unregisterBack() {
+        if (backCallback == null) return;
+        getOnBackInvokedDispatcher().unregisterOnBackInvokedCallback(backCallback);
+        backCallback = null;
+    }
+
+    /** The game decides what Back does; leaving the app comes back through Host.finish. */
+    private void back() {
         view.queueEvent(() -> {
             if (player != null) player.back();
         });
@@ -189,11 +217,10 @@ public class ChainshotActivity extends Activity {
     private final class Host implements ChainshotPlayer.Host {
         @Override
         public void onLine(double time, String kind, String text) {
-            if (kind.equals("error")) {
-                Log.e(TAG, text);
-            } else {
-                Log.i(TAG, kind + " " + text);
-            }
+            // libchainshot.so writes its own log lines to logcat, from whichever thread logs them; only the
+            // trace lines (with Options.trace) come this way alone.
+            if (kind.equals("log") || kind.equals("error")) return;
+            Log.i(TAG, kind + " " + text);
         }
 
         @Override
