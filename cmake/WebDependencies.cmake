@@ -9,6 +9,9 @@
 # next CI run) reuses them while none of those changed.
 include(cmake/ThirdPartySources.cmake)
 
+# The page has no GoogleTest programs: its checks run in a browser (tools/web/check_page.mjs).
+set(BUILD_TESTING OFF)
+
 foreach(name zlib libpng1.6 libjpeg-turbo libogg libvorbis libzip bullet nlohmann-json3 glm libstb)
   chainshot_source(${name})
 endforeach()

@@ -15,6 +15,13 @@
 #include "engine/web/WebModule.h"
 #include "engine/web/WebRequest.h"
 
+// emscripten_fetch_close leaves a fetch's XMLHttpRequest running, and its later events would write into
+// the freed fetch: the request itself is stopped first (an aborted request raises none of them).
+EM_JS(void, chainshot_abort_fetch, (unsigned int id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (xhr) xhr.abort();
+});
+
 namespace engine {
 namespace {
 
@@ -30,6 +37,7 @@ struct Transfer {
     size_t maxBody = 0;
     bool ended = false;
     bool overLimit = false;
+    bool closing = false;  // closed by us while in flight: its callbacks only return
     int status = 0;
     std::string body;
     std::string error;
@@ -41,6 +49,7 @@ Transfer* TransferOf(emscripten_fetch_t* fetch) {
 
 void Succeeded(emscripten_fetch_t* fetch) {
     Transfer& transfer = *TransferOf(fetch);
+    if (transfer.closing) return;
     transfer.ended = true;
     transfer.status = fetch->status;
     if (fetch->numBytes > transfer.maxBody) {
@@ -54,6 +63,7 @@ void Succeeded(emscripten_fetch_t* fetch) {
 
 void Failed(emscripten_fetch_t* fetch) {
     Transfer& transfer = *TransferOf(fetch);
+    if (transfer.closing) return;
     transfer.ended = true;
     // The browser gives an HTTP error status as a failed fetch with its status; 0 is no answer at all.
     transfer.status = fetch->status;
@@ -71,15 +81,24 @@ void Failed(emscripten_fetch_t* fetch) {
     transfer.fetch = nullptr;
 }
 
-// A body that grows past the limit ends the transfer at once.
+// A body that grows past the limit ends the transfer; the frame loop stops it (never from within one of
+// its own callbacks).
 void Progressed(emscripten_fetch_t* fetch) {
     Transfer& transfer = *TransferOf(fetch);
+    if (transfer.closing) return;
     if (fetch->totalBytes > transfer.maxBody || fetch->dataOffset + fetch->numBytes > transfer.maxBody) {
         transfer.overLimit = true;
         transfer.ended = true;
-        emscripten_fetch_close(fetch);
-        transfer.fetch = nullptr;
     }
+}
+
+// Stops a transfer still in flight.
+void Stop(Transfer& transfer) {
+    if (!transfer.fetch) return;
+    transfer.closing = true;
+    chainshot_abort_fetch(transfer.fetch->id);
+    emscripten_fetch_close(transfer.fetch);
+    transfer.fetch = nullptr;
 }
 
 }  // namespace
@@ -95,7 +114,7 @@ WebModule::WebModule() : impl_(std::make_unique<Impl>()) {
 WebModule::~WebModule() {
     for (const auto& transfer : impl_->transfers) {
         if (auto request = transfer->request.lock()) request->Fail("the web module was shut down");
-        if (transfer->fetch) emscripten_fetch_close(transfer->fetch);
+        Stop(*transfer);
     }
     impl_->transfers.clear();
     if (gCurrent == this) gCurrent = nullptr;
@@ -159,6 +178,7 @@ void WebModule::EarlyUpdate(World&) {
             ++i;
             continue;
         }
+        Stop(transfer);
         std::shared_ptr<WebRequest> request = transfer.request.lock();
         const std::string what = transfer.method + " " + transfer.url;
         if (transfer.overLimit || transfer.status == 0) {

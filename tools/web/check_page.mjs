@@ -77,12 +77,13 @@ const browser = await puppeteer.launch({
          ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [])],
 });
 const glComplaints = [];
+const pageErrors = [];
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function open(query = "?trace") {
   const page = await browser.newPage();
   await page.setViewport(phone);
-  page.on("pageerror", (e) => console.log(`page error: ${e.message}`));
+  page.on("pageerror", (e) => { pageErrors.push(e.message); console.log(`page error: ${e.message}`); });
   // WebGL's complaints about the renderer's calls: a GL call that WebGL 2 does not take shows here.
   page.on("console", (m) => { if (/WebGL: |\[\.WebGL-|GL_INVALID|GL ERROR/.test(m.text()) && !/^\[(info|error)\] /.test(m.text())) glComplaints.push(m.text()); });
   await page.goto(address + query);
@@ -292,9 +293,17 @@ try {
     const capped = await waitTrace(p, "network error: the response body is over the limit of 8388608 bytes", 20000);
     const line = await p.evaluate(() => window.chainshotPage.trace.filter((l) => l.includes("update.php -") || l.includes("platform=android -")).join(" | "));
     check("an answer over the size limit is a network error, as with curl", capped, line);
+    // The stopped transfer's browser request must raise nothing into the freed fetch afterwards.
+    const frameBefore = await p.evaluate(() => Module._chainshot_game_time());
+    await sleep(2000);
+    const still = await p.evaluate(() => window.chainshotPage.state);
+    check("the page plays on after a stopped transfer", still === "playing" && (await p.evaluate(() => Module._chainshot_game_time())) > frameBefore,
+          still);
     await p.close();
     other.close();
   }
+
+  check("the page raised no error", pageErrors.length === 0, pageErrors.slice(0, 3).join(" | "));
 
   // ---- the download ----
   let raw = 0, compressed = 0;
