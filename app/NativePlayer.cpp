@@ -26,6 +26,7 @@ std::unique_ptr<NativePlayer> NativePlayer::Create(const PlayerOptions& options)
     session.assetDir = options.assets;
     session.seed = options.seed;
     session.headless = options.headless;
+    session.server = options.server;
     session.display = options.headless ? Display::None : Display::Surface;
     player->session_ = GameSession::Start(session);
     if (!player->session_) return nullptr;

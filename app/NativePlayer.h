@@ -18,6 +18,7 @@ struct PlayerOptions {
     std::string language;   // the device's locale ("zh-CN", "de_DE"); empty: read from the environment
     std::string assets;     // a folder or a zip archive of the assets; empty: the current source
     bool headless = false;  // no GL and no sound card: the surface calls only set the screen size
+    std::string server;     // empty: the server named in config/server.json
     std::optional<uint32_t> seed;
 };
 

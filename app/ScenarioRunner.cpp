@@ -230,6 +230,8 @@ int RunScenario(const std::filesystem::path& file, SessionOptions options, std::
     int exitCode = 0;
     {
         auto session = GameSession::Start(options);
+        // On a surface the host made current (a page's canvas), the renderer starts on it.
+        if (session && options.display == Display::Surface && !session->StartRenderer()) session.reset();
         if (!session) {
             exitCode = 1;
         } else {

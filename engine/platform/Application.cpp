@@ -130,7 +130,7 @@ std::string RefusalReason(std::string_view url) {
     return {};
 }
 
-#if !defined(__ANDROID__)
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 // A desktop has no store app: store addresses go to the store's web pages instead.
 std::string DesktopAddress(std::string_view url) {
     constexpr std::string_view kMarket = "market://";
@@ -191,7 +191,7 @@ bool OpenWithSystem(std::string_view url) {
     return true;
 }
 #else
-// On a phone the platform bridge installs the opener (SetUrlOpener).
+// On a phone and in a page the platform bridge installs the opener (SetUrlOpener).
 bool OpenWithSystem(std::string_view url) {
     Log::Error("Application::OpenURL: no URL opener installed for \"" + Printable(url) + "\"");
     return false;

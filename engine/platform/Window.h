@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#if !defined(__ANDROID__)
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 #include "engine/platform/SdlInput.h"
 #endif
 
@@ -68,7 +68,7 @@ private:
     bool screenSaverOff_ = false;
     int windowedWidth_ = 0;  // the window's size before it went full screen
     int windowedHeight_ = 0;
-#if !defined(__ANDROID__)
+#if !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     SdlInput input_;
 #endif
 };
