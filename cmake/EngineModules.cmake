@@ -24,6 +24,11 @@ add_library(chainshot_engine_base INTERFACE)
 target_include_directories(chainshot_engine_base INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(chainshot_engine_base INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0
   CHAINSHOT_ASSET_DIR="${CHAINSHOT_ASSET_DIR}" CHAINSHOT_EXTRA_ASSET_DIR="${CHAINSHOT_EXTRA_ASSET_DIR}")
+# The standard and GLM headers nearly every file reads, precompiled once per library (the JSON library and
+# Bullet stay out: only the few files that use them pay for them).
+target_precompile_headers(chainshot_engine_base INTERFACE <algorithm> <cstdint> <functional> <map> <memory>
+  <optional> <string> <string_view> <unordered_map> <utility> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
+  <glm/gtc/matrix_transform.hpp>)
 
 # The table's rows, gathered first so that a module may name one declared below it or IN another.
 set_property(GLOBAL PROPERTY CHAINSHOT_ENGINE_FOLDERS "")
