@@ -27,7 +27,7 @@ void RayCastReflection::Start() {
 }
 
 void RayCastReflection::Update() {
-    if (pc && pc->isClicking && !pc->moveinPath) Reflections();  // the aim is fixed once launched
+    if (pc && pc->Aiming() && !pc->Launched()) Reflections();  // the aim is fixed once launched
 }
 
 void RayCastReflection::Reflections() {
