@@ -46,7 +46,6 @@ protected:
         GameEvent::ListSelected.Add(this, [this](int i) { events.push_back("List " + std::to_string(i)); });
     }
     ~MenuTest() override {
-        engine::AndroidActivity::Uninstall();
         if (GameConfig* config = GameConfig::instance()) engine::Destroy(config->gameObject());
         if (auto* ads = Tamber::Bridge::AdsManager::instance()) engine::Destroy(ads->gameObject());
         Frames(1);
