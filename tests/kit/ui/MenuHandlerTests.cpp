@@ -39,7 +39,7 @@ const char* kAdsConfig =
 class MenuTest : public CanvasTest {
 protected:
     MenuTest() {
-        world.scenes().LoadNow("Menu");
+        EXPECT_TRUE(world.scenes().LoadNow("Menu"));
         GameEvent::GameStarted.Add(this, [this] { events.push_back("GameStarted"); });
         GameEvent::CategorySelected.Add(this,
                                         [this](int i) { events.push_back("Category " + std::to_string(i)); });
@@ -162,7 +162,7 @@ TEST_F(MenuTest, BackButtonsFollowTheFlags) {
         engine::Destroy(config.gameObject());
         // A scene load takes the menu with it; only a menu still there is destroyed here.
         if (menuRef) engine::Destroy(menuRef->gameObject());
-        world.scenes().LoadNow("Menu");
+        EXPECT_TRUE(world.scenes().LoadNow("Menu"));
         canvases.clear();
     }
 }
