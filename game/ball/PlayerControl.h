@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
+#include "game/ball/BallShot.h"
 
 namespace engine {
 class AudioClip;
@@ -18,7 +19,7 @@ class Rigidbody;
 }  // namespace engine
 class RayCastReflection;
 
-class PlayerControl : public engine::Component {
+class PlayerControl : public engine::Component, public BallShot {
 public:
     static inline engine::Ref<PlayerControl> instance;  // the most recently created ball controller
 
@@ -46,10 +47,9 @@ public:
 
     int currentPosition() const { return currentPos; }
 
-    // The shot as the ball's other parts and the level read it. Aiming: the ball's own press is held and
-    // the aim line follows the ball. Launched: released along its path, with the aim fixed from then on.
-    bool Aiming() const { return isClicking; }
-    bool Launched() const { return moveinPath; }
+    // The shot as the ball's other parts and the level read it (BallShot).
+    bool Aiming() const override { return isClicking; }
+    bool Launched() const override { return moveinPath; }
     // The finger on the ball turned it this frame (InputControls): the aim line follows until the release.
     void HoldAim() { isClicking = true; }
 
