@@ -21,11 +21,19 @@ add_library(chainshot_engine_base INTERFACE)
 target_include_directories(chainshot_engine_base INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(chainshot_engine_base INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0
   CHAINSHOT_ASSET_DIR="${CHAINSHOT_ASSET_DIR}" CHAINSHOT_EXTRA_ASSET_DIR="${CHAINSHOT_EXTRA_ASSET_DIR}")
-# The standard and GLM headers nearly every file reads, precompiled once per library (the JSON library and
-# Bullet stay out: only the few files that use them pay for them).
-target_precompile_headers(chainshot_engine_base INTERFACE <algorithm> <cstdint> <functional> <map> <memory>
-  <optional> <string> <string_view> <unordered_map> <utility> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
-  <glm/gtc/matrix_transform.hpp>)
+# The standard and GLM headers nearly every file reads, precompiled once (chainshot_pch) for every library
+# of the engine, the kit, the game and the app (chainshot_use_pch); the JSON library and Bullet stay out:
+# only the few files that use them pay for them. One precompiled header is some 80 MB, so the libraries
+# share it rather than each making its own.
+set(CHAINSHOT_PCH_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view>
+  <unordered_map> <utility> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp>)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Precompiled.cpp CONTENT "// The unit that makes the shared precompiled header.\n")
+add_library(chainshot_pch OBJECT ${CMAKE_BINARY_DIR}/Precompiled.cpp)
+target_link_libraries(chainshot_pch PRIVATE chainshot_engine_base)
+target_precompile_headers(chainshot_pch PRIVATE ${CHAINSHOT_PCH_HEADERS})
+function(chainshot_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM chainshot_pch)
+endfunction()
 # GCC 12 reports std::string's own inlined copies as out of bounds or overflowing once they come
 # from a precompiled header (a false positive it does not give on the plain header); the build without them
 # keeps the warning.
@@ -54,6 +62,7 @@ function(chainshot_engine_make_modules)
     endif()
     add_library(chainshot_engine_${module} STATIC ${sources})
     target_link_libraries(chainshot_engine_${module} PUBLIC chainshot_engine_base)
+    chainshot_use_pch(chainshot_engine_${module})
   endforeach()
   foreach(module ${modules})
     get_property(deps GLOBAL PROPERTY CHAINSHOT_ENGINE_DEPS_${module})
@@ -117,6 +126,7 @@ endforeach()
 # The union, with the registration and state reset of every module.
 file(GLOB CHAINSHOT_ENGINE_ROOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 add_library(chainshot_engine STATIC ${CHAINSHOT_ENGINE_ROOT_SOURCES})
+chainshot_use_pch(chainshot_engine)
 foreach(module ${CHAINSHOT_ENGINE_MODULES})
   target_link_libraries(chainshot_engine PUBLIC chainshot_engine_${module})
 endforeach()
