@@ -124,7 +124,10 @@ void BM_ReplaceScene2000Objects(benchmark::State& state) {
     engine::World world;
     world.MakeCurrent();
     engine::Time::Reset();
-    world.scenes().LoadFileNow(file, "Big");
+    if (!world.scenes().LoadFileNow(file, "Big")) {
+        state.SkipWithError("the scene did not load");
+        return;
+    }
     for (auto _ : state) {
         if (!world.scenes().LoadFileNow(file, "Big")) state.SkipWithError("the scene did not load");
     }

@@ -1,15 +1,12 @@
-# The engine's modules: each folder of engine/ is a static library chainshot_engine_<module> that links only
-# the modules it declares and the third-party libraries it uses. chainshot_engine is their union plus the
-# files at the root of engine/ (the engine's type registration and state reset), and is what the kit links.
+# The engine's modules: each folder of engine/ is a static library chainshot_engine_<module> that links the
+# modules it declares and the third-party libraries it uses. chainshot_engine is their union plus the files
+# at the root of engine/ (the engine's type registration and state reset), and is what the kit links.
 #
-#   chainshot_engine_module(<module> [DEPS <module>...] [LIBS <library>...] [IN <module>])
+#   chainshot_engine_module(<module> [DEPS <module>...] [LIBS <library>...])
 #
 # DEPS are the engine modules whose headers the module includes; a module may include only its own folder
-# and those (tools/check_engine_includes.py checks every #include "engine/<module>/..." against this table,
-# and refuses a cycle). IN builds a module's folder into another module's library while the two include
-# each other; once they no longer do, dropping IN gives it a library of its own. Outside Android every
-# library is linked whole over only its declared modules (chainshot_engine_<module>_module_check), so a
-# call into an undeclared module fails to link.
+# and those. tools/check_includes.py reads this table and refuses an #include "engine/<module>/..." that
+# the including module does not declare, a cycle and a folder missing from the table.
 
 # Files a phone does not build: it has no SDL window; its GL view and activity drive the engine.
 set(CHAINSHOT_DESKTOP_ONLY_SOURCES engine/platform/Window.cpp engine/platform/SdlInput.cpp)
@@ -36,43 +33,40 @@ target_compile_definitions(chainshot_engine_base INTERFACE GLM_FORCE_DEPTH_ZERO_
 add_library(chainshot_build_asset_dirs INTERFACE)
 target_compile_definitions(chainshot_build_asset_dirs INTERFACE
   CHAINSHOT_ASSET_DIR="${CHAINSHOT_ASSET_DIR}" CHAINSHOT_EXTRA_ASSET_DIR="${CHAINSHOT_EXTRA_ASSET_DIR}")
+# The standard and GLM headers nearly every file reads, precompiled once (chainshot_pch) for every library
+# of the engine, the kit, the game and the app (chainshot_use_pch); the JSON library and Bullet stay out:
+# only the few files that use them pay for them. One precompiled header is some 80 MB, so the libraries
+# share it rather than each making its own.
+set(CHAINSHOT_PCH_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <optional> <string> <string_view>
+  <unordered_map> <utility> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp>)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Precompiled.cpp CONTENT "// The unit that makes the shared precompiled header.\n")
+add_library(chainshot_pch OBJECT ${CMAKE_BINARY_DIR}/Precompiled.cpp)
+target_link_libraries(chainshot_pch PRIVATE chainshot_engine_base)
+target_precompile_headers(chainshot_pch PRIVATE ${CHAINSHOT_PCH_HEADERS})
+function(chainshot_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM chainshot_pch)
+endfunction()
+# GCC 12 reports std::string's own inlined copies as out of bounds or overflowing once they come
+# from a precompiled header (a false positive it does not give on the plain header); the build without them
+# keeps the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  target_compile_options(chainshot_engine_base INTERFACE -Wno-array-bounds -Wno-stringop-overflow)
+endif()
 
-# The table's rows, gathered first so that a module may name one declared below it or IN another.
-set_property(GLOBAL PROPERTY CHAINSHOT_ENGINE_FOLDERS "")
+# The table's rows, gathered first so that a module may name one declared below it.
+set_property(GLOBAL PROPERTY CHAINSHOT_ENGINE_MODULES "")
 function(chainshot_engine_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "IN" "DEPS;LIBS")
-  set_property(GLOBAL APPEND PROPERTY CHAINSHOT_ENGINE_FOLDERS ${name})
-  set_property(GLOBAL PROPERTY CHAINSHOT_ENGINE_IN_${name} ${arg_IN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPS;LIBS")
+  set_property(GLOBAL APPEND PROPERTY CHAINSHOT_ENGINE_MODULES ${name})
   set_property(GLOBAL PROPERTY CHAINSHOT_ENGINE_DEPS_${name} ${arg_DEPS})
   set_property(GLOBAL PROPERTY CHAINSHOT_ENGINE_LIBS_${name} ${arg_LIBS})
 endfunction()
 
-# The library a folder builds into: its own, or its host's.
-function(chainshot_engine_library_of folder out)
-  get_property(host GLOBAL PROPERTY CHAINSHOT_ENGINE_IN_${folder})
-  if(host)
-    set(${out} ${host} PARENT_SCOPE)
-  else()
-    set(${out} ${folder} PARENT_SCOPE)
-  endif()
-endfunction()
-
 # Makes the libraries of the table: CHAINSHOT_ENGINE_MODULES lists them.
 function(chainshot_engine_make_modules)
-  get_property(folders GLOBAL PROPERTY CHAINSHOT_ENGINE_FOLDERS)
-  set(modules "")
-  foreach(folder ${folders})
-    chainshot_engine_library_of(${folder} library)
-    get_property(host GLOBAL PROPERTY CHAINSHOT_ENGINE_IN_${library})
-    if(NOT library IN_LIST folders OR host)
-      message(FATAL_ERROR "engine module ${folder}: IN ${library}, which is no module of its own")
-    endif()
-    if(NOT TARGET chainshot_engine_${library})
-      add_library(chainshot_engine_${library} STATIC)
-      target_link_libraries(chainshot_engine_${library} PUBLIC chainshot_engine_base)
-      list(APPEND modules ${library})
-    endif()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/${folder}/*.cpp)
+  get_property(modules GLOBAL PROPERTY CHAINSHOT_ENGINE_MODULES)
+  foreach(module ${modules})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/${module}/*.cpp)
     if(CHAINSHOT_ANDROID)
       foreach(desktop ${CHAINSHOT_DESKTOP_ONLY_SOURCES})
         list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${desktop})
@@ -87,22 +81,20 @@ function(chainshot_engine_make_modules)
         list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${jni})
       endforeach()
     endif()
-    target_sources(chainshot_engine_${library} PRIVATE ${sources})
+    add_library(chainshot_engine_${module} STATIC ${sources})
+    target_link_libraries(chainshot_engine_${module} PUBLIC chainshot_engine_base)
+    chainshot_use_pch(chainshot_engine_${module})
   endforeach()
-  foreach(folder ${folders})
-    chainshot_engine_library_of(${folder} library)
-    get_property(deps GLOBAL PROPERTY CHAINSHOT_ENGINE_DEPS_${folder})
-    get_property(libs GLOBAL PROPERTY CHAINSHOT_ENGINE_LIBS_${folder})
+  foreach(module ${modules})
+    get_property(deps GLOBAL PROPERTY CHAINSHOT_ENGINE_DEPS_${module})
+    get_property(libs GLOBAL PROPERTY CHAINSHOT_ENGINE_LIBS_${module})
     foreach(dep ${deps})
-      if(NOT dep IN_LIST folders)
-        message(FATAL_ERROR "engine module ${folder}: DEPS ${dep}, which is not in the table")
+      if(NOT dep IN_LIST modules)
+        message(FATAL_ERROR "engine module ${module}: DEPS ${dep}, which is not in the table")
       endif()
-      chainshot_engine_library_of(${dep} dep_library)
-      if(NOT dep_library STREQUAL library)
-        target_link_libraries(chainshot_engine_${library} PUBLIC chainshot_engine_${dep_library})
-      endif()
+      target_link_libraries(chainshot_engine_${module} PUBLIC chainshot_engine_${dep})
     endforeach()
-    target_link_libraries(chainshot_engine_${library} PUBLIC ${libs})
+    target_link_libraries(chainshot_engine_${module} PUBLIC ${libs})
   endforeach()
   set(CHAINSHOT_ENGINE_MODULES ${modules} PARENT_SCOPE)
 endfunction()
@@ -138,7 +130,7 @@ endif()
 add_library(chainshot_stb INTERFACE)
 target_include_directories(chainshot_stb INTERFACE ${STB_INCLUDE_DIR})
 
-#                       module    engine modules it includes                            third-party libraries (or IN)
+#                       module    engine modules it includes                            third-party libraries
 chainshot_engine_module(core                                                            LIBS glm::glm)
 chainshot_engine_module(json      DEPS core                                             LIBS nlohmann_json::nlohmann_json)
 chainshot_engine_module(time)
@@ -159,10 +151,9 @@ chainshot_engine_module(ui        DEPS core assets events input platform reflect
 chainshot_engine_make_modules()
 
 # A folder missing from the table would build into no library.
-get_property(CHAINSHOT_ENGINE_FOLDERS GLOBAL PROPERTY CHAINSHOT_ENGINE_FOLDERS)
 file(GLOB folders LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/engine CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*)
 foreach(folder ${folders})
-  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/engine/${folder} AND NOT folder IN_LIST CHAINSHOT_ENGINE_FOLDERS)
+  if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/engine/${folder} AND NOT folder IN_LIST CHAINSHOT_ENGINE_MODULES)
     message(FATAL_ERROR "engine/${folder} is not in the module table of cmake/EngineModules.cmake")
   endif()
 endforeach()
@@ -170,14 +161,8 @@ endforeach()
 # The union, with the registration and state reset of every module.
 file(GLOB CHAINSHOT_ENGINE_ROOT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 add_library(chainshot_engine STATIC ${CHAINSHOT_ENGINE_ROOT_SOURCES})
+chainshot_use_pch(chainshot_engine)
 foreach(module ${CHAINSHOT_ENGINE_MODULES})
   target_link_libraries(chainshot_engine PUBLIC chainshot_engine_${module})
 endforeach()
 
-if(NOT CHAINSHOT_ANDROID AND NOT CHAINSHOT_WEB)
-  foreach(module ${CHAINSHOT_ENGINE_MODULES})
-    add_executable(chainshot_engine_${module}_module_check cmake/LayerCheck.cpp)
-    target_link_libraries(chainshot_engine_${module}_module_check PRIVATE
-      "$<LINK_LIBRARY:WHOLE_ARCHIVE,chainshot_engine_${module}>")
-  endforeach()
-endif()

@@ -20,14 +20,16 @@ struct AudioOutput {
 
     // The named group of the mixer (its master for an empty name); nullopt and logged when the mixer
     // has no such group. A null mixer gives the direct output.
-    static std::optional<AudioOutput> Of(std::shared_ptr<AudioMixer> mixer, std::string_view groupName);
+    [[nodiscard]] static std::optional<AudioOutput> Of(std::shared_ptr<AudioMixer> mixer,
+                                                       std::string_view groupName);
 };
 
 // Scene value: {"mixer": "audio/Main.mixer.json", "group": "Music"}; without "group" the mixer's master;
 // null for the direct output.
 template <>
 struct FieldTraits<AudioOutput> : PlainCopy<AudioOutput> {
-    static std::optional<std::string> Read(AudioOutput& v, const nlohmann::json& j, ReadContext&);
+    [[nodiscard]] static std::optional<std::string> Read(AudioOutput& v, const nlohmann::json& j,
+                                                         ReadContext&);
 };
 
 }  // namespace engine

@@ -31,12 +31,13 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
     // Checks that a binding names a method that exists with a fitting argument; an error text otherwise.
-    static std::optional<std::string> Check(const GameObject& target, const Binding& binding);
+    [[nodiscard]] static std::optional<std::string> Check(const GameObject& target, const Binding& binding);
     // Reads a scene file's list of calls into bindings; each target is resolved once the scene's objects
     // exist and then checked with `check` (an error text refuses the file).
     using BindingCheck = std::function<std::optional<std::string>(const GameObject&, const Binding&)>;
-    static std::optional<std::string> ReadBindings(std::vector<Binding>& bindings, const nlohmann::json& j,
-                                                   ReadContext& ctx, BindingCheck check);
+    [[nodiscard]] static std::optional<std::string> ReadBindings(std::vector<Binding>& bindings,
+                                                                 const nlohmann::json& j, ReadContext& ctx,
+                                                                 BindingCheck check);
     // Calls one binding; false when its target is gone, false and logged when its method is.
     static bool Call(const Binding& binding);
 
@@ -49,7 +50,8 @@ private:
 // In scene files: [{"target": "Path/To/Object", "component": "Type", "method": "Name", "argument": value}].
 template <>
 struct FieldTraits<EventList> {
-    static std::optional<std::string> Read(EventList& v, const nlohmann::json& j, ReadContext& ctx);
+    [[nodiscard]] static std::optional<std::string> Read(EventList& v, const nlohmann::json& j,
+                                                         ReadContext& ctx);
     // Bindings are copied with their targets remapped; code listeners are not copied.
     static void Copy(const EventList& from, EventList& to, const RemapTable& remap);
 };

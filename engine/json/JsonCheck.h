@@ -20,10 +20,11 @@ namespace engine {
 inline constexpr int kMaxJsonDepth = 100;
 
 // Parses outside text; nothing and an error (the position and cause, or the nesting limit) otherwise.
-std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error,
-                                        int maxDepth = kMaxJsonDepth);
-std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string& error,
-                                                       int maxDepth = kMaxJsonDepth);
+[[nodiscard]] std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error,
+                                                      int maxDepth = kMaxJsonDepth);
+[[nodiscard]] std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text,
+                                                                     std::string& error,
+                                                                     int maxDepth = kMaxJsonDepth);
 // True when no array or object of the text (strings skipped) lies deeper than maxDepth.
 bool JsonDepthWithin(std::string_view text, int maxDepth);
 
@@ -50,7 +51,7 @@ std::string IntegerRange() {
 
 // An integral JSON number (or a float with no fraction) that fits Int.
 template <class Int, JsonValue J>
-bool ReadInteger(const J& j, Int& out) {
+[[nodiscard]] bool ReadInteger(const J& j, Int& out) {
     if (j.is_number_unsigned()) {
         const auto v = j.template get<std::uint64_t>();
         if (!std::in_range<Int>(v)) return false;
@@ -80,7 +81,7 @@ bool ReadInteger(const J& j, Int& out) {
 // Reads a bool, an integer (in the type's range), a float or double (finite and in range) or a text;
 // an error text when the value is of another kind or out of range, and `out` is left alone.
 template <class T, json_check::JsonValue J>
-std::optional<std::string> ReadJson(const J& j, T& out) {
+[[nodiscard]] std::optional<std::string> ReadJson(const J& j, T& out) {
     using namespace json_check;
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return Mismatch("true or false", j);
@@ -107,13 +108,13 @@ std::optional<std::string> ReadJson(const J& j, T& out) {
 
 // A fixed-length array of numbers that fit floats, e.g. [x, y, z]; an error naming `what` otherwise, and
 // `out` may be partly written.
-std::optional<std::string> ReadJsonFloats(const nlohmann::json& value, float* out, int count,
-                                          std::string_view what);
+[[nodiscard]] std::optional<std::string> ReadJsonFloats(const nlohmann::json& value, float* out, int count,
+                                                        std::string_view what);
 
 // Reads object[key] into `out` when it is there and not null (else `out` keeps its default); the error
 // names the field: "\"frameTime\": expected a number, found \"x\"".
 template <class T, json_check::JsonValue J>
-std::optional<std::string> ReadJsonField(const J& object, std::string_view key, T& out) {
+[[nodiscard]] std::optional<std::string> ReadJsonField(const J& object, std::string_view key, T& out) {
     if (!object.is_object()) return json_check::Mismatch("an object", object);
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return std::nullopt;
@@ -123,7 +124,8 @@ std::optional<std::string> ReadJsonField(const J& object, std::string_view key, 
 
 // The same for a field that must be there.
 template <class T, json_check::JsonValue J>
-std::optional<std::string> ReadRequiredJsonField(const J& object, std::string_view key, T& out) {
+[[nodiscard]] std::optional<std::string> ReadRequiredJsonField(const J& object, std::string_view key,
+                                                               T& out) {
     if (!object.is_object()) return json_check::Mismatch("an object", object);
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return "\"" + std::string(key) + "\" is missing";

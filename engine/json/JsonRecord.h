@@ -70,7 +70,7 @@ std::string DumpCompact(const Ordered& value);
 double WidenFloat(float value);
 
 template <JsonRecord T, class J>
-std::optional<std::string> ReadFields(const J& j, T& out);
+[[nodiscard]] std::optional<std::string> ReadFields(const J& j, T& out);
 
 // The key of an object member in an error path.
 inline std::string Member(std::string_view key) {
@@ -80,7 +80,7 @@ inline std::string Member(std::string_view key) {
 // Reads j into out when it is of the member's kind; otherwise an error text (prefixed with the path
 // inside j where it went wrong) and out may be partly read.
 template <class M, class J>
-std::optional<std::string> ReadValue(const J& j, M& out) {
+[[nodiscard]] std::optional<std::string> ReadValue(const J& j, M& out) {
     if constexpr (std::is_same_v<M, bool> || kIsInteger<M> || std::is_floating_point_v<M> ||
                   std::is_same_v<M, std::string>) {
         return ReadJson(j, out);
@@ -132,7 +132,7 @@ std::optional<std::string> ReadValue(const J& j, M& out) {
 
 // Reads every field that is present and not null; then the record's own check, when it has one.
 template <JsonRecord T, class J>
-std::optional<std::string> ReadFields(const J& j, T& out) {
+[[nodiscard]] std::optional<std::string> ReadFields(const J& j, T& out) {
     std::optional<std::string> error;
     std::apply(
         [&](const auto&... field) {

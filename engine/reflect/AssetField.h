@@ -15,13 +15,15 @@ namespace engine {
 
 namespace detail {
 // The asset path of {"asset": path}, nothing for null; an error text for anything else.
-std::optional<std::string> ReadAssetPath(const nlohmann::json& value, std::optional<std::string>& path);
+[[nodiscard]] std::optional<std::string> ReadAssetPath(const nlohmann::json& value,
+                                                       std::optional<std::string>& path);
 }  // namespace detail
 
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::void_t<decltype(&AssetLoader<T>::Load)>>
     : PlainCopy<std::shared_ptr<T>> {
-    static std::optional<std::string> Read(std::shared_ptr<T>& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(std::shared_ptr<T>& v, const nlohmann::json& j,
+                                                         ReadContext&) {
         std::optional<std::string> path;
         if (auto error = detail::ReadAssetPath(j, path)) return error;
         if (!path) {

@@ -33,9 +33,9 @@ Component* FindComponentOfType(const GameObject& object, std::string_view typeNa
 // Reads {"object": path} or {"prefab": name}, with an optional "component" type name, or null. `pick`
 // chooses the target on the found object when no component is named (nullptr: none fits); `assign`
 // stores it (nullptr for null) and answers an error text when it does not fit.
-std::optional<std::string> ReadReference(const nlohmann::json& value, ReadContext& ctx,
-                                         std::function<Object*(GameObject&)> pick,
-                                         std::function<std::optional<std::string>(Object*)> assign);
+[[nodiscard]] std::optional<std::string> ReadReference(
+    const nlohmann::json& value, ReadContext& ctx, std::function<Object*(GameObject&)> pick,
+    std::function<std::optional<std::string>(Object*)> assign);
 
 template <class V, class = void>
 struct FieldTraits;
@@ -54,21 +54,21 @@ concept CheckedScalar = std::same_as<V, bool> || std::same_as<V, signed char> ||
     std::same_as<V, float> || std::same_as<V, double> || std::same_as<V, std::string>;
 
 namespace detail {
-std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::json& value);
-std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
-                                      std::string_view what);
+[[nodiscard]] std::optional<std::string> Mismatch(std::string_view expected, const nlohmann::json& value);
+[[nodiscard]] std::optional<std::string> ReadFloats(const nlohmann::json& value, float* out, int count,
+                                                    std::string_view what);
 // The checked reading of one scalar; defined for every CheckedScalar type.
 template <CheckedScalar V>
-std::optional<std::string> ReadScalar(const nlohmann::json& value, V& out);
+[[nodiscard]] std::optional<std::string> ReadScalar(const nlohmann::json& value, V& out);
 // An enumeration value by one of its names or by its number (0 .. names.size() - 1).
-std::optional<std::string> ReadNamedEnum(const nlohmann::json& value, std::span<const std::string_view> names,
-                                         int& index);
+[[nodiscard]] std::optional<std::string> ReadNamedEnum(const nlohmann::json& value,
+                                                       std::span<const std::string_view> names, int& index);
 // The object itself as a reference target, and its first component that `fits` (nullptr when none does):
 // what a reference field picks when the scene names no component.
 Object* AsObject(GameObject& object);
 Object* FirstComponent(const GameObject& object, const std::function<bool(const Component*)>& fits);
 // A list: `resize` gets its length, then `item` reads each entry; the error names the entry at fault.
-std::optional<std::string> ReadList(
+[[nodiscard]] std::optional<std::string> ReadList(
     const nlohmann::json& value, const std::function<void(size_t)>& resize,
     const std::function<std::optional<std::string>(size_t, const nlohmann::json&)>& item);
 }  // namespace detail
@@ -81,7 +81,7 @@ struct PlainCopy {
 
 template <CheckedScalar V>
 struct FieldTraits<V> : PlainCopy<V> {
-    static std::optional<std::string> Read(V& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(V& v, const nlohmann::json& j, ReadContext&) {
         return detail::ReadScalar(j, v);
     }
 };
@@ -89,7 +89,7 @@ struct FieldTraits<V> : PlainCopy<V> {
 // An enumeration by number or, with EnumNames, by name; with EnumNames only the named values are taken.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
-    static std::optional<std::string> Read(E& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(E& v, const nlohmann::json& j, ReadContext&) {
         if constexpr (requires { EnumNames<E>::names; }) {
             int index = 0;
             if (auto error = detail::ReadNamedEnum(j, EnumNames<E>::names, index)) return error;
@@ -106,32 +106,33 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
 
 template <>
 struct FieldTraits<Vector2> : PlainCopy<Vector2> {
-    static std::optional<std::string> Read(Vector2& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(Vector2& v, const nlohmann::json& j, ReadContext&) {
         return detail::ReadFloats(j, &v.x, 2, "[x, y]");
     }
 };
 template <>
 struct FieldTraits<Vector3> : PlainCopy<Vector3> {
-    static std::optional<std::string> Read(Vector3& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(Vector3& v, const nlohmann::json& j, ReadContext&) {
         return detail::ReadFloats(j, &v.x, 3, "[x, y, z]");
     }
 };
 template <>
 struct FieldTraits<Vector4> : PlainCopy<Vector4> {
-    static std::optional<std::string> Read(Vector4& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(Vector4& v, const nlohmann::json& j, ReadContext&) {
         return detail::ReadFloats(j, &v.x, 4, "[x, y, z, w]");
     }
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldTraits<Color> : PlainCopy<Color> {
-    static std::optional<std::string> Read(Color& v, const nlohmann::json& j, ReadContext&);
+    [[nodiscard]] static std::optional<std::string> Read(Color& v, const nlohmann::json& j, ReadContext&);
 };
 
 // References to objects and components of the same scene (or to prefab templates).
 template <class T>
 struct FieldTraits<Ref<T>> {
-    static std::optional<std::string> Read(Ref<T>& v, const nlohmann::json& j, ReadContext& ctx) {
+    [[nodiscard]] static std::optional<std::string> Read(Ref<T>& v, const nlohmann::json& j,
+                                                         ReadContext& ctx) {
         return ReadReference(
             j, ctx, [](GameObject& object) -> Object* { return Pick(object); },
             [&v](Object* target) -> std::optional<std::string> {
@@ -167,7 +168,8 @@ struct FieldTraits<Ref<T>> {
 
 template <class V>
 struct FieldTraits<std::vector<V>, std::enable_if_t<HasFieldTraits<V>>> {
-    static std::optional<std::string> Read(std::vector<V>& v, const nlohmann::json& j, ReadContext& ctx) {
+    [[nodiscard]] static std::optional<std::string> Read(std::vector<V>& v, const nlohmann::json& j,
+                                                         ReadContext& ctx) {
         return detail::ReadList(
             j,
             [&v](size_t count) {

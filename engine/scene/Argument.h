@@ -25,7 +25,7 @@ struct Argument {
 
     // From a scene value: null or absent gives None; numbers give Int when integral, else Float. Nothing for
     // other kinds and for numbers out of an int's or a float's range.
-    static std::optional<Argument> FromJson(const nlohmann::json& value);
+    [[nodiscard]] static std::optional<Argument> FromJson(const nlohmann::json& value);
     std::string ToString() const;
 };
 

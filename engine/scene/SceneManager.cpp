@@ -83,7 +83,8 @@ void SceneManager::ProcessPending() {
     if (!pending_) return;
     const std::string name = std::move(*pending_);
     pending_.reset();
-    LoadNow(name);
+    // A scene that cannot load has said why (LoadNow logs it); the current scene stays.
+    if (!LoadNow(name)) return;
 }
 
 bool SceneManager::LoadNow(std::string_view name) {

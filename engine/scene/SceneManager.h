@@ -33,11 +33,11 @@ public:
     void Request(int buildIndex);
     // Loads at once (start-up, tests); false and logged when the scene cannot be read, and the current
     // scene stays.
-    bool LoadNow(std::string_view name);
+    [[nodiscard]] bool LoadNow(std::string_view name);
     // Loads a scene file from anywhere (tests, scenarios), under the given name.
-    bool LoadFileNow(const std::filesystem::path& file, std::string_view name);
+    [[nodiscard]] bool LoadFileNow(const std::filesystem::path& file, std::string_view name);
     // Loads a scene from its text (tests, fuzzing), naming it `label` in errors.
-    bool LoadText(const std::string& text, const std::string& label, std::string_view name);
+    [[nodiscard]] bool LoadText(const std::string& text, const std::string& label, std::string_view name);
     // Runs a requested load; called by the frame loop at the end of the frame.
     void ProcessPending();
 

@@ -20,9 +20,9 @@ public:
     SceneReader(World& world, std::string fileLabel, bool asAsset);
 
     // {"objects": [object...]}
-    bool ReadScene(const nlohmann::json& document);
+    [[nodiscard]] bool ReadScene(const nlohmann::json& document);
     // {"object": object}
-    bool ReadPrefab(const nlohmann::json& document);
+    [[nodiscard]] bool ReadPrefab(const nlohmann::json& document);
 
     // What failed: the file, the object path, the component and the field.
     const std::string& error() const { return error_; }
@@ -37,8 +37,10 @@ public:
 private:
     // Objects nested deeper than this (a root is depth 1) are refused.
     static constexpr int kMaxObjectDepth = 48;
-    bool ReadObject(const nlohmann::json& value, Transform* parent, const std::string& parentPath, int depth);
-    bool ReadComponent(GameObject& object, const nlohmann::json& value, const std::string& path);
+    [[nodiscard]] bool ReadObject(const nlohmann::json& value, Transform* parent,
+                                  const std::string& parentPath, int depth);
+    [[nodiscard]] bool ReadComponent(GameObject& object, const nlohmann::json& value,
+                                     const std::string& path);
     bool ResolveAll();
     bool Fail(const std::string& where, const std::string& what);
 

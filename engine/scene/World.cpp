@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include <nlohmann/json.hpp>
 
@@ -423,6 +424,11 @@ void World::Frame(float unscaledSeconds) {
     RunDestroys();
     scenes_->ProcessPending();
     Compact();
+}
+
+void World::SetTweenStep(std::unique_ptr<TweenStep> step) {
+    assert(step && !tweens_ && "a world's tween step is set once");
+    tweens_ = std::move(step);
 }
 
 void World::AdvanceTweens() {

@@ -18,7 +18,6 @@ namespace engine {
 
 class SceneManager;
 class PrefabLibrary;
-class TweenRunner;
 
 class World {
 public:
@@ -75,13 +74,16 @@ public:
     // Destroys every object not marked to survive scene loads, at once (scene replacement).
     void UnloadSceneObjects();
 
+    // The frame's tween step (after delayed calls, before physics), owned by the world and ended with it.
+    // The tween module, above the scene, sets it once, on first use (engine::Tweens).
+    TweenStep* tweenStep() const { return tweens_.get(); }
+    void SetTweenStep(std::unique_ptr<TweenStep> step);
+
 private:
     // What the scene's own classes tell the world as objects and components change.
     friend class Component;
     friend class GameObject;
     friend class Transform;
-    // The tween module (above the scene) fills the tween step on first use.
-    friend TweenRunner& Tweens(World& world);
     RoutineScheduler& routines() { return routines_; }
     void ComponentAdded(Component& component);
     void SetComponentEnabled(Component& component, bool enabled);

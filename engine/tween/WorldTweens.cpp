@@ -1,5 +1,6 @@
 #include "engine/tween/WorldTweens.h"
 
+#include <cassert>
 #include <memory>
 
 #include "engine/scene/TweenStep.h"
@@ -18,9 +19,11 @@ public:
 }  // namespace
 
 TweenRunner& Tweens(World& world) {
-    // Only this function fills the world's tween step, so what is there is a WorldTweenRunner.
-    if (!world.tweens_) world.tweens_ = std::make_unique<WorldTweenRunner>();
-    return static_cast<WorldTweenRunner&>(*world.tweens_).runner;
+    if (!world.tweenStep()) world.SetTweenStep(std::make_unique<WorldTweenRunner>());
+    // Only this function sets a world's tween step, so what is there is a WorldTweenRunner.
+    auto* step = dynamic_cast<WorldTweenRunner*>(world.tweenStep());
+    assert(step && "a world's tween step is set by engine::Tweens alone");
+    return step->runner;
 }
 
 }  // namespace engine

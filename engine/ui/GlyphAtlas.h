@@ -25,7 +25,7 @@ public:
         int y = 0;
     };
     // Copies in a coverage bitmap (rows from the top); nullopt when there is no room left.
-    std::optional<Slot> Add(int width, int height, const uint8_t* coverage, int stride);
+    [[nodiscard]] std::optional<Slot> Add(int width, int height, const uint8_t* coverage, int stride);
     // Forgets every bitmap.
     void Clear();
 

@@ -30,7 +30,7 @@ struct Rect {
 // In scene files: [x, y, width, height].
 template <>
 struct FieldTraits<Rect> : PlainCopy<Rect> {
-    static std::optional<std::string> Read(Rect& v, const nlohmann::json& j, ReadContext&) {
+    [[nodiscard]] static std::optional<std::string> Read(Rect& v, const nlohmann::json& j, ReadContext&) {
         return detail::ReadFloats(j, &v.x, 4, "[x, y, width, height]");
     }
 };

@@ -30,7 +30,8 @@ struct Sprite {
 // "border": [left, bottom, right, top] in pixels.
 template <>
 struct FieldTraits<Sprite> : PlainCopy<Sprite> {
-    static std::optional<std::string> Read(Sprite& v, const nlohmann::json& j, ReadContext& ctx);
+    [[nodiscard]] static std::optional<std::string> Read(Sprite& v, const nlohmann::json& j,
+                                                         ReadContext& ctx);
 };
 
 }  // namespace engine

@@ -16,9 +16,9 @@ namespace engine {
 namespace detail {
 // A binding without an argument hands the raised value to a method taking that kind; one with an
 // argument calls with it, as an EventList does.
-std::optional<std::string> ReadValueBindings(std::vector<EventList::Binding>& bindings,
-                                             const nlohmann::json& j, ReadContext& ctx,
-                                             ArgumentKind valueKind);
+[[nodiscard]] std::optional<std::string> ReadValueBindings(std::vector<EventList::Binding>& bindings,
+                                                           const nlohmann::json& j, ReadContext& ctx,
+                                                           ArgumentKind valueKind);
 void CallValueBindings(const std::vector<EventList::Binding>& bindings, const Argument& value);
 }  // namespace detail
 
@@ -54,7 +54,8 @@ private:
 // out to receive the value.
 template <class T>
 struct FieldTraits<ValueEvent<T>> {
-    static std::optional<std::string> Read(ValueEvent<T>& v, const nlohmann::json& j, ReadContext& ctx) {
+    [[nodiscard]] static std::optional<std::string> Read(ValueEvent<T>& v, const nlohmann::json& j,
+                                                         ReadContext& ctx) {
         return detail::ReadValueBindings(v.bindings_, j, ctx,
                                          std::is_same_v<T, float> ? ArgumentKind::Float : ArgumentKind::Bool);
     }

@@ -91,5 +91,5 @@ void InputControls::Update() {
     endPos = {at, 0};
     if (turn != 0) transform().Rotate({0, turn, 0}, engine::Space::Self);
     startPos = endPos;
-    pc->isClicking = true;
+    pc->HoldAim();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
+#include "game/ball/BallShot.h"
 
 namespace engine {
 class AudioClip;
@@ -18,7 +19,7 @@ class Rigidbody;
 }  // namespace engine
 class RayCastReflection;
 
-class PlayerControl : public engine::Component {
+class PlayerControl : public engine::Component, public BallShot {
 public:
     static inline engine::Ref<PlayerControl> instance;  // the most recently created ball controller
 
@@ -26,8 +27,6 @@ public:
     float speed = 8;  // world units per second along the path
     float rotationSpeed = 0;
     engine::Vector3 pos{0, 0, 0};
-    bool isClicking = false;
-    bool moveinPath = false;
     float UNIVERSALVAL = 0;
     engine::Ref<engine::ParticleSystem> hitParticle;
     std::shared_ptr<engine::AudioClip> hitClip;
@@ -48,9 +47,21 @@ public:
 
     int currentPosition() const { return currentPos; }
 
+    // The shot as the ball's other parts and the level read it (BallShot).
+    bool Aiming() const override { return isClicking; }
+    bool Launched() const override { return moveinPath; }
+    // The finger on the ball turned it this frame (InputControls): the aim line follows until the release.
+    void HoldAim() { isClicking = true; }
+
     const std::vector<engine::Vector3>& path() const { return points; }
 
 private:
+    // Scene files may set the shot's state like any field.
+    friend void RegisterPlayerControl();
+
+    bool isClicking = false;  // Aiming()
+    bool moveinPath = false;  // Launched()
+
     // A spark where the ball strikes something: a domino's contact point or a mirror it turns at.
     void Spark(const engine::Vector3& at);
 

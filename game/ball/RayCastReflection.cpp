@@ -6,7 +6,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/ball/PlayerControl.h"
+#include "game/ball/BallShot.h"
 
 // Registers "RayCastReflection" (name, fields, methods); called by RegisterGameTypes().
 void RegisterRayCastReflection() {
@@ -23,11 +23,12 @@ void RayCastReflection::Awake() {
 }
 
 void RayCastReflection::Start() {
-    pc = GetComponent<PlayerControl>();
+    shot = dynamic_cast<engine::Component*>(GetComponent<BallShot>());
 }
 
 void RayCastReflection::Update() {
-    if (pc && pc->isClicking && !pc->moveinPath) Reflections();  // the aim is fixed once launched
+    const auto* ball = dynamic_cast<const BallShot*>(shot.get());
+    if (ball && ball->Aiming() && !ball->Launched()) Reflections();  // the aim is fixed once launched
 }
 
 void RayCastReflection::Reflections() {

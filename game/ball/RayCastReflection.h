@@ -13,7 +13,6 @@ namespace engine {
 class GameObject;
 class LineRenderer;
 }  // namespace engine
-class PlayerControl;
 
 class RayCastReflection : public engine::Component {
 public:
@@ -38,6 +37,6 @@ private:
     engine::RaycastHitInfo hit;
     engine::Vector3 direction{0, 0, 0};
     int numPoints = 0;
-    engine::Ref<PlayerControl> pc;
+    engine::Ref<engine::Component> shot;  // the ball's shot (a BallShot), found at Start
     std::vector<engine::Ref<engine::GameObject>> struck_;
 };

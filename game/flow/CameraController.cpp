@@ -451,7 +451,7 @@ void CameraController::SkipLevel() {
 
 void CameraController::CountGivenUpShot() const {
     const PlayerControl* ball = PlayerControl::instance.get();
-    if (paused_ && !decided_ && !leaving_ && ball && ball->moveinPath) LevelStars::CountTry(currentLevel);
+    if (paused_ && !decided_ && !leaving_ && ball && ball->Launched()) LevelStars::CountTry(currentLevel);
 }
 
 void CameraController::TellNoVideo() {

@@ -14,5 +14,5 @@ std::string Numbered(const std::string& key, int number, const std::string& fall
 // The key's text with the i-th number in place of "{i}"; places the text lacks are skipped.
 std::string Filled(const std::string& key, std::initializer_list<int> numbers);
 // Whether lookups give the table's texts yet (or never will: no text tables in the scene).
-bool Ready();
+[[nodiscard]] bool Ready();
 }  // namespace GameTexts

@@ -18,7 +18,7 @@ class LevelHintTable {
 public:
     // The table of `text`; `source` names it in the log. Text that is not such a table gives nothing
     // (logged); a broken entry is left out (logged, with its place) and the others are kept.
-    static std::optional<LevelHintTable> Parse(std::string_view text, std::string_view source);
+    [[nodiscard]] static std::optional<LevelHintTable> Parse(std::string_view text, std::string_view source);
 
     // The entry of a level template; null when the table has none.
     const LevelHint* Find(int level) const;

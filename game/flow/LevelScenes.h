@@ -24,5 +24,5 @@ public:
     // the first level, one past the last as the last.
     static int StoredLevel();
     // Stores a level and writes it to disk; refused (logged) for a number that names no level scene.
-    static bool StoreLevel(int level);
+    [[nodiscard]] static bool StoreLevel(int level);
 };

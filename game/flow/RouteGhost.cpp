@@ -48,7 +48,7 @@ void RouteGhost::Hide() {
 void RouteGhost::LateUpdate() {
     if (!shown_) return;
     // Once launched the ball flies along the route itself, and a cast from its start would meet it.
-    if (player && player->moveinPath) return;
+    if (player && player->Launched()) return;
     Cast();
     Draw();
 }

@@ -97,7 +97,8 @@ void GameUI::Next() {
         engine::Log::Info("GameUI: this is the last level; there is no next scene");
         return;
     }
-    LevelScenes::StoreLevel(*level + 1);
+    // A level that cannot be stored has been logged; the next level opens all the same.
+    (void)LevelScenes::StoreLevel(*level + 1);
     engine::SceneManager::LoadScene(*next);
 }
 

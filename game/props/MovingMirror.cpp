@@ -29,7 +29,7 @@ void MovingMirror::Start() {
 
 void MovingMirror::Update() {
     const PlayerControl* ball = PlayerControl::instance.get();
-    if (period <= 0 || (ball && ball->moveinPath)) return;
+    if (period <= 0 || (ball && ball->Launched())) return;
     seconds += engine::Time::deltaTime();
     Place();
 }

@@ -42,7 +42,7 @@ struct engine::JsonFields<Tamber::Bridge::AdsIds> {
     static constexpr auto fields =
         std::make_tuple(engine::JsonField("weight", &Tamber::Bridge::AdsIds::weight),
                         engine::JsonField("adsIds", &Tamber::Bridge::AdsIds::adsIds));
-    static std::optional<std::string> Check(const Tamber::Bridge::AdsIds& ids) {
+    [[nodiscard]] static std::optional<std::string> Check(const Tamber::Bridge::AdsIds& ids) {
         if (ids.weight < 0) return "\"weight\": must be 0 or more, found " + std::to_string(ids.weight);
         return std::nullopt;
     }
@@ -65,7 +65,7 @@ struct engine::JsonFields<Tamber::Bridge::AdsConfig> {
         std::make_tuple(engine::JsonField("version", &Tamber::Bridge::AdsConfig::version),
                         engine::JsonField("adsDatas", &Tamber::Bridge::AdsConfig::adsDatas));
     // The weights of one ad kind are added up for the weighted choice: the sum must fit an int.
-    static std::optional<std::string> Check(const Tamber::Bridge::AdsConfig& config) {
+    [[nodiscard]] static std::optional<std::string> Check(const Tamber::Bridge::AdsConfig& config) {
         using D = Tamber::Bridge::AdsData;
         const std::pair<const char*, Tamber::Bridge::AdsIds D::*> kinds[] = {
             {"bannerAds", &D::bannerAds},

@@ -15,7 +15,7 @@ public:
 
     // POSTs an already URL-encoded form body and returns the answer's body, or nullopt (logged) on any
     // failure. Blocks the caller.
-    static std::optional<std::string> HttpPost(std::string_view url, std::string_view data);
+    [[nodiscard]] static std::optional<std::string> HttpPost(std::string_view url, std::string_view data);
     // Whether a server certificate check passed: true exactly when it reported no error.
-    static bool CheckValidationResult(long verifyResult);
+    [[nodiscard]] static bool CheckValidationResult(long verifyResult);
 };

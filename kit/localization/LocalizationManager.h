@@ -41,7 +41,7 @@ public:
 
 private:
     // Fills the dictionary from the table; false (and logged) when it is not a table or repeats a key.
-    bool Load(const engine::TextAsset& table);
+    [[nodiscard]] bool Load(const engine::TextAsset& table);
 
     bool ready = false;
     std::map<std::string, std::string, std::less<>> localizedText;

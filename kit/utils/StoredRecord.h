@@ -16,8 +16,9 @@ namespace Tamber::Utils {
 // `owner` and `what` name the record in the log ("AdsManager", "ads configuration"); `shipped` may be
 // null. Nothing when neither place holds a record that parses.
 template <class T>
-std::optional<T> LoadStoredOrShipped(std::string_view storedKey, const engine::TextAsset* shipped,
-                                     std::string_view owner, std::string_view what) {
+[[nodiscard]] std::optional<T> LoadStoredOrShipped(std::string_view storedKey,
+                                                   const engine::TextAsset* shipped, std::string_view owner,
+                                                   std::string_view what) {
     std::string text;
     if (const engine::StoredSettings* settings = engine::StoredSettings::Current())
         text = settings->GetString(storedKey);

@@ -8,6 +8,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #if CHAINSHOT_TEST_LAYER >= 1
+#include "kit/KitState.h"
 #include "kit/KitTypes.h"
 #endif
 #if CHAINSHOT_TEST_LAYER >= 2
@@ -19,9 +20,16 @@
 
 namespace {
 
-// Before each test (and before its fixture is made): the engine's globals as a new process has them.
+// Before each test (and before its fixture is made): the engine's globals (the Android side uninstalled
+// among them) and the kit's static events as a new process has them, so a test's fixture need not undo
+// them and a program run whole gives what one process per test gives.
 class FreshEngine : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { engine::ResetEngineState(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        engine::ResetEngineState();
+#if CHAINSHOT_TEST_LAYER >= 1
+        Tamber::ResetKitState();
+#endif
+    }
 };
 
 }  // namespace

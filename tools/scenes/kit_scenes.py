@@ -9,8 +9,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from kit_services import audio_manager, existing, kit_services, localization_manager, optional  # noqa: E402
-from scenelib import (ASSETS, ROOT, asset, button, call, canvas, comp, label, obj, panel, rect, ref,  # noqa: E402
-                      set_active, slider, stretch, write_scene)
+from scenelib import (ASSETS, GENERATED, ROOT, asset, button, call, canvas, comp, label, obj, panel, rect,  # noqa: E402
+                      ref, set_active, slider, stretch, write_scene)
 
 LEVEL_SCENES = ["LevelScene%02d" % n for n in range(1, 7)]
 BUILD_LIST = ["Menu"] + LEVEL_SCENES + ["LevelsLoading", "Continue"]
@@ -574,7 +574,7 @@ def continue_scene():
 def write_build_list():
     path = os.path.join(ASSETS, "scenes", "levels.json")
     with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps({"scenes": BUILD_LIST}) + "\n")
+        f.write(json.dumps({"generated": GENERATED, "scenes": BUILD_LIST}) + "\n")
 
 
 def main():

@@ -127,7 +127,8 @@ def main(argv):
         entries.append(entry)
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", encoding="utf-8") as f:
-        f.write('{"levels": [\n')
+        f.write('{"generated": "written by tools/scenes/make_hints.py: change the generator and rerun it",\n')
+        f.write(' "levels": [\n')
         f.write(",\n".join("  " + json.dumps(entry) for entry in entries))
         f.write("\n]}\n")
     print("make_hints: wrote %s (%d levels, tips on %s)" % (os.path.relpath(OUT, ROOT), len(entries),

@@ -155,9 +155,14 @@ def slider(path, rect_component, value, lo=0.0, hi=1.0, on_changed=(), track=Non
 
 # --- files -------------------------------------------------------------------------------------
 
+# The first key of every scene, prefab and list these generators write (JSON has no comments); the readers
+# look only at the keys they know at the top of a file.
+GENERATED = "written by tools/scenes/make_scenes.py: change the generator and rerun it"
+
+
 def _write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+    text = json.dumps({"generated": GENERATED, **data}, indent=1, ensure_ascii=False) + "\n"
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 

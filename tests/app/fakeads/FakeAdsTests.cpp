@@ -41,10 +41,7 @@ protected:
             if (kind == "bridge") bridgeLines.emplace_back(text);
         });
     }
-    ~FakeAdsTest() override {
-        engine::AndroidActivity::Uninstall();
-        engine::Trace::SetSink(nullptr);
-    }
+    ~FakeAdsTest() override { engine::Trace::SetSink(nullptr); }
 
     void Start(FakeAdsAnswers answers = {}) {
         ads = FakeAds::Install(answers);

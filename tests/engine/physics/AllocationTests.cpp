@@ -7,6 +7,7 @@
 #include <new>
 
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -22,23 +23,6 @@ void BulletFree(void* p) {
 }
 
 }  // namespace
-
-// Counts the allocations of this test program while a test asks for it. (GCC cannot see that the
-// replaced new and delete below are a matching pair.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace engine::test {
 namespace {
@@ -70,12 +54,19 @@ TEST_F(PhysicsAllocations, SteadyStepsWithEventsAllocateNothing) {
     period();  // warm-up: pools and vectors reach their size
     events = 0;
     gAllocations = 0;
+    long heapAllocations = 0;
     gCounting = true;
-    period();
+    {
+        // The program's own allocator counts what goes through new (tests/support/AllocationCounter.cpp).
+        alloctest::AllocationCounter counter;
+        period();
+        heapAllocations = counter.Count();
+    }
     gCounting = false;
     btAlignedAllocSetCustom(nullptr, nullptr);
     EXPECT_GE(events, 2) << "the period should have trigger events";
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(gAllocations, 0) << "Bullet's allocations";
+    EXPECT_EQ(heapAllocations, 0) << "allocations through new";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(BallTest, SidewaysDragTurnsTheBallFastLevelWithThePressAndFinelyBelowIt) 
         Frames(1);
         EXPECT_THAT(ball.object->transform().rotation(), SameRotation(tilted))
             << "no turn in the press frame";
-        EXPECT_TRUE(ball.control->isClicking);
+        EXPECT_TRUE(ball.control->Aiming());
         for (size_t i = 1; i < drag.path.size(); ++i) {
             Move(drag.path[i].x, drag.path[i].y);
             Frames(1);
@@ -137,7 +137,7 @@ TEST_F(BallTest, AFingerAlreadyDownWhenTheBallTakesOverTurnsItFromWhereItIs) {
     ball.input->SetEnabled(true);
     Frames(3);
     EXPECT_NEAR(ball.object->transform().eulerAngles().y, 0, 1e-3f) << "no jump when the controls go live";
-    EXPECT_TRUE(ball.control->isClicking) << "the held finger aims";
+    EXPECT_TRUE(ball.control->Aiming()) << "the held finger aims";
     Move(0.7f);
     Frames(1);
     EXPECT_NEAR(ball.object->transform().eulerAngles().y, 10, 1e-3f) << "the first move starts where it was";
@@ -152,7 +152,7 @@ TEST_F(BallTest, AFingerAlreadyDownWhenTheBallTakesOverTurnsItFromWhereItIs) {
     Move(0.8f);
     Frames(1);
     EXPECT_NEAR(ball.object->transform().eulerAngles().y, 0, 1e-3f);
-    EXPECT_FALSE(ball.control->moveinPath);
+    EXPECT_FALSE(ball.control->Launched());
 }
 
 // A 200 × 200 button in the middle of a 720 × 1280 screen.
@@ -181,14 +181,14 @@ TEST_F(BallTest, APressOnAnInterfaceControlBelongsToTheControlAlone) {
     // Pressed on the button, dragged off it and released: the button's press, not the ball's.
     Press(0.5f, 0.5f);
     Frames(1);
-    EXPECT_FALSE(ball.control->isClicking);
+    EXPECT_FALSE(ball.control->Aiming());
     Move(0.9f, 0.5f);
     Frames(1);
     Release(0.5f, 0.5f);
     Frames(2);
     EXPECT_EQ(clicks, 1);
     EXPECT_NEAR(ball.object->transform().eulerAngles().y, 0, 1e-3f) << "no aim";
-    EXPECT_FALSE(ball.control->moveinPath) << "no launch";
+    EXPECT_FALSE(ball.control->Launched()) << "no launch";
     EXPECT_FALSE(detector.ballTest);
 
     // Once the control is not interactable the same press is the ball's.
@@ -201,7 +201,7 @@ TEST_F(BallTest, APressOnAnInterfaceControlBelongsToTheControlAlone) {
     Frames(1);
     EXPECT_EQ(clicks, 1);
     EXPECT_NEAR(ball.object->transform().eulerAngles().y, 10, 1e-3f);
-    EXPECT_TRUE(ball.control->moveinPath);
+    EXPECT_TRUE(ball.control->Launched());
     EXPECT_TRUE(detector.ballTest);
 }
 

@@ -34,20 +34,20 @@ TEST_F(BallTest, AimingDrawsTheLineAndTheReleaseLaunchesTheBallToTheWallPoint) {
 
     Press();
     Frames(1);
-    EXPECT_TRUE(ball.control->isClicking);
+    EXPECT_TRUE(ball.control->Aiming());
     ASSERT_EQ(ball.line->positionCount(), 2);
     EXPECT_LT(glm::distance(ball.line->GetPosition(1), wallPoint), 1e-3f);
     ASSERT_EQ(ball.aim->pos.size(), 1u);
     Frames(10);
     EXPECT_LT(glm::length(ball.flatVelocity()), 1e-3f) << "aiming does not move the ball";
-    EXPECT_FALSE(ball.control->moveinPath);
+    EXPECT_FALSE(ball.control->Launched());
     EXPECT_FALSE(detector.ballTest);
 
     Release();
     Frames(1);
-    EXPECT_FALSE(ball.control->isClicking);
+    EXPECT_FALSE(ball.control->Aiming());
     EXPECT_FALSE(ball.line->enabled()) << "the aim line disappears at launch";
-    EXPECT_TRUE(ball.control->moveinPath);
+    EXPECT_TRUE(ball.control->Launched());
     EXPECT_TRUE(detector.ballTest) << "the ball timer starts at the release";
     EXPECT_GT(Heading(ball.flatVelocity()).z, 0.99f) << "path following begins in the release frame";
     EXPECT_NEAR(glm::length(ball.flatVelocity()), 8.0f, 0.3f);
@@ -217,7 +217,7 @@ TEST_F(BallTest, OnceLaunchedNeitherTheAimNorThePathFollowsTheFinger) {
     Move(0.75f);
     Frames(2);
     EXPECT_NEAR(ball.object->transform().eulerAngles().y, 0, 1e-3f) << "the aim stays";
-    EXPECT_FALSE(ball.control->isClicking);
+    EXPECT_FALSE(ball.control->Aiming());
     Release(0.75f);
     Frames(2);
     EXPECT_EQ(ball.control->path(), path);

@@ -144,7 +144,6 @@ protected:
         world().UnloadSceneObjects();
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameWin.empty());
         EXPECT_TRUE(Tamber::Manager::GameEvent::GameLose.empty());
-        engine::AndroidActivity::Uninstall();
         GameTest::TearDown();
     }
 

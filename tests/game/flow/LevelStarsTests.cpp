@@ -194,10 +194,11 @@ protected:
         controller.winStars = &Row();
         return controller;
     }
-    // The ball of the level, away on its shot or not.
+    // The ball of the level, away on its shot (launched as a release launches it) or not.
     void Ball(bool away) {
         auto& ball = world().CreateObject("Shot").AddComponent<PlayerControl>();
-        ball.moveinPath = away;
+        if (away) ball.StartRoutine(ball.RigidBodyMovement());
+        ASSERT_EQ(ball.Launched(), away);
     }
 };
 

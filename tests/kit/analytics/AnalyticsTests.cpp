@@ -24,10 +24,7 @@ protected:
             if (kind == "analytics") traced.emplace_back(text);
         });
     }
-    ~AnalyticsTest() override {
-        engine::Trace::SetSink(nullptr);
-        engine::AndroidActivity::Uninstall();
-    }
+    ~AnalyticsTest() override { engine::Trace::SetSink(nullptr); }
 
     engine::World world;
     AnalyticsManager& analytics = world.CreateObject("Analytics").AddComponent<AnalyticsManager>();

@@ -49,7 +49,6 @@ protected:
         android = ActivityRecorder::Install();
     }
     ~AdsTest() override {
-        engine::AndroidActivity::Uninstall();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
     }

@@ -54,9 +54,7 @@ protected:
         engine::Application::SetPersistentDataPath(folder.string());
         world.MakeCurrent();
         world.AddModule(web);
-        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
     }
-    ~LoadingTest() override { Tamber::Spread::SpreadManager::SpreadPictureCached.Clear(); }
 
     // Loads the loading scene; the percentage label survives the scene change so it can be read after.
     void Load() {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "kit/KitState.h"
 #include "kit/manager/GameEvent.h"
+#include "kit/spread/SpreadManager.h"
 
 namespace {
 
@@ -118,6 +120,23 @@ TEST_F(GameEventTest, HandlersMayRaiseAndChangeSubscriptionsDuringARaise) {
     GameEvent::GameWin.Remove(&calls);
     GameEvent::GameWin.Remove(&late, &Listener::OnWin);
     GameEvent::GameLose.Remove(&late, &Listener::OnLose);
+}
+
+// The reset before every test: no handler of an earlier test is left on any of the kit's static events.
+TEST(KitState, TheResetEmptiesEveryStaticEvent) {
+    int calls = 0;
+    int owner = 0;
+    GameEvent::GameWin.Add(&owner, [&] { ++calls; });
+    GameEvent::ListSelected.Add(&owner, [&](int) { ++calls; });
+    GameEvent::MessagePoped.Add(&owner, [&](std::string, std::string) { ++calls; });
+    Tamber::Spread::SpreadManager::SpreadPictureCached.Add(&owner, [&] { ++calls; });
+    Tamber::ResetKitState();
+    EXPECT_TRUE(GameEvent::GameWin.empty());
+    EXPECT_TRUE(GameEvent::ListSelected.empty());
+    EXPECT_TRUE(GameEvent::MessagePoped.empty());
+    EXPECT_TRUE(Tamber::Spread::SpreadManager::SpreadPictureCached.empty());
+    GameEvent::GameWin.Raise();
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

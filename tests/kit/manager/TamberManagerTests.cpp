@@ -43,7 +43,6 @@ class KitStartTest : public ::testing::Test {
 protected:
     KitStartTest() { engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting); }
     ~KitStartTest() override {
-        engine::AndroidActivity::Uninstall();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
         engine::Screen::SetSleepTimeout(engine::Screen::SystemSetting);

@@ -58,17 +58,12 @@ protected:
         });
         engine::Application::SetDeviceLanguageOverride(engine::SystemLanguage::English);
         Tamber::Localization::LocalizationManager::SetLanguageOverride(std::nullopt);
-        Tamber::Spread::SpreadManager::SpreadAppUpdated.Clear();
-        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
         settings = engine::StoredSettings::Open(folder / "settings.db");
         engine::StoredSettings::SetCurrent(settings.get());
         NewStart();
     }
     ~SpreadTest() override {
         world.reset();
-        Tamber::Spread::SpreadManager::SpreadAppUpdated.Clear();
-        Tamber::Spread::SpreadManager::SpreadPictureCached.Clear();
-        engine::AndroidActivity::Uninstall();
         engine::StoredSettings::SetCurrent(nullptr);
         settings.reset();
         engine::Application::SetUrlOpener(nullptr);

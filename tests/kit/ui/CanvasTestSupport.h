@@ -54,20 +54,6 @@ protected:
         audio.device().SetPlayObserver([this](std::string_view clip, float pitch, float) {
             played.push_back({std::string(clip), pitch});
         });
-        ClearGameEvents();
-    }
-    ~CanvasTest() override { ClearGameEvents(); }
-
-    static void ClearGameEvents() {
-        using Tamber::Manager::GameEvent;
-        GameEvent::GameStarted.Clear();
-        GameEvent::GamePaused.Clear();
-        GameEvent::GameResumed.Clear();
-        GameEvent::GameRestarted.Clear();
-        GameEvent::GameWin.Clear();
-        GameEvent::GameLose.Clear();
-        GameEvent::CategorySelected.Clear();
-        GameEvent::ListSelected.Clear();
     }
 
     static std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {

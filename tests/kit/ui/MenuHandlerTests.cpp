@@ -39,14 +39,13 @@ const char* kAdsConfig =
 class MenuTest : public CanvasTest {
 protected:
     MenuTest() {
-        world.scenes().LoadNow("Menu");
+        EXPECT_TRUE(world.scenes().LoadNow("Menu"));
         GameEvent::GameStarted.Add(this, [this] { events.push_back("GameStarted"); });
         GameEvent::CategorySelected.Add(this,
                                         [this](int i) { events.push_back("Category " + std::to_string(i)); });
         GameEvent::ListSelected.Add(this, [this](int i) { events.push_back("List " + std::to_string(i)); });
     }
     ~MenuTest() override {
-        engine::AndroidActivity::Uninstall();
         if (GameConfig* config = GameConfig::instance()) engine::Destroy(config->gameObject());
         if (auto* ads = Tamber::Bridge::AdsManager::instance()) engine::Destroy(ads->gameObject());
         Frames(1);
@@ -163,7 +162,7 @@ TEST_F(MenuTest, BackButtonsFollowTheFlags) {
         engine::Destroy(config.gameObject());
         // A scene load takes the menu with it; only a menu still there is destroyed here.
         if (menuRef) engine::Destroy(menuRef->gameObject());
-        world.scenes().LoadNow("Menu");
+        EXPECT_TRUE(world.scenes().LoadNow("Menu"));
         canvases.clear();
     }
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Checks the engine's includes against its module table (cmake/EngineModules.cmake).
+"""Checks the project's includes: the layers, the engine's module table and where the JSON library goes.
 
-Fails when a file of engine/<module>/ includes "engine/<other>/..." that its module does not declare in
-DEPS, when the declared dependencies form a cycle, when a folder of engine/ or a declared dependency is
-missing from the table, or when a backend's plain header reaches, through its includes, anything outside
-the core and its own folder.
+Fails when a file includes a layer above its own (app <- game <- kit <- engine); when a file of
+engine/<module>/ includes "engine/<other>/..." that its module does not declare in DEPS of the module
+table (cmake/EngineModules.cmake); when the declared dependencies form a cycle, or a folder of engine/ or
+a declared dependency is missing from the table; when a backend's plain header reaches, through its
+includes, anything outside the core and its own folder; or when a header outside engine/json includes
+the whole JSON library (<nlohmann/json.hpp>; headers use <nlohmann/json_fwd.hpp>).
 
-Usage: tools/check_engine_includes.py [source root]   (default: the repository this script is in)
+Usage: tools/check_includes.py [source root]   (default: the repository this script is in)
 """
 
 import re
@@ -26,24 +28,27 @@ PLAIN_HEADERS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"(engine/[^"]+)"', re.MULTILINE)
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:engine|kit|game|app)/[^"]+)"', re.MULTILINE)
+JSON_LIBRARY = re.compile(r"^\s*#\s*include\s+<nlohmann/json\.hpp>", re.MULTILINE)
+
+# The layers from the bottom: each may include its own and those below it.
+LAYERS = ["engine", "kit", "game", "app"]
 
 
 def read_table(root):
-    """{module: (deps, host)} from the chainshot_engine_module(...) calls; host is the IN module or None."""
+    """{module: deps} from the chainshot_engine_module(...) calls."""
     text = (root / "cmake" / "EngineModules.cmake").read_text()
     text = re.sub(r"#.*", "", text)
     table = {}
     for call in re.finditer(r"^\s*chainshot_engine_module\(([^)]*)\)", text, re.MULTILINE):
         words = call.group(1).split()
-        name, deps, host, section = words[0], [], None, None
+        name, deps, section = words[0], [], None
         for word in words[1:]:
-            if word in ("DEPS", "LIBS", "IN"):
+            if word in ("DEPS", "LIBS"):
                 section = word
             elif section == "DEPS":
                 deps.append(word)
-            elif section == "IN":
-                host = word
-        table[name] = (deps, host)
+        table[name] = deps
     return table
 
 
@@ -51,30 +56,11 @@ def check_table(table, folders):
     errors = []
     for folder in sorted(folders - table.keys()):
         errors.append(f"engine/{folder}/ is not in the module table")
-    for name, (deps, host) in table.items():
-        for dep in deps + ([host] if host else []):
+    for name, deps in table.items():
+        for dep in deps:
             if dep not in table:
                 errors.append(f"module {name} names {dep}, which is not in the module table")
-        if host and table.get(host, ([], None))[1]:
-            errors.append(f"module {name} is IN {host}, which is itself IN another module")
     return errors
-
-
-def library_of(table, module):
-    host = table[module][1]
-    return host or module
-
-
-def library_deps(table):
-    """{library: the libraries it declares}, a module IN another counted as its host."""
-    deps = {}
-    for name, (names, host) in table.items():
-        if host is None:
-            deps.setdefault(name, set())
-        for dep in names:
-            if dep in table:
-                deps.setdefault(library_of(table, name), set()).add(library_of(table, dep))
-    return deps
 
 
 def find_cycle(deps):
@@ -106,8 +92,8 @@ def find_cycle(deps):
     return None
 
 
-def engine_files(root):
-    return sorted(p for p in (root / "engine").rglob("*") if p.suffix in (".h", ".cpp") and p.is_file())
+def source_files(root, layer):
+    return sorted(p for p in (root / layer).rglob("*") if p.suffix in (".h", ".cpp") and p.is_file())
 
 
 def includes_of(path):
@@ -116,15 +102,14 @@ def includes_of(path):
 
 def check_includes(root, table):
     errors = []
-    for path in engine_files(root):
+    for path in source_files(root, "engine"):
         relative = path.relative_to(root)
         if len(relative.parts) < 3:
             continue  # engine/*.cpp: the union, which may use every module
         module = relative.parts[1]
         if module not in table:
             continue  # reported with the table
-        library = library_of(table, module)
-        allowed = {library} | {library_of(table, dep) for dep in table[module][0] if dep in table}
+        allowed = {module, *table[module]}
         for target in includes_of(path):
             parts = Path(target).parts
             if len(parts) < 3:
@@ -133,8 +118,30 @@ def check_includes(root, table):
             other = parts[1]
             if other not in table:
                 errors.append(f"{relative}: includes \"{target}\" of no module in the table")
-            elif library_of(table, other) not in allowed:
+            elif other not in allowed:
                 errors.append(f"{relative}: includes \"{target}\" but module {module} does not declare {other}")
+    return errors
+
+
+def check_layers(root):
+    errors = []
+    for level, layer in enumerate(LAYERS):
+        for path in source_files(root, layer):
+            for target in PROJECT_INCLUDE.findall(path.read_text(errors="replace")):
+                other = Path(target).parts[0]
+                if LAYERS.index(other) > level:
+                    errors.append(f"{path.relative_to(root)}: includes \"{target}\" of {other}, a layer above {layer}")
+    return errors
+
+
+def check_json_library(root):
+    errors = []
+    for layer in ("engine", "kit", "game"):
+        for path in source_files(root, layer):
+            relative = path.relative_to(root)
+            if path.suffix == ".h" and relative.parts[:2] != ("engine", "json") and JSON_LIBRARY.search(
+                    path.read_text(errors="replace")):
+                errors.append(f"{relative}: a header outside engine/json includes <nlohmann/json.hpp>")
     return errors
 
 
@@ -166,18 +173,20 @@ def main():
     table = read_table(root)
     folders = {p.name for p in (root / "engine").iterdir() if p.is_dir()}
     errors = check_table(table, folders)
-    ring = find_cycle(library_deps(table))
+    ring = find_cycle({name: set(deps) for name, deps in table.items()})
     if ring:
         errors.append("the modules depend on each other in a ring: " + " -> ".join(ring))
     errors += check_includes(root, table)
     errors += check_plain(root)
+    errors += check_layers(root)
+    errors += check_json_library(root)
     for error in errors:
         print(error, file=sys.stderr)
     if errors:
-        print(f"check-engine-includes: {len(errors)} problem(s); fix the include or the table in "
+        print(f"check-includes: {len(errors)} problem(s); fix the include, or the table in "
               "cmake/EngineModules.cmake", file=sys.stderr)
         return 1
-    print(f"check-engine-includes: every include of engine/ follows the module table ({len(table)} modules)")
+    print(f"check-includes: every include follows the layers and the module table ({len(table)} modules)")
     return 0
 
 

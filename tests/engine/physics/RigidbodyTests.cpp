@@ -1,7 +1,7 @@
 // Rigidbody through the components: bodies made, changed and dropped as components come and go, Transforms
 // moved by code reaching the bodies, kinematic pushes, and time scale 0.
 #include "engine/core/Log.h"
-#include "tests/engine/physicsscene/PhysicsSceneSupport.h"
+#include "tests/engine/physics/PhysicsSceneSupport.h"
 
 namespace physicsscene {
 namespace {

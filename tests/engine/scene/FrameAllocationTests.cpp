@@ -1,6 +1,5 @@
 // A running scene's frame allocates nothing: updates, routines waiting on time, delayed calls and tweens.
-// This program replaces the global allocator to count (AllocationCounter.cpp), so it is kept apart from
-// the other suites.
+// The test program counts through its replaced global allocator (tests/support/AllocationCounter.cpp).
 #include <gtest/gtest.h>
 
 #include <memory>

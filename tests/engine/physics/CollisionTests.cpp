@@ -1,5 +1,5 @@
 // Collisions through the components: both objects hear of a touch once, each seeing the other.
-#include "tests/engine/physicsscene/PhysicsSceneSupport.h"
+#include "tests/engine/physics/PhysicsSceneSupport.h"
 
 namespace physicsscene {
 namespace {

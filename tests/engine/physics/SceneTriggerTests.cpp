@@ -1,6 +1,6 @@
 // Trigger volumes through the components: enter and exit on both sides, an exit when the other object goes,
 // and colliders switched between solid and trigger at run time.
-#include "tests/engine/physicsscene/PhysicsSceneSupport.h"
+#include "tests/engine/physics/PhysicsSceneSupport.h"
 
 namespace physicsscene {
 namespace {

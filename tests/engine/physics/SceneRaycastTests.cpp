@@ -1,7 +1,7 @@
 // Physics::Raycast against scene colliders: what it hits, which layers and triggers it sees.
 #include <functional>
 
-#include "tests/engine/physicsscene/PhysicsSceneSupport.h"
+#include "tests/engine/physics/PhysicsSceneSupport.h"
 
 namespace physicsscene {
 namespace {

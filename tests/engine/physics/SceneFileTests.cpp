@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/TemporaryFolder.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/engine/physicsscene/PhysicsSceneSupport.h"
+#include "tests/engine/physics/PhysicsSceneSupport.h"
 
 namespace physicsscene {
 namespace {
