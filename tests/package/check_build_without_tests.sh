@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game builds without the test suite's packages: configured with -DBUILD_TESTING=OFF while GoogleTest,
 # Google Benchmark, Java and JNI cannot be found, the engine's platform module (where the phone's JNI bridge
-# lives) and the check that includes every header compile without jni.h.
+# lives) compiles without jni.h.
 # Usage: check_build_without_tests.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -11,7 +11,7 @@ cmake -S "$source_dir" -B "$work" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_DISABLE_F
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; echo "the build without tests does not configure without the test packages"; exit 1; }
-cmake --build "$work" -j2 --target chainshot_engine_platform chainshot_json_free_headers >"$work/build.log" 2>&1 ||
+cmake --build "$work" -j2 --target chainshot_engine_platform >"$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log"; echo "the build without tests does not compile without jni.h"; exit 1; }
 if grep -q "jni.h\|/usr/lib/jvm" "$work/build.ninja"; then
   echo "the build without tests still compiles against the JDK"

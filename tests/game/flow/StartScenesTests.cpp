@@ -10,10 +10,13 @@
 #include "game/flow/RequestedLevel.h"
 #include "game/outcome/Detector.h"
 #include "kit/localization/LocalizationManager.h"
+#include "kit/manager/GameEvent.h"
 #include "tests/game/flow/FlowTestSupport.h"
 
 namespace flowtest {
 namespace {
+
+using Tamber::Manager::GameEvent;
 
 class MirrorTest : public FlowTest {
 protected:
