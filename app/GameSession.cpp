@@ -23,6 +23,9 @@
 
 namespace app {
 namespace {
+// The colour the window shows from its first frame until the first scene draws: the loading screen's.
+constexpr float kStartColour[3] = {0.07f, 0.09f, 0.18f};
+
 // The asset folders of the game found beside its program: installed, CHAINSHOT_INSTALLED_ASSETS from its
 // folder (share/games/chainshot/assets beside games/chainshot), with the fonts there too; in a build
 // folder, assets/ (a link to the tree's asset folder) and assets-extra/ (the fonts) next to the program.
@@ -198,6 +201,11 @@ bool GameSession::OpenDisplay(const SessionOptions& options) {
         return false;
     }
     present_ = !windowOptions.hidden;
+    if (present_) {
+        // The loading screen's night blue at once, before the shaders compile and the first scene loads.
+        window_->ShowColour(kStartColour[0], kStartColour[1], kStartColour[2]);
+        engine::Log::Info("Window: first frame shown");
+    }
     if (!StartRenderer()) {
         std::fprintf(stderr, "chainshot: the GL ES 3.0 renderer could not start (see the log above)\n");
         return false;
@@ -271,7 +279,16 @@ void GameSession::Frame(float seconds) {
     // Only drawn frames count: a screenshot run skips its early frames undrawn.
     if (frameStats_ && renderModule_.drawing())
         frameStats_->Frame(began, FrameStatsOverlay::Clock::now(), renderModule_.backend().lastStats());
-    if (presenting_) window_->Present();
+    if (presenting_) {
+        // Until a scene draws something (a camera or the interface), the start colour stays on show rather
+        // than a black frame of a scene that only loads the next one.
+        const bool sceneDrawn =
+            !renderModule_.lastFrame().cameras.empty() || renderModule_.backend().lastStats().drawCalls > 0;
+        const bool first = !sceneShown_ && sceneDrawn;
+        if (sceneDrawn) sceneShown_ = true;
+        if (sceneShown_) window_->Present();
+        if (first) engine::Log::Info("Window: first scene frame shown");
+    }
     if (screenshot_ && !finished_ && engine::Time::unscaledTime() + slack >= screenshot_->at) {
         const bool written = renderModule_.Capture(screenshot_->file);
         if (written) engine::Log::Info("Screenshot: wrote " + screenshot_->file);

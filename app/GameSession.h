@@ -110,7 +110,7 @@ public:
     // One frame of the world, then shows it in the window and takes a screenshot that is due.
     void Frame(float seconds);
     // Whether the window's swap waits for the display, so the loop need not sleep.
-    bool vsync() const { return window_ && presenting_ && window_->vsync(); }
+    bool vsync() const { return window_ && presenting_ && sceneShown_ && window_->vsync(); }
     // Set once the session has done what it was started for (its screenshot): the exit code.
     std::optional<int> finished() const { return finished_; }
     // The app quits: modules hear of it and the stored settings are written.
@@ -137,6 +137,7 @@ private:
     bool present_ = false;                   // the renderer copies frames to the default framebuffer
     bool quit_ = false;
     bool presenting_ = false;
+    bool sceneShown_ = false;  // a scene has drawn something: from then on every frame is shown
     std::optional<double> contextLossAt_;
     std::optional<int> samples_;
     std::optional<ScreenshotRequest> screenshot_;

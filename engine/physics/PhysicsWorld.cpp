@@ -116,7 +116,12 @@ PhysicsWorld::Impl::Impl(const PhysicsSettings& s) : settings(s) {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     filter.rows = &layerRows;
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and collision algorithms, over 4 MiB, where a level
+    // has a few hundred touching pairs at most; past the pools Bullet allocates more as it needs them.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get(), bodies);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);

@@ -33,6 +33,8 @@ bool Window::PumpEvents(World&) {
 
 void Window::Present() {}
 
+void Window::ShowColour(float, float, float) {}
+
 int Window::drawableWidth() const {
     return 0;
 }

@@ -199,4 +199,17 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+void Window::ShowColour(float red, float green, float blue) {
+    // Two GL calls through SDL's loader keep this module free of the renderer's GL library.
+    using ClearColorFunction = void (*)(float, float, float, float);
+    using ClearFunction = void (*)(unsigned);
+    constexpr unsigned kColorBufferBit = 0x4000;  // GL_COLOR_BUFFER_BIT
+    const auto clearColor = reinterpret_cast<ClearColorFunction>(SDL_GL_GetProcAddress("glClearColor"));
+    const auto clear = reinterpret_cast<ClearFunction>(SDL_GL_GetProcAddress("glClear"));
+    if (!window_ || !clearColor || !clear) return;
+    clearColor(red, green, blue, 1);
+    clear(kColorBufferBit);
+    SDL_GL_SwapWindow(window_);
+}
+
 }  // namespace engine

@@ -45,6 +45,8 @@ public:
     bool RecreateContext(std::string& error);
     // Shows the drawn frame (waits for the display's refresh with vsync).
     void Present();
+    // Fills the window with one colour and shows it at once: something to see while the game loads.
+    void ShowColour(float red, float green, float blue);
     // Whether the window covers the desktop (F11 or Alt+Enter switch it while the game runs).
     bool fullScreen() const;
     // Covers the desktop or goes back to a window; the game stays letterboxed in the new size.

@@ -2,9 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
 #include "engine/render/Texture.h"
 
@@ -14,14 +12,14 @@ void UploadGlPicture(const Texture& texture) {
     const int width = texture.width(), height = texture.height();
     const auto& pixels = texture.pixels();
     const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> rows(stride * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(
-            pixels.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(height - 1 - y)),
-            stride, rows.begin() + static_cast<std::ptrdiff_t>(stride * static_cast<size_t>(y)));
-    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // GL counts rows from the bottom: row by row from the picture's own memory, with no flipped copy of a
+    // whole picture (4 MiB for the glyph atlas) held even for a moment.
+    for (int y = 0; y < height; ++y) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels.data() + stride * static_cast<size_t>(height - 1 - y));
+    }
 }
 
 }  // namespace engine

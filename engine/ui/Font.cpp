@@ -116,11 +116,36 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 int Font::FaceFor(char32_t character) const {
-    for (size_t i = 0; i < faces_.size(); ++i) {
+    for (size_t i = 0;; ++i) {
+        if (i == faces_.size() && !ReadFallback()) return -1;
         if (stbtt_FindGlyphIndex(&faces_[i]->info, static_cast<int>(character)) != 0)
             return static_cast<int>(i);
     }
-    return -1;
+}
+
+size_t Font::faceCount() const {
+    while (ReadFallback()) {
+    }
+    return faces_.size();
+}
+
+void Font::AddFallbackOnDemand(std::string assetPath) {
+    fallbacksOnDemand_.push_back(std::move(assetPath));
+}
+
+bool Font::ReadFallback() const {
+    while (!fallbacksOnDemand_.empty()) {
+        const std::string path = std::move(fallbacksOnDemand_.front());
+        fallbacksOnDemand_.erase(fallbacksOnDemand_.begin());
+        auto face = LoadAssetFace(path);
+        if (!face) continue;
+        const bool repeated = std::any_of(faces_.begin(), faces_.end(),
+                                          [&](const auto& other) { return other->path == face->path; });
+        if (repeated) continue;
+        faces_.push_back(std::move(face));
+        return true;
+    }
+    return false;
 }
 
 Font::Glyph Font::GetGlyph(char32_t character, int pixelSize) {
@@ -188,6 +213,7 @@ float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
 
 std::shared_ptr<Font> AssetLoader<Font>::Load(const std::vector<uint8_t>& bytes, std::string_view assetPath) {
     std::vector<std::shared_ptr<const Font::Face>> faces;
+    std::vector<std::string> fallbacks;
     if (std::filesystem::path(assetPath).extension() == ".json") {
         const auto document = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
         if (!document.is_object() || !document.contains("faces") || !document["faces"].is_array()) {
@@ -207,14 +233,17 @@ std::shared_ptr<Font> AssetLoader<Font>::Load(const std::vector<uint8_t>& bytes,
         if (!faces.back()) return nullptr;
         for (std::string_view fallback : Font::kFallbackFaces) {
             if (Assets::Exists(fallback)) {
-                faces.push_back(LoadAssetFace(fallback));
+                fallbacks.emplace_back(fallback);
             } else {
                 Log::Info("Font: fallback face " + std::string(fallback) + " is missing; " +
                           std::string(assetPath) + " goes without it");
             }
         }
     }
-    return Font::FromFaces(std::move(faces), std::string(assetPath));
+    auto font = Font::FromFaces(std::move(faces), std::string(assetPath));
+    if (font)
+        for (std::string& fallback : fallbacks) font->AddFallbackOnDemand(std::move(fallback));
+    return font;
 }
 
 }  // namespace engine

@@ -45,7 +45,10 @@ public:
     static constexpr std::string_view kFallbackFaces[] = {"fonts/wqy-microhei.ttc"};
 
     const std::string& name() const { return name_; }
-    size_t faceCount() const { return faces_.size(); }
+    // Every face, the fallbacks not yet read included (which reads them).
+    size_t faceCount() const;
+    // The faces read so far.
+    size_t facesRead() const { return faces_.size(); }
     // The first face that has the character, or -1.
     int FaceFor(char32_t character) const;
     // The glyph at a pixel size (1..512), rasterised and placed in the atlas on first use.
@@ -54,13 +57,21 @@ public:
     // Extra advance between two characters drawn by the same face, in pixels.
     float Kerning(char32_t left, char32_t right, int pixelSize) const;
 
+    // A fallback face read only when a character is in none of the faces before it (the Chinese face is
+    // megabytes that a Latin text never needs).
+    void AddFallbackOnDemand(std::string assetPath);
+
     GlyphAtlas& atlas() { return atlas_; }
     // Counts the atlas clears of every font: glyph positions from before a clear are stale.
     static uint64_t ClearCount();
 
 private:
     std::string name_;
-    std::vector<std::shared_ptr<const Face>> faces_;
+    // Reads the next fallback face still waiting; false when none is left.
+    bool ReadFallback() const;
+
+    mutable std::vector<std::shared_ptr<const Face>> faces_;
+    mutable std::vector<std::string> fallbacksOnDemand_;  // asset paths, in order
     std::unordered_map<uint64_t, Glyph> glyphs_;
     GlyphAtlas atlas_;
 };

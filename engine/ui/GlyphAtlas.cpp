@@ -1,5 +1,8 @@
 #include "engine/ui/GlyphAtlas.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -15,8 +18,7 @@ GlyphAtlas::~GlyphAtlas() = default;
 void GlyphAtlas::Clear() {
     shelves_.clear();
     nextShelfY_ = kPadding;
-    pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
-    for (size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    coverage_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     dirty_ = true;
 }
 
@@ -40,11 +42,10 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Add(int width, int height, const uin
     const Slot slot{shelf->x, shelf->y};
     shelf->x += width + kPadding;
     for (int row = 0; row < height; ++row) {
-        uint8_t* out = &pixels_[(static_cast<size_t>(slot.y + row) * static_cast<size_t>(width_) +
-                                 static_cast<size_t>(slot.x)) *
-                                4];
+        uint8_t* out = &coverage_[static_cast<size_t>(slot.y + row) * static_cast<size_t>(width_) +
+                                  static_cast<size_t>(slot.x)];
         const uint8_t* in = coverage + static_cast<size_t>(row) * static_cast<size_t>(stride);
-        for (int column = 0; column < width; ++column) out[column * 4 + 3] = in[column];
+        std::copy_n(in, width, out);
     }
     dirty_ = true;
     return slot;
@@ -52,7 +53,11 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Add(int width, int height, const uin
 
 const std::shared_ptr<Texture>& GlyphAtlas::texture() {
     if (dirty_) {
-        texture_->SetPixels(width_, height_, pixels_);
+        // The old picture goes before the new one is made, so that the two are never held together.
+        texture_->SetPixels(0, 0, {});
+        std::vector<uint8_t> rgba(coverage_.size() * 4, 255);
+        for (size_t i = 0; i < coverage_.size(); ++i) rgba[i * 4 + 3] = coverage_[i];
+        texture_->SetPixels(width_, height_, std::move(rgba));
         dirty_ = false;
     }
     return texture_;

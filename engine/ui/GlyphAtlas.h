@@ -46,7 +46,8 @@ private:
     int height_;
     int nextShelfY_ = 0;
     std::vector<Shelf> shelves_;
-    std::vector<uint8_t> pixels_;  // RGBA, rows from the top
+    std::vector<uint8_t>
+        coverage_;  // one byte a pixel, rows from the top; the texture is white with it as alpha
     std::shared_ptr<Texture> texture_;
     bool dirty_ = true;
 };

@@ -51,6 +51,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 struct WebModule::Impl {
     CURLM* multi = nullptr;
+    bool curlStarted = false;  // curl and its TLS library start with the first request, not with the game
     std::vector<std::unique_ptr<Transfer>> transfers;
 
     void Finish(Transfer& transfer, CURLcode result);
@@ -58,9 +59,6 @@ struct WebModule::Impl {
 };
 
 WebModule::WebModule() : impl_(std::make_unique<Impl>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) Log::Error("WebModule: curl_multi_init failed; web requests will fail");
     gCurrent = this;
 }
 
@@ -71,7 +69,7 @@ WebModule::~WebModule() {
     }
     impl_->transfers.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
-    curl_global_cleanup();
+    if (impl_->curlStarted) curl_global_cleanup();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -95,6 +93,12 @@ void WebModule::Start(std::shared_ptr<WebRequest> request) {
         Trace::Write("web", transfer->method + " " + transfer->url + " -> network error: " + error);
         request->Fail(error);
     };
+    if (!impl_->curlStarted) {
+        impl_->curlStarted = true;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        impl_->multi = curl_multi_init();
+        if (!impl_->multi) Log::Error("WebModule: curl_multi_init failed; web requests will fail");
+    }
     if (!impl_->multi) return fail("the web module has no curl session");
     transfer->easy = curl_easy_init();
     if (!transfer->easy) return fail("curl_easy_init failed");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -42,6 +43,32 @@ protected:
     }
     std::shared_ptr<Font> font;
 };
+
+// The Chinese face is megabytes: a font reads it only once a character is in none of its own faces.
+TEST(FontFallback, TheChineseFaceIsReadOnlyWhenACharacterNeedsIt) {
+    const auto bytes = engine::Assets::ReadBytes("fonts/DejaVuSans.ttf");
+    ASSERT_TRUE(bytes);
+    const auto latin = engine::AssetLoader<Font>::Load(*bytes, "fonts/DejaVuSans.ttf");
+    ASSERT_TRUE(latin);
+    EXPECT_EQ(latin->facesRead(), 1u);
+    EXPECT_EQ(latin->FaceFor(U'A'), 0);
+    latin->GetGlyph(U'A', 24);
+    EXPECT_LT(latin->Kerning(U'A', U'V', 24), 0);
+    EXPECT_EQ(latin->facesRead(), 1u);
+    EXPECT_EQ(latin->FaceFor(U'\u4e2d'), 1);  // 中
+    EXPECT_EQ(latin->facesRead(), 2u);
+
+    const auto counted = engine::AssetLoader<Font>::Load(*bytes, "fonts/DejaVuSans.ttf");
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->faceCount(), 2u);
+    EXPECT_EQ(counted->FaceFor(U'\u4e2d'), 1);
+    // A character no face has reads every fallback once and is still found nowhere.
+    const auto missing = engine::AssetLoader<Font>::Load(*bytes, "fonts/DejaVuSans.ttf");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->FaceFor(U'\U0001FFFF'), -1);
+    EXPECT_EQ(missing->facesRead(), 2u);
+    EXPECT_EQ(missing->FaceFor(U'\U0001FFFF'), -1);
+}
 
 std::u32string Characters(const TextLayoutResult& result) {
     std::u32string text;
