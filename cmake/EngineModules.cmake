@@ -41,7 +41,7 @@ set(CHAINSHOT_PCH_HEADERS <algorithm> <cstdint> <functional> <map> <memory> <opt
   <unordered_map> <utility> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtc/matrix_transform.hpp>)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Precompiled.cpp CONTENT "// The unit that makes the shared precompiled header.\n")
 add_library(chainshot_pch OBJECT ${CMAKE_BINARY_DIR}/Precompiled.cpp)
-target_link_libraries(chainshot_pch PRIVATE chainshot_engine_base)
+target_link_libraries(chainshot_pch PRIVATE chainshot_engine_base glm::glm)
 target_precompile_headers(chainshot_pch PRIVATE ${CHAINSHOT_PCH_HEADERS})
 function(chainshot_use_pch target)
   target_precompile_headers(${target} REUSE_FROM chainshot_pch)
