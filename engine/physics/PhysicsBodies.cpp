@@ -1,5 +1,4 @@
-// PhysicsWorld bodies: the body table, making bodies from their descriptions, and each body's pose, motion
-// and properties.
+// PhysicsWorld bodies: the body table, making bodies, and each body's pose, motion and properties.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -1,5 +1,4 @@
-// PhysicsModule: colliders' entries and bodies, the frame's push, step and write-back, and the
-// collision and trigger callbacks.
+// PhysicsModule: colliders' bodies, the frame's push, step and write-back, and collision callbacks.
 #include "engine/physics/PhysicsModule.h"
 
 #include <algorithm>

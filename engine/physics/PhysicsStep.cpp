@@ -1,5 +1,4 @@
-// PhysicsWorld stepping: the fixed-step loop, Bullet's step with its hooks, and rest in the wake of moving
-// bodies.
+// PhysicsWorld stepping: the fixed-step loop, Bullet's step with its hooks, and rest in the wake.
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +51,8 @@ int PhysicsWorld::Simulate(float scaledDt, const StepCallback& onStep) {
     return steps;
 }
 
+// --- One fixed step ---
+
 void PhysicsWorld::Impl::RunStep(double step) {
     moved.clear();
     if (quiet) {
@@ -102,6 +103,17 @@ void PhysicsWorld::Impl::RefreshAabbs() {
     }
 }
 
+// --- Bullet's step, in the order it calls these ---
+
+void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // As Bullet's, over the movable bodies (kinematic ones are among them) rather than every object.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
+            body->saveKinematicState(timeStep);
+    }
+}
+
 void PhysicsWorld::Impl::SnapshotVelocities() {
     // A body asleep now is at rest (sleeping bodies keep no velocity), so only awake ones are read.
     btAlignedObjectArray<btRigidBody*>& moving = world->getNonStaticRigidBodies();
@@ -124,15 +136,6 @@ void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         if (!body->isActive() && impl_.Settled(impl_.bodies[uint32_t(body->getUserIndex())])) continue;
         body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-    }
-}
-
-void PhysicsDynamicsWorld::saveKinematicState(btScalar timeStep) {
-    // As Bullet's, over the movable bodies (kinematic ones are among them) rather than every object.
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
-        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING)
-            body->saveKinematicState(timeStep);
     }
 }
 
@@ -237,6 +240,8 @@ void PhysicsIslandSolver::Flush() {
     manifolds.resize(0);
 }
 
+// --- Rest in the wake, after Bullet's step ---
+
 bool PhysicsWorld::Impl::Stirring(const PhysicsBody& body) const {
     if (body.kinematic) return true;
     return body.IsDynamic() && !body.frozen && body.rigid->isActive() &&
@@ -331,6 +336,8 @@ void PhysicsWorld::Impl::Thaw(PhysicsBody& body) {
     rb.forceActivationState(ISLAND_SLEEPING);
     rb.setDeactivationTime(0);
 }
+
+// --- The movable bodies Bullet's step loops over ---
 
 void PhysicsDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);

@@ -255,8 +255,9 @@ struct PhysicsWorld::Impl {
                               const Quaternion& rotation) const;
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
 
-    // Stepping: one fixed step, in the order it runs (Bullet's step calls SnapshotVelocities and
-    // WakeTouchedBodies through its hooks).
+    // Stepping: RunStep is one fixed step. A quiet step only refreshes the boxes (RefreshAabbs); any other
+    // advances kinematic moves, runs Bullet's step (which calls SnapshotVelocities and WakeTouchedBodies
+    // through its hooks), then UpdateStillClocks, CollectPairs and RestStillBodies.
     void RunStep(double step);
     void AdvanceKinematicMoves();
     void RefreshAabbs();
