@@ -108,8 +108,9 @@ void BM_ThousandDominoChain(benchmark::State& state) {
         PhysicsWorld world;
         const std::vector<BodyId> dominoes = bench::LayDominoLine(world, count, spacing);
         for (int i = 0; i < 120; ++i) world.Simulate(1.0f / 60);
-        world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0},
-                                 world.GetPosition(dominoes[0]) + Vector3(0, 0.5f, 0), ForceMode::Impulse);
+        (void)world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0},
+                                       world.GetPosition(dominoes[0]) + Vector3(0, 0.5f, 0),
+                                       ForceMode::Impulse);
         const auto start = std::chrono::steady_clock::now();
         double seconds = 0;
         // The chain runs at about 1.5 m/s: 300 m take some 200 simulated seconds.

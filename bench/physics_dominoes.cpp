@@ -36,7 +36,7 @@ struct DominoLine {
 
     void Push() {
         const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 0.5f, 0);
-        world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+        (void)world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
     }
 };
 

@@ -328,7 +328,7 @@ public:
         const BodyId first = dominoes_.front()->GetComponent<BoxCollider>()->body();
         PhysicsWorld& physics = module_.physics();
         const Vector3 top = physics.GetPosition(first) + Vector3(0, 0.25f, 0);
-        physics.AddForceAtPosition(first, PushImpulse * first_.along, top, ForceMode::Impulse);
+        (void)physics.AddForceAtPosition(first, PushImpulse * first_.along, top, ForceMode::Impulse);
     }
     int Fallen() const {
         int fallen = 0;

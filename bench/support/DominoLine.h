@@ -12,7 +12,7 @@ inline std::vector<engine::BodyId> LayDominoLine(engine::PhysicsWorld& world, in
     engine::BodyDesc ground;
     ground.shape = engine::ShapeDesc::Box({count * spacing / 2 + 2, 0.5f, 5});
     ground.position = {count * spacing / 2, -0.5f, 0};
-    world.CreateBody(ground);
+    (void)world.CreateBody(ground);
     std::vector<engine::BodyId> dominoes;
     for (int i = 0; i < count; ++i) {
         engine::BodyDesc d;

@@ -8,7 +8,7 @@ namespace engine {
 
 template <>
 struct FieldTraits<AxisLock> : PlainCopy<AxisLock> {
-    static std::optional<std::string> Read(AxisLock& v, const nlohmann::json& j, ReadContext&);
+    [[nodiscard]] static std::optional<std::string> Read(AxisLock& v, const nlohmann::json& j, ReadContext&);
 };
 
 }  // namespace engine

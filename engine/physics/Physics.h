@@ -49,10 +49,10 @@ public:
 
     // The nearest collider along the ray within maxDistance on the masked layers; triggers are hit unless
     // queriesHitTriggers is off. False when there is no physics module or nothing was hit.
-    static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHitInfo& hit,
-                        float maxDistance = 1e6f, uint32_t layerMask = DefaultRaycastLayers);
-    static bool Raycast(const Ray& ray, RaycastHitInfo& hit, float maxDistance = 1e6f,
-                        uint32_t layerMask = DefaultRaycastLayers) {
+    [[nodiscard]] static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHitInfo& hit,
+                                      float maxDistance = 1e6f, uint32_t layerMask = DefaultRaycastLayers);
+    [[nodiscard]] static bool Raycast(const Ray& ray, RaycastHitInfo& hit, float maxDistance = 1e6f,
+                                      uint32_t layerMask = DefaultRaycastLayers) {
         return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
     }
     static Vector3 gravity();

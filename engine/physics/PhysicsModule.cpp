@@ -1,3 +1,4 @@
+// PhysicsModule: colliders' bodies, the frame's push, step and write-back, and collision callbacks.
 #include "engine/physics/PhysicsModule.h"
 
 #include <algorithm>
@@ -51,6 +52,11 @@ float ValidMass(const Rigidbody& rigidbody, const Collider& collider) {
     Log::Error("PhysicsModule: the Rigidbody of " + Where(collider) + " has mass " + std::to_string(mass) +
                "; 1 is used");
     return 1.0f;
+}
+
+// The world has logged why a call on a body failed; this says whose body it was.
+void Check(bool done, std::string_view what, const Collider& collider) {
+    if (!done) Log::Error("PhysicsModule: " + std::string(what) + " failed for " + Where(collider));
 }
 
 }  // namespace
@@ -139,7 +145,7 @@ void PhysicsModule::Detach(Collider& collider, bool notify) {
     Entry* entry = EntryOf(collider);
     if (!entry) return;
     const uint64_t key = collider.key_;
-    if (entry->body.IsValid()) physics_.DestroyBody(entry->body);
+    if (entry->body.IsValid()) Check(physics_.DestroyBody(entry->body), "DestroyBody", collider);
     Free(*entry);
     collider.body_ = {};
     collider.key_ = 0;
@@ -193,7 +199,8 @@ void PhysicsModule::Rebuild(Collider& collider) {
 void PhysicsModule::TriggerChanged(Collider& collider) {
     Entry* entry = EntryOf(collider);
     if (!entry) return;
-    if (entry->body.IsValid()) physics_.SetTrigger(entry->body, collider.isTrigger());
+    if (entry->body.IsValid())
+        Check(physics_.SetTrigger(entry->body, collider.isTrigger()), "SetTrigger", collider);
     // Extra colliders of a rigid body follow it only as triggers.
     if (LiveRigidbody(collider.gameObject())) RefreshObject(collider.gameObject());
 }
@@ -358,18 +365,18 @@ void PhysicsModule::RebuildEntry(Entry& entry, uint64_t key, Collider& collider)
     const bool keepVelocity = entry.role == Role::Dynamic && entry.body.IsValid();
     const Vector3 linear = keepVelocity ? physics_.GetLinearVelocity(entry.body) : Vector3(0.0f);
     const Vector3 angular = keepVelocity ? physics_.GetAngularVelocity(entry.body) : Vector3(0.0f);
-    if (entry.body.IsValid()) physics_.DestroyBody(entry.body);
+    if (entry.body.IsValid()) Check(physics_.DestroyBody(entry.body), "DestroyBody", collider);
     Build(entry, key, collider);
     if (keepVelocity && entry.role == Role::Dynamic && entry.body.IsValid()) {
-        physics_.SetLinearVelocity(entry.body, linear);
-        physics_.SetAngularVelocity(entry.body, angular);
+        Check(physics_.SetLinearVelocity(entry.body, linear), "SetLinearVelocity", collider);
+        Check(physics_.SetAngularVelocity(entry.body, angular), "SetAngularVelocity", collider);
     }
 }
 
 void PhysicsModule::ChangeRole(Entry& entry, uint64_t key, Collider& collider, Role role) {
     auto moving = [](Role r) { return r == Role::Dynamic || r == Role::Kinematic; };
     if (moving(entry.role) && moving(role) && entry.body.IsValid() && !entry.isMesh) {
-        physics_.SetKinematic(entry.body, role == Role::Kinematic);
+        Check(physics_.SetKinematic(entry.body, role == Role::Kinematic), "SetKinematic", collider);
         SetRole(entry, role);
         entry.moving = false;
         return;
@@ -401,85 +408,103 @@ void PhysicsModule::PushChanges() {
         Entry& entry = entries_[slot];
         if (!entry.used) continue;
         Collider* collider = entry.collider.get();
-        if (!collider) {  // gone without saying so
-            if (entry.body.IsValid()) physics_.DestroyBody(entry.body);
+        if (!collider) {                                                       // gone without saying so
+            if (entry.body.IsValid()) (void)physics_.DestroyBody(entry.body);  // the world logs a failure
             Free(entry);
             continue;
         }
         Rigidbody* rigidbody = DrivingRigidbody(entry);
         const bool moved = placements && collider->transform().placementVersion() != entry.placementVersion;
         if (!moved && !layers && !FieldsChanged(*collider, entry, rigidbody)) continue;  // the common case
-        const uint64_t key = KeyOf(slot, entry.generation);
         if (ShapeChanged(*collider, entry, rigidbody) ||
             (moved && collider->transform().lossyScale() != entry.scale)) {
-            RebuildEntry(entry, key, *collider);
+            RebuildEntry(entry, KeyOf(slot, entry.generation), *collider);
             continue;
         }
         if (!entry.body.IsValid()) continue;
-        const BodyId body = entry.body;
-
-        if (layers && collider->gameObject().layer() != entry.layer) {
-            entry.layer = collider->gameObject().layer();
-            physics_.SetLayer(body, entry.layer);
-        }
-        if (collider->friction != entry.friction || collider->bounciness != entry.bounciness) {
-            entry.friction = collider->friction;
-            entry.bounciness = collider->bounciness;
-            physics_.SetMaterial(body, entry.friction, entry.bounciness);
-        }
-
+        if (layers) PushLayer(entry, *collider);
+        PushMaterial(entry, *collider);
         if (rigidbody) {
-            if (rigidbody->drag != entry.drag || rigidbody->angularDrag != entry.angularDrag) {
-                entry.drag = rigidbody->drag;
-                entry.angularDrag = rigidbody->angularDrag;
-                physics_.SetDrag(body, entry.drag, entry.angularDrag);
-            }
-            if (rigidbody->useGravity != entry.useGravity) {
-                entry.useGravity = rigidbody->useGravity;
-                physics_.SetUseGravity(body, entry.useGravity);
-            }
-            if (rigidbody->freezePosition != entry.freezePosition ||
-                rigidbody->freezeRotation != entry.freezeRotation) {
-                entry.freezePosition = rigidbody->freezePosition;
-                entry.freezeRotation = rigidbody->freezeRotation;
-                physics_.SetAxisLocks(body, entry.freezePosition, entry.freezeRotation);
-            }
-            if (entry.role == Role::Kinematic && (rigidbody->movePosition_ || rigidbody->moveRotation_)) {
-                const Transform& transform = collider->transform();
-                const Vector3 position = transform.position();
-                const Quaternion rotation = transform.rotation();
-                entry.moveTarget = rigidbody->movePosition_.value_or(position);
-                entry.moveRotation = rigidbody->moveRotation_.value_or(rotation);
-                rigidbody->movePosition_.reset();
-                rigidbody->moveRotation_.reset();
-                entry.moving = true;
-                movingSlots_.push_back(slot);
-                physics_.MoveKinematic(body, entry.moveTarget, entry.moveRotation);
-                entry.position = position;
-                entry.rotation = rotation;
-                entry.placementVersion = transform.placementVersion();
-                continue;
-            }
+            PushRigidbody(entry, *collider, *rigidbody);
+            if (PushMove(entry, slot, *collider, *rigidbody)) continue;
         }
-
-        if (!moved) continue;
-        const Transform& transform = collider->transform();
-        entry.placementVersion = transform.placementVersion();
-        const Vector3 position = transform.position();
-        const Quaternion rotation = transform.rotation();
-        if (position == entry.position && rotation == entry.rotation) continue;
-        entry.position = position;
-        entry.rotation = rotation;
-        if (entry.role == Role::Kinematic) {
-            entry.moving = false;
-            physics_.MoveKinematic(body, position, rotation);
-        } else {
-            // Static and follower bodies are placed; a dynamic body is teleported and keeps its velocity.
-            physics_.SetPose(body, position, rotation);
-        }
+        if (moved) PushPose(entry, *collider);
     }
     placementsSeen_ = Transform::PlacementEpoch();
     layersSeen_ = GameObject::LayerEpoch();
+}
+
+void PhysicsModule::PushLayer(Entry& entry, const Collider& collider) {
+    if (collider.gameObject().layer() == entry.layer) return;
+    entry.layer = collider.gameObject().layer();
+    Check(physics_.SetLayer(entry.body, entry.layer), "SetLayer", collider);
+}
+
+void PhysicsModule::PushMaterial(Entry& entry, const Collider& collider) {
+    if (collider.friction == entry.friction && collider.bounciness == entry.bounciness) return;
+    entry.friction = collider.friction;
+    entry.bounciness = collider.bounciness;
+    Check(physics_.SetMaterial(entry.body, entry.friction, entry.bounciness), "SetMaterial", collider);
+}
+
+void PhysicsModule::PushRigidbody(Entry& entry, const Collider& collider, const Rigidbody& rigidbody) {
+    const BodyId body = entry.body;
+    if (rigidbody.drag != entry.drag || rigidbody.angularDrag != entry.angularDrag) {
+        entry.drag = rigidbody.drag;
+        entry.angularDrag = rigidbody.angularDrag;
+        Check(physics_.SetDrag(body, entry.drag, entry.angularDrag), "SetDrag", collider);
+    }
+    if (rigidbody.useGravity != entry.useGravity) {
+        entry.useGravity = rigidbody.useGravity;
+        Check(physics_.SetUseGravity(body, entry.useGravity), "SetUseGravity", collider);
+    }
+    if (rigidbody.freezePosition != entry.freezePosition ||
+        rigidbody.freezeRotation != entry.freezeRotation) {
+        entry.freezePosition = rigidbody.freezePosition;
+        entry.freezeRotation = rigidbody.freezeRotation;
+        Check(physics_.SetAxisLocks(body, entry.freezePosition, entry.freezeRotation), "SetAxisLocks",
+              collider);
+    }
+}
+
+bool PhysicsModule::PushMove(Entry& entry, uint32_t slot, const Collider& collider, Rigidbody& rigidbody) {
+    if (entry.role != Role::Kinematic || (!rigidbody.movePosition_ && !rigidbody.moveRotation_)) return false;
+    const Transform& transform = collider.transform();
+    const Vector3 position = transform.position();
+    const Quaternion rotation = transform.rotation();
+    entry.moveTarget = rigidbody.movePosition_.value_or(position);
+    entry.moveRotation = rigidbody.moveRotation_.value_or(rotation);
+    rigidbody.movePosition_.reset();
+    rigidbody.moveRotation_.reset();
+    entry.moving = true;
+    movingSlots_.push_back(slot);
+    Check(physics_.MoveKinematic(entry.body, entry.moveTarget, entry.moveRotation), "MoveKinematic",
+          collider);
+    entry.position = position;
+    entry.rotation = rotation;
+    entry.placementVersion = transform.placementVersion();
+    return true;
+}
+
+void PhysicsModule::PushPose(Entry& entry, const Collider& collider) {
+    if (!TakePose(entry, collider.transform())) return;
+    if (entry.role == Role::Kinematic) {
+        entry.moving = false;
+        Check(physics_.MoveKinematic(entry.body, entry.position, entry.rotation), "MoveKinematic", collider);
+    } else {
+        // Static and follower bodies are placed; a dynamic body is teleported and keeps its velocity.
+        Check(physics_.SetPose(entry.body, entry.position, entry.rotation), "SetPose", collider);
+    }
+}
+
+bool PhysicsModule::TakePose(Entry& entry, const Transform& transform) {
+    entry.placementVersion = transform.placementVersion();
+    const Vector3 position = transform.position();
+    const Quaternion rotation = transform.rotation();
+    if (position == entry.position && rotation == entry.rotation) return false;
+    entry.position = position;
+    entry.rotation = rotation;
+    return true;
 }
 
 void PhysicsModule::AfterStep(std::span<const PhysicsEvent> events) {
@@ -522,14 +547,8 @@ void PhysicsModule::WriteBack() {
         Collider* collider = entry.collider.get();
         if (!collider) continue;
         const Transform& transform = collider->transform();
-        if (transform.placementVersion() == entry.placementVersion) continue;
-        entry.placementVersion = transform.placementVersion();
-        const Vector3 position = transform.position();
-        const Quaternion rotation = transform.rotation();
-        if (position == entry.position && rotation == entry.rotation) continue;
-        entry.position = position;
-        entry.rotation = rotation;
-        physics_.SetPose(entry.body, position, rotation);
+        if (transform.placementVersion() == entry.placementVersion || !TakePose(entry, transform)) continue;
+        Check(physics_.SetPose(entry.body, entry.position, entry.rotation), "SetPose", *collider);
     }
 }
 

@@ -148,8 +148,19 @@ private:
     void Free(Entry& entry);
     static uint64_t KeyOf(uint32_t slot, uint32_t generation) { return (uint64_t{generation} << 32) | slot; }
 
-    // Frame and step work.
+    // Frame and step work, in the order a frame runs. PushChanges hands each entry's changes to its body:
+    // layer, material, Rigidbody fields, then a kinematic move (which takes the place of the pose) or the
+    // pose.
     void PushChanges();
+    void PushLayer(Entry& entry, const Collider& collider);
+    void PushMaterial(Entry& entry, const Collider& collider);
+    void PushRigidbody(Entry& entry, const Collider& collider, const Rigidbody& rigidbody);
+    // Hands a kinematic body the Rigidbody's MovePosition / MoveRotation; false when there is none.
+    bool PushMove(Entry& entry, uint32_t slot, const Collider& collider, Rigidbody& rigidbody);
+    void PushPose(Entry& entry, const Collider& collider);
+    // Takes the Transform's placement version and pose into the entry; false when the pose is the one the
+    // body already has.
+    static bool TakePose(Entry& entry, const Transform& transform);
     void AfterStep(std::span<const PhysicsEvent> events);
     void WriteBack();
     // Copies a body's pose onto its Transform without the Transform counting as moved by the scene.

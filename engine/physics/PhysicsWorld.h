@@ -58,9 +58,9 @@ public:
 
     // --- Bodies ---
     // Returns an invalid id (and logs why) when the description cannot make a body.
-    BodyId CreateBody(const BodyDesc& desc);
+    [[nodiscard]] BodyId CreateBody(const BodyDesc& desc);
     // Bodies touching or inside it are woken; their end and exit events come with the next step.
-    bool DestroyBody(BodyId id);
+    [[nodiscard]] bool DestroyBody(BodyId id);
     bool IsValid(BodyId id) const;
     int BodyCount() const;
 
@@ -68,52 +68,53 @@ public:
     Vector3 GetPosition(BodyId id) const;
     Quaternion GetRotation(BodyId id) const;
     // Teleports: no velocity comes from the jump. Wakes the body.
-    bool SetPosition(BodyId id, const Vector3& position);
-    bool SetRotation(BodyId id, const Quaternion& rotation);
-    bool SetPose(BodyId id, const Vector3& position, const Quaternion& rotation);
+    [[nodiscard]] bool SetPosition(BodyId id, const Vector3& position);
+    [[nodiscard]] bool SetRotation(BodyId id, const Quaternion& rotation);
+    [[nodiscard]] bool SetPose(BodyId id, const Vector3& position, const Quaternion& rotation);
     // Kinematic bodies: reach this pose over the fixed steps of the next Simulate call that runs any,
     // moving with the matching velocity so they push dynamic bodies.
-    bool MoveKinematic(BodyId id, const Vector3& position, const Quaternion& rotation);
+    [[nodiscard]] bool MoveKinematic(BodyId id, const Vector3& position, const Quaternion& rotation);
 
     Vector3 GetLinearVelocity(BodyId id) const;
     Vector3 GetAngularVelocity(BodyId id) const;
     // Dynamic bodies only.
-    bool SetLinearVelocity(BodyId id, const Vector3& velocity);
-    bool SetAngularVelocity(BodyId id, const Vector3& velocity);
-    bool AddForce(BodyId id, const Vector3& force, ForceMode mode = ForceMode::Force);
-    bool AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& worldPoint,
-                            ForceMode mode = ForceMode::Force);
-    bool AddTorque(BodyId id, const Vector3& torque, ForceMode mode = ForceMode::Force);
+    [[nodiscard]] bool SetLinearVelocity(BodyId id, const Vector3& velocity);
+    [[nodiscard]] bool SetAngularVelocity(BodyId id, const Vector3& velocity);
+    [[nodiscard]] bool AddForce(BodyId id, const Vector3& force, ForceMode mode = ForceMode::Force);
+    [[nodiscard]] bool AddForceAtPosition(BodyId id, const Vector3& force, const Vector3& worldPoint,
+                                          ForceMode mode = ForceMode::Force);
+    [[nodiscard]] bool AddTorque(BodyId id, const Vector3& torque, ForceMode mode = ForceMode::Force);
 
     float GetMass(BodyId id) const;
     // 0 turns a non-kinematic body static; above 0 dynamic. Triangle meshes stay non-dynamic.
-    bool SetMass(BodyId id, float mass);
+    [[nodiscard]] bool SetMass(BodyId id, float mass);
     bool IsKinematic(BodyId id) const;
     // Turning kinematic off keeps the velocity the body was moved with.
-    bool SetKinematic(BodyId id, bool kinematic);
+    [[nodiscard]] bool SetKinematic(BodyId id, bool kinematic);
     bool IsTrigger(BodyId id) const;
     // Overlaps of the old kind end (with events) at the next step and those of the new kind begin.
-    bool SetTrigger(BodyId id, bool isTrigger);
+    [[nodiscard]] bool SetTrigger(BodyId id, bool isTrigger);
     int GetLayer(BodyId id) const;
-    bool SetLayer(BodyId id, int layer);
+    [[nodiscard]] bool SetLayer(BodyId id, int layer);
     uint64_t GetUserValue(BodyId id) const;
-    bool SetUserValue(BodyId id, uint64_t value);
-    bool SetDrag(BodyId id, float linearDrag, float angularDrag);
-    bool SetUseGravity(BodyId id, bool useGravity);
-    bool SetMaterial(BodyId id, float friction, float restitution);
-    bool SetAxisLocks(BodyId id, AxisLock freezePosition, AxisLock freezeRotation);
+    [[nodiscard]] bool SetUserValue(BodyId id, uint64_t value);
+    [[nodiscard]] bool SetDrag(BodyId id, float linearDrag, float angularDrag);
+    [[nodiscard]] bool SetUseGravity(BodyId id, bool useGravity);
+    [[nodiscard]] bool SetMaterial(BodyId id, float friction, float restitution);
+    [[nodiscard]] bool SetAxisLocks(BodyId id, AxisLock freezePosition, AxisLock freezeRotation);
 
     // Sleeping: dynamic bodies at rest stop being simulated until something touches or moves them.
-    bool WakeUp(BodyId id);
-    bool Sleep(BodyId id);
+    [[nodiscard]] bool WakeUp(BodyId id);
+    [[nodiscard]] bool Sleep(BodyId id);
     bool IsSleeping(BodyId id) const;
 
     // --- Queries ---
     // Nearest hit along the ray within maxDistance on a layer of layerMask. A ray that starts inside a
     // shape does not hit that shape; triangle meshes are hit from their front side only; trigger bodies
     // are hit only when asked. The direction need not be unit length.
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& out,
-                 uint32_t layerMask = DefaultRaycastMask, bool hitTriggers = false) const;
+    [[nodiscard]] bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                               RaycastHit& out, uint32_t layerMask = DefaultRaycastMask,
+                               bool hitTriggers = false) const;
 
     // The Bullet side, known only to engine/physics.
     struct Impl;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -228,9 +229,14 @@ struct PhysicsWorld::Impl {
     void ApplyMotionType(PhysicsBody& body);
     void ApplyDamping(PhysicsBody& body);
     void ApplyGravity(PhysicsBody& body);
+    // Gives a dynamic body its mass and the inertia of its shape.
+    static void GiveMass(PhysicsBody& body);
+    // Takes all velocity from the body.
+    static void Stop(btRigidBody& rb);
     void AddToWorld(PhysicsBody& body);
-    // Takes the body out and puts it back so the broadphase re-filters its pairs; wakes its partners.
-    void Readd(PhysicsBody& body, BodyId id);
+    // Takes the body out of the world and puts it back so the broadphase filters its pairs again (after a
+    // change of layer, trigger or motion type); wakes it and its partners.
+    void RefilterPairs(PhysicsBody& body, BodyId id);
     void WakePartners(BodyId id);
     // Wakes a dynamic body (and lets a resting one move again first).
     void Wake(PhysicsBody& body);
@@ -249,10 +255,13 @@ struct PhysicsWorld::Impl {
                               const Quaternion& rotation) const;
     bool LayersCollide(int a, int b) const { return (layerRows[a] >> b) & 1u; }
 
-    // Stepping.
+    // Stepping: RunStep is one fixed step. A quiet step only refreshes the boxes (RefreshAabbs); any other
+    // advances kinematic moves, runs Bullet's step (which calls SnapshotVelocities and WakeTouchedBodies
+    // through its hooks), then UpdateStillClocks, CollectPairs and RestStillBodies.
+    void RunStep(double step);
+    void AdvanceKinematicMoves();
     void RefreshAabbs();
     void SnapshotVelocities();
-    void AdvanceKinematicMoves();
     void CollectPairs();
     // Reads one manifold of an awake body into this step's touches.
     void ReadManifold(const btPersistentManifold& manifold);
@@ -305,5 +314,17 @@ struct PhysicsWorld::Impl {
     bool simulating = false;
     int stepsLeftInCall = 0;
 };
+
+// Checks and the error log shared by the PhysicsWorld files.
+namespace physicsworld {
+
+bool Finite(const Vector3& v);
+bool Finite(const Quaternion& q);
+bool ValidLayer(int layer);
+std::string IdText(BodyId id);
+// Logs what failed ("PhysicsWorld::what: why").
+void Fail(std::string_view what, std::string_view why);
+
+}  // namespace physicsworld
 
 }  // namespace engine

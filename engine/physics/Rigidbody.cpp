@@ -11,6 +11,16 @@
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+namespace {
+
+// The world has logged why a call on the body failed; this says whose body it was.
+void Check(bool done, std::string_view what, const Rigidbody& rigidbody) {
+    if (!done)
+        Log::Error("Rigidbody on \"" + rigidbody.gameObject().name() + "\": " + std::string(what) +
+                   " failed");
+}
+
+}  // namespace
 
 // Registers "Rigidbody" (name, fields, methods); called by RegisterEngineTypes().
 void RegisterRigidbody() {
@@ -62,7 +72,7 @@ void Rigidbody::SetMass(float mass) {
     mass_ = mass;
     const BodyId body = Body();
     if (body.IsValid() && !dynamic_cast<const MeshCollider*>(collider()))
-        PhysicsModule::Current()->physics().SetMass(body, mass);
+        Check(PhysicsModule::Current()->physics().SetMass(body, mass), "SetMass", *this);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
@@ -89,23 +99,27 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetVelocity(const Vector3& velocity) {
     const BodyId body = Body();
     if (body.IsValid() && !isKinematic_)
-        PhysicsModule::Current()->physics().SetLinearVelocity(body, velocity);
+        Check(PhysicsModule::Current()->physics().SetLinearVelocity(body, velocity), "SetLinearVelocity",
+              *this);
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& velocity) {
     const BodyId body = Body();
     if (body.IsValid() && !isKinematic_)
-        PhysicsModule::Current()->physics().SetAngularVelocity(body, velocity);
+        Check(PhysicsModule::Current()->physics().SetAngularVelocity(body, velocity), "SetAngularVelocity",
+              *this);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     const BodyId body = Body();
-    if (body.IsValid() && !isKinematic_) PhysicsModule::Current()->physics().AddForce(body, force, mode);
+    if (body.IsValid() && !isKinematic_)
+        Check(PhysicsModule::Current()->physics().AddForce(body, force, mode), "AddForce", *this);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     const BodyId body = Body();
-    if (body.IsValid() && !isKinematic_) PhysicsModule::Current()->physics().AddTorque(body, torque, mode);
+    if (body.IsValid() && !isKinematic_)
+        Check(PhysicsModule::Current()->physics().AddTorque(body, torque, mode), "AddTorque", *this);
 }
 
 void Rigidbody::MovePosition(const Vector3& position) {
@@ -131,12 +145,12 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
     const BodyId body = Body();
-    if (body.IsValid()) PhysicsModule::Current()->physics().WakeUp(body);
+    if (body.IsValid()) Check(PhysicsModule::Current()->physics().WakeUp(body), "WakeUp", *this);
 }
 
 void Rigidbody::Sleep() {
     const BodyId body = Body();
-    if (body.IsValid()) PhysicsModule::Current()->physics().Sleep(body);
+    if (body.IsValid()) Check(PhysicsModule::Current()->physics().Sleep(body), "Sleep", *this);
 }
 
 }  // namespace engine

@@ -33,21 +33,22 @@ TEST_F(PhysicsAllocations, SteadyStepsWithEventsAllocateNothing) {
     btAlignedAllocSetCustom(&CountedBulletAlloc, &BulletFree);
     // Resting boxes, a zone, and a kinematic block swinging through the zone and the boxes' neighbourhood,
     // so every period has trigger events and moving contacts.
-    for (int i = 0; i < 10; ++i) world.CreateBody(BoxDesc({i * 0.6f, 0.25f, 2}, Vector3(0.25f), 1.0f));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(world.CreateBody(BoxDesc({i * 0.6f, 0.25f, 2}, Vector3(0.25f), 1.0f)).IsValid());
     BodyDesc zone = BoxDesc({0, 1, -2}, Vector3(1.0f));
     zone.isTrigger = true;
-    world.CreateBody(zone);
+    EXPECT_TRUE(world.CreateBody(zone).IsValid());
     BodyDesc blockDesc = BoxDesc({-4, 1, -2}, Vector3(0.3f));
     blockDesc.kinematic = true;
     const BodyId block = world.CreateBody(blockDesc);
     const BodyId ball = world.CreateBody(SphereDesc({-6, 0.25f, 0}, 0.25f));
-    world.SetLinearVelocity(ball, {3, 0, 0});
+    EXPECT_TRUE(world.SetLinearVelocity(ball, {3, 0, 0}));
 
     int events = 0;
     auto period = [&] {
         for (int i = 0; i < 240; ++i) {
             const float x = -4.0f + 8.0f * std::abs(float(i) / 120.0f - 1.0f);
-            world.MoveKinematic(block, {x, 1, -2}, Quaternion(1, 0, 0, 0));
+            EXPECT_TRUE(world.MoveKinematic(block, {x, 1, -2}, Quaternion(1, 0, 0, 0)));
             world.Simulate(Step, [&](std::span<const PhysicsEvent> e) { events += int(e.size()); });
         }
     };

@@ -95,7 +95,7 @@ TEST_F(PhysicsMotion, FallsUnderGravityAndKeepsShapeOffsetAndScale) {
 
 TEST_F(PhysicsMotion, TimeScaleZeroStopsEverything) {
     const BodyId ball = world.CreateBody(SphereDesc({0, 5, 0}, 0.25f));
-    world.SetLinearVelocity(ball, {3, 0, 0});
+    EXPECT_TRUE(world.SetLinearVelocity(ball, {3, 0, 0}));
     world.Simulate(Step);
     const Vector3 position = world.GetPosition(ball);
     const Vector3 velocity = world.GetLinearVelocity(ball);
@@ -146,14 +146,14 @@ TEST_F(PhysicsMotion, RestingBodyFallsAsleepAndWakes) {
     EXPECT_FALSE(world.IsSleeping(box));
     ASSERT_TRUE(world.Sleep(box));
     EXPECT_TRUE(world.IsSleeping(box));
-    world.AddForce(box, {0, 0, 1});
+    EXPECT_TRUE(world.AddForce(box, {0, 0, 1}));
     EXPECT_FALSE(world.IsSleeping(box));
 
     // A ball rolling into a sleeping box wakes it and moves it.
     RunFor(world, 3.0f);
     ASSERT_TRUE(world.IsSleeping(box));
     const BodyId ball = world.CreateBody(SphereDesc({-3, 0.25f, 0}, 0.25f, 5.0f));
-    world.SetLinearVelocity(ball, {6, 0, 0});
+    EXPECT_TRUE(world.SetLinearVelocity(ball, {6, 0, 0}));
     RunFor(world, 0.6f);
     EXPECT_FALSE(world.IsSleeping(box));
     EXPECT_GT(world.GetPosition(box).x, 0.1f);
@@ -164,7 +164,7 @@ TEST_F(PhysicsMotion, RemovingTheSupportWakesWhatRestsOnIt) {
     const BodyId box = world.CreateBody(BoxDesc({0, 2.35f, 0}, Vector3(0.25f), 1.0f));
     RunFor(world, 3.0f);
     ASSERT_TRUE(world.IsSleeping(box));
-    world.DestroyBody(shelf);
+    EXPECT_TRUE(world.DestroyBody(shelf));
     RunFor(world, 1.0f);
     EXPECT_NEAR(world.GetPosition(box).y, 0.25f, 0.02f);
 }
@@ -179,7 +179,7 @@ TEST_F(PhysicsMotion, KinematicBodyFollowsItsMovesAndPushes) {
 
     // One move spread over the two steps of a frame: half way after the first, there after the second.
     std::vector<float> xs;
-    world.MoveKinematic(pusher, {-2.9f, 0.5f, 0}, Quaternion(1, 0, 0, 0));
+    EXPECT_TRUE(world.MoveKinematic(pusher, {-2.9f, 0.5f, 0}, Quaternion(1, 0, 0, 0)));
     EXPECT_TRUE(math::Near(world.GetPosition(pusher), {-3, 0.5f, 0})) << "moves only when stepped";
     world.Simulate(2 * Step,
                    [&](std::span<const PhysicsEvent>) { xs.push_back(world.GetPosition(pusher).x); });
@@ -192,14 +192,14 @@ TEST_F(PhysicsMotion, KinematicBodyFollowsItsMovesAndPushes) {
     Vector3 at = world.GetPosition(pusher);
     for (int i = 0; i < 120; ++i) {
         at.x += 2.0f * Step;
-        world.MoveKinematic(pusher, at, Quaternion(1, 0, 0, 0));
+        EXPECT_TRUE(world.MoveKinematic(pusher, at, Quaternion(1, 0, 0, 0)));
         world.Simulate(Step);
     }
     EXPECT_NEAR(world.GetPosition(pusher).x, -0.9f, 1e-3f);
     EXPECT_GT(world.GetPosition(box).x, -0.9f + 0.5f + 0.2f);
 
     // Teleports carry no velocity; moving a dynamic body this way is refused.
-    world.SetPosition(pusher, {-10, 0.5f, 0});
+    EXPECT_TRUE(world.SetPosition(pusher, {-10, 0.5f, 0}));
     world.Simulate(Step);
     EXPECT_NEAR(glm::length(world.GetLinearVelocity(pusher)), 0.0f, 1e-4f);
     LogCapture log;
@@ -214,7 +214,7 @@ TEST_F(PhysicsMotion, SteeredBallReleasedKeepsItsSpeed) {
     Vector3 at = world.GetPosition(ball);
     for (int i = 0; i < 30; ++i) {
         at.z += 8.0f * Step;
-        world.MoveKinematic(ball, at, Quaternion(1, 0, 0, 0));
+        EXPECT_TRUE(world.MoveKinematic(ball, at, Quaternion(1, 0, 0, 0)));
         world.Simulate(Step);
     }
     ASSERT_TRUE(world.SetKinematic(ball, false));
@@ -280,11 +280,11 @@ TEST_F(PhysicsMotion, ForceModesScaleByMassAndStep) {
     desc.useGravity = false;
     desc.angularDrag = 0.0f;
     const BodyId box = w.CreateBody(desc);
-    w.AddForceAtPosition(box, {0, 0, 1}, {1, 0, 0}, ForceMode::Impulse);
+    EXPECT_TRUE(w.AddForceAtPosition(box, {0, 0, 1}, {1, 0, 0}, ForceMode::Impulse));
     w.Simulate(Step);
     EXPECT_GT(std::abs(w.GetAngularVelocity(box).y), 0.5f);
-    w.SetAngularVelocity(box, Vector3(0.0f));
-    w.AddTorque(box, {0, 3, 0}, ForceMode::VelocityChange);
+    EXPECT_TRUE(w.SetAngularVelocity(box, Vector3(0.0f)));
+    EXPECT_TRUE(w.AddTorque(box, {0, 3, 0}, ForceMode::VelocityChange));
     w.Simulate(Step);
     EXPECT_NEAR(w.GetAngularVelocity(box).y, 3.0f, 1e-3f);
     // Static bodies take no force.
@@ -297,7 +297,7 @@ TEST_F(PhysicsMotion, AxisLocksAndDrag) {
     desc.freezePosition.y = true;
     desc.linearDrag = 0.0f;
     const BodyId locked = world.CreateBody(desc);
-    world.SetLinearVelocity(locked, {1, 1, 0});
+    EXPECT_TRUE(world.SetLinearVelocity(locked, {1, 1, 0}));
     RunFor(world, 1.0f);
     EXPECT_NEAR(world.GetPosition(locked).y, 3.0f, 1e-4f) << "no fall with Y frozen";
     EXPECT_NEAR(world.GetPosition(locked).x, 1.0f, 1e-3f);
@@ -307,16 +307,16 @@ TEST_F(PhysicsMotion, AxisLocksAndDrag) {
     dragDesc.useGravity = false;
     dragDesc.linearDrag = 1.0f;
     const BodyId dragged = world.CreateBody(dragDesc);
-    world.SetLinearVelocity(dragged, {0, 0, 4});
+    EXPECT_TRUE(world.SetLinearVelocity(dragged, {0, 0, 4}));
     RunFor(world, 0.7f);
     EXPECT_NEAR(world.GetLinearVelocity(dragged).z, 2.0f, 0.1f);
-    world.SetDrag(dragged, 0.0f, 0.0f);
+    EXPECT_TRUE(world.SetDrag(dragged, 0.0f, 0.0f));
     const float speed = world.GetLinearVelocity(dragged).z;
     RunFor(world, 0.5f);
     EXPECT_NEAR(world.GetLinearVelocity(dragged).z, speed, 1e-4f);
 
     // Locks changed later take hold at once.
-    world.SetAxisLocks(locked, AxisLock{}, AxisLock{});
+    EXPECT_TRUE(world.SetAxisLocks(locked, AxisLock{}, AxisLock{}));
     RunFor(world, 0.5f);
     EXPECT_LT(world.GetPosition(locked).y, 3.0f);
 }

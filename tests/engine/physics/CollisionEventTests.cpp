@@ -13,7 +13,7 @@ TEST_F(PhysicsCollisions, LandingSphereBeginsOnceWithContactAndImpactVelocity) {
     BodyDesc desc = SphereDesc({0, 2.0f, 0}, 0.25f);
     desc.userValue = 42;
     const BodyId ball = world.CreateBody(desc);
-    world.SetUserValue(ground, 7);
+    EXPECT_TRUE(world.SetUserValue(ground, 7));
 
     std::vector<PhysicsEvent> begins;
     float impactSpeed = 0.0f;
@@ -62,14 +62,14 @@ TEST_F(PhysicsCollisions, ContactEndsWhenSeparatedOrDestroyed) {
     ASSERT_EQ(CountEvents(settled, PhysicsEventType::CollisionBegin), 2);
 
     // Lifted clear of the ground: the contact ends on the next step.
-    world.SetPosition(a, {-2, 3.0f, 0});
+    EXPECT_TRUE(world.SetPosition(a, {-2, 3.0f, 0}));
     world.Simulate(Step);
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].type, PhysicsEventType::CollisionEnd);
     EXPECT_EQ(world.Events()[0].bodyB, a);
 
     // Destroyed: its end event still names it and carries its user value.
-    world.DestroyBody(b);
+    EXPECT_TRUE(world.DestroyBody(b));
     world.Simulate(Step);
     ASSERT_EQ(world.Events().size(), 1u);
     const PhysicsEvent& e = world.Events()[0];
@@ -108,19 +108,19 @@ TEST_F(PhysicsCollisions, AGroundUnderManyBodiesEndsEachContactOnce) {
         EXPECT_EQ(ended, expected);  // body ids grow with i, so key order is box order
     };
     // Destroyed from the middle and the ends of the ground's list, and one lifted away.
-    for (const int i : {0, 5, 9, 3}) world.DestroyBody(boxes[size_t(i)]);
-    world.SetPosition(boxes[7], {2, 10, 0});
+    for (const int i : {0, 5, 9, 3}) EXPECT_TRUE(world.DestroyBody(boxes[size_t(i)]));
+    EXPECT_TRUE(world.SetPosition(boxes[7], {2, 10, 0}));
     world.Simulate(Step);
     endsWithGround({0, 3, 5, 7, 9});
     const auto landed = RunFor(world, 2.0f);  // box 7 falls back
     EXPECT_EQ(CountEvents(landed, PhysicsEventType::CollisionBegin), 1);
     EXPECT_EQ(CountEvents(landed, PhysicsEventType::CollisionEnd), 0);
-    world.SetPosition(boxes[7], {2, 10, 0});
+    EXPECT_TRUE(world.SetPosition(boxes[7], {2, 10, 0}));
     world.Simulate(Step);
     endsWithGround({7});
 
     // The ground goes: the boxes still resting on it wake, and each contact ends once.
-    world.DestroyBody(ground);
+    EXPECT_TRUE(world.DestroyBody(ground));
     world.Simulate(Step);
     endsWithGround({1, 2, 4, 6, 8});
     for (const int i : {1, 2, 4, 6, 8}) EXPECT_FALSE(world.IsSleeping(boxes[size_t(i)]));
@@ -130,8 +130,8 @@ TEST_F(PhysicsCollisions, AGroundUnderManyBodiesEndsEachContactOnce) {
 
 TEST_F(PhysicsCollisions, StepCallbackGetsEachStepsEventsInOrder) {
     // Two balls at heights that land on different steps of one Simulate call.
-    world.CreateBody(SphereDesc({0, 0.25f, 0}, 0.25f));
-    world.CreateBody(SphereDesc({2, 0.6f, 0}, 0.25f));
+    EXPECT_TRUE(world.CreateBody(SphereDesc({0, 0.25f, 0}, 0.25f)).IsValid());
+    EXPECT_TRUE(world.CreateBody(SphereDesc({2, 0.6f, 0}, 0.25f)).IsValid());
     world.SetMaxSubSteps(60);
     std::vector<int> beginsPerStep;
     const int steps = world.Simulate(0.5f, [&](std::span<const PhysicsEvent> events) {
@@ -150,7 +150,7 @@ TEST_F(PhysicsCollisions, StepCallbackGetsEachStepsEventsInOrder) {
 }
 
 TEST_F(PhysicsCollisions, LayerMatrixLetsBodiesPassAndCanBeChangedAtRunTime) {
-    world.SetLayer(ground, 6);
+    EXPECT_TRUE(world.SetLayer(ground, 6));
     BodyDesc desc = SphereDesc({0, 1.0f, 0}, 0.25f);
     desc.layer = 5;
     const BodyId ball = world.CreateBody(desc);
@@ -163,15 +163,15 @@ TEST_F(PhysicsCollisions, LayerMatrixLetsBodiesPassAndCanBeChangedAtRunTime) {
     EXPECT_LT(world.GetPosition(ball).y, -1.0f) << "should have fallen through the ground";
 
     // Moved to a layer that collides: it lands.
-    world.SetPose(ball, {0, 1.0f, 0}, Quaternion(1, 0, 0, 0));
-    world.SetLinearVelocity(ball, Vector3(0.0f));
-    world.SetLayer(ball, 0);
+    EXPECT_TRUE(world.SetPose(ball, {0, 1.0f, 0}, Quaternion(1, 0, 0, 0)));
+    EXPECT_TRUE(world.SetLinearVelocity(ball, Vector3(0.0f)));
+    EXPECT_TRUE(world.SetLayer(ball, 0));
     events = RunFor(world, 1.0f);
     EXPECT_EQ(CountEvents(events, PhysicsEventType::CollisionBegin), 1);
     EXPECT_NEAR(world.GetPosition(ball).y, 0.25f, 0.02f);
 
     // The matrix changed under a resting body: it drops through.
-    world.SetLayer(ball, 5);
+    EXPECT_TRUE(world.SetLayer(ball, 5));
     events = RunFor(world, 0.5f);
     EXPECT_EQ(CountEvents(events, PhysicsEventType::CollisionEnd), 1);
     EXPECT_LT(world.GetPosition(ball).y, 0.0f);

@@ -28,7 +28,8 @@ struct ChainRun {
 // millimetres/degrees.
 ChainRun RunChain(Start start, unsigned seed, float jitter, float limit = 25.0f, int count = DominoCount) {
     PhysicsWorld world;
-    world.CreateBody(BoxDesc({count * Spacing / 2, -0.5f, 0}, {count * Spacing, 0.5f, 5}));
+    EXPECT_TRUE(
+        world.CreateBody(BoxDesc({count * Spacing / 2, -0.5f, 0}, {count * Spacing, 0.5f, 5})).IsValid());
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
     std::vector<BodyId> dominoes;
@@ -45,10 +46,10 @@ ChainRun RunChain(Start start, unsigned seed, float jitter, float limit = 25.0f,
 
     if (start == Start::Push) {
         const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
-        world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+        EXPECT_TRUE(world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse));
     } else {
         const BodyId ball = world.CreateBody(SphereDesc({-2.0f, 0.25f, 0}, 0.25f, 1.0f));
-        world.SetLinearVelocity(ball, {8.0f, 0, 0});
+        EXPECT_TRUE(world.SetLinearVelocity(ball, {8.0f, 0, 0}));
     }
 
     ChainRun run;
@@ -111,14 +112,16 @@ TEST(PhysicsDominoChain, LongChainFallsToTheEnd) {
 // still, not stay awake as one island with the front, while the front goes on falling to the end.
 TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
     PhysicsWorld world;
-    world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
+    EXPECT_TRUE(
+        world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}))
+            .IsValid());
     std::vector<BodyId> dominoes;
     for (int i = 0; i < DominoCount; ++i)
         dominoes.push_back(
             world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
     RunFor(world, 3.0f);
     const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
-    world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+    EXPECT_TRUE(world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse));
 
     auto fallen = [&] {
         int count = 0;
@@ -149,7 +152,7 @@ TEST(PhysicsDominoChain, SlowMotionIsNotRest) {
     const Case cases[] = {{"sliding", 0.08f}, {"creeping", 0.02f}};
     for (const Case& c : cases) {
         PhysicsWorld world;
-        world.CreateBody(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5}));
+        EXPECT_TRUE(world.CreateBody(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5})).IsValid());
         BodyDesc baseDesc = BoxDesc({0, 0.5f, 0}, {1, 0.5f, 1}, 5.0f);
         baseDesc.friction = 0.0f;
         const BodyId base = world.CreateBody(baseDesc);
@@ -161,9 +164,9 @@ TEST(PhysicsDominoChain, SlowMotionIsNotRest) {
         topDesc.friction = 0.0f;
         const BodyId top = world.CreateBody(topDesc);
         RunFor(world, 0.5f);
-        world.SetAngularVelocity(top, {0, 5, 0});
+        EXPECT_TRUE(world.SetAngularVelocity(top, {0, 5, 0}));
         const float start = world.GetPosition(block).x;
-        world.SetLinearVelocity(block, {c.speed, 0, 0});
+        EXPECT_TRUE(world.SetLinearVelocity(block, {c.speed, 0, 0}));
         RunFor(world, 1.8f);
         EXPECT_NEAR(world.GetPosition(block).x - start, c.speed * 1.8f, 0.01f) << c.name;
         EXPECT_FALSE(world.IsSleeping(block)) << c.name;
@@ -183,14 +186,16 @@ TEST(PhysicsDominoChain, SameLineSameOutcome) {
 // the front it leans on) and the front still falls to the end.
 TEST(PhysicsDominoChain, RestTurnedOffMidFallWakesTheWake) {
     PhysicsWorld world;
-    world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}));
+    EXPECT_TRUE(
+        world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}))
+            .IsValid());
     std::vector<BodyId> dominoes;
     for (int i = 0; i < DominoCount; ++i)
         dominoes.push_back(
             world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
     RunFor(world, 3.0f);
     const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
-    world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse);
+    EXPECT_TRUE(world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse));
     auto fallen = [&] {
         int count = 0;
         for (BodyId d : dominoes) count += TiltDegrees(world.GetRotation(d)) > 45.0f;

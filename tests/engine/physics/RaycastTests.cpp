@@ -37,7 +37,7 @@ TEST_F(PhysicsRaycasts, MirrorNormalReflectsAnAimLine) {
     // A thin mirror turned 45 degrees about Y, the way the aim line bounces.
     BodyDesc desc = BoxDesc({0, 1, 5}, {1, 1, 0.05f});
     desc.rotation = math::FromEuler({0, 45, 0});
-    world.CreateBody(desc);
+    EXPECT_TRUE(world.CreateBody(desc).IsValid());
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 1, 0}, math::Forward, 100.0f, hit));
     const Vector3 reflected = glm::reflect(math::Forward, hit.normal);
@@ -98,7 +98,7 @@ TEST_F(PhysicsRaycasts, RayStartingInsideAShapeIgnoresIt) {
         BodyDesc outer;
         outer.shape = shape;
         outer.position = {0, 0, 0};
-        w.CreateBody(outer);
+        EXPECT_TRUE(w.CreateBody(outer).IsValid());
         const BodyId behind = w.CreateBody(BoxDesc({0, 0, 6}, Vector3(0.5f)));
         RaycastHit hit;
         // From the centre, and from just inside the far side.
@@ -134,10 +134,10 @@ TEST_F(PhysicsRaycasts, SeesBodiesAtOnceAndForgetsDestroyedOnes) {
     RaycastHit hit;
     ASSERT_TRUE(world.Raycast({0, 1, 0}, math::Forward, 100.0f, hit));
     // Teleported without a step in between.
-    world.SetPosition(box, {0, 1, 9});
+    EXPECT_TRUE(world.SetPosition(box, {0, 1, 9}));
     ASSERT_TRUE(world.Raycast({0, 1, 0}, math::Forward, 100.0f, hit));
     EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
-    world.DestroyBody(box);
+    EXPECT_TRUE(world.DestroyBody(box));
     EXPECT_FALSE(world.Raycast({0, 1, 0}, math::Forward, 100.0f, hit));
 }
 

@@ -76,7 +76,7 @@ TEST_F(PhysicsTriggers, SleepingBodiesInsideStayInsideUntilOneLeaves) {
     events = RunFor(world, 2.0f);
     EXPECT_TRUE(events.empty()) << "resting bodies produced events";
 
-    world.SetPosition(boxes[1], {5, 0.25f, 0});
+    EXPECT_TRUE(world.SetPosition(boxes[1], {5, 0.25f, 0}));
     const auto triggerEvents = TriggerEvents(RunFor(world, 0.5f));
     ASSERT_EQ(triggerEvents.size(), 1u);
     EXPECT_EQ(triggerEvents[0].type, PhysicsEventType::TriggerExit);
@@ -95,14 +95,14 @@ TEST_F(PhysicsTriggers, DestroyingEitherSideReportsExit) {
     const BodyId b = world.CreateBody(floatDesc);
     ASSERT_EQ(CountEvents(RunFor(world, 0.1f), PhysicsEventType::TriggerEnter), 2);
 
-    world.DestroyBody(a);
+    EXPECT_TRUE(world.DestroyBody(a));
     world.Simulate(Step);
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].type, PhysicsEventType::TriggerExit);
     EXPECT_EQ(world.Events()[0].bodyB, a);
     EXPECT_EQ(world.Events()[0].userB, 31u);
 
-    world.DestroyBody(zone);
+    EXPECT_TRUE(world.DestroyBody(zone));
     world.Simulate(Step);
     ASSERT_EQ(world.Events().size(), 1u);
     EXPECT_EQ(world.Events()[0].type, PhysicsEventType::TriggerExit);
@@ -130,11 +130,11 @@ TEST_F(PhysicsTriggers, TurningAPlatformIntoATriggerAndBack) {
     EXPECT_NEAR(world.GetPosition(ball).y, 0.25f, 0.02f) << "should rest on the ground below";
 
     // Trigger off while the ball is inside: exit at once, and then the platform is solid again.
-    world.SetPosition(ball, {0, 1.5f, 0});
+    EXPECT_TRUE(world.SetPosition(ball, {0, 1.5f, 0}));
     events = RunFor(world, 0.05f);
     ASSERT_EQ(CountEvents(events, PhysicsEventType::TriggerEnter), 1);
-    world.SetPosition(ball, {0, 2.25f, 0});
-    world.SetTrigger(platform, false);
+    EXPECT_TRUE(world.SetPosition(ball, {0, 2.25f, 0}));
+    EXPECT_TRUE(world.SetTrigger(platform, false));
     world.Simulate(Step);
     EXPECT_EQ(CountEvents(world.Events(), PhysicsEventType::TriggerExit), 1);
     events = RunFor(world, 1.0f);
@@ -145,13 +145,13 @@ TEST_F(PhysicsTriggers, MovingTriggerPassesThroughZonesAndWalls) {
     // The trigger flag on the moving body: it overlaps both the zone and a solid wall without a push.
     BodyDesc zoneDesc = BoxDesc({0, 1.5f, 0}, {1, 0.5f, 1});
     zoneDesc.isTrigger = true;
-    world.CreateBody(zoneDesc);
+    EXPECT_TRUE(world.CreateBody(zoneDesc).IsValid());
     BodyDesc desc = SphereDesc({3, 1.5f, 0}, 0.25f);
     desc.useGravity = false;
     const BodyId ball = world.CreateBody(desc);
     const BodyId wall = world.CreateBody(BoxDesc({-3, 1.5f, 0}, {0.1f, 1, 1}));
-    world.SetTrigger(ball, true);
-    world.SetLinearVelocity(ball, {-4, 0, 0});
+    EXPECT_TRUE(world.SetTrigger(ball, true));
+    EXPECT_TRUE(world.SetLinearVelocity(ball, {-4, 0, 0}));
 
     auto events = RunFor(world, 2.0f);
     // Through the zone and through the wall: trigger/trigger and trigger/solid overlaps both count.
@@ -178,7 +178,7 @@ TEST_F(PhysicsTriggers, KinematicTriggerSweepsOverRestingBox) {
 
     std::vector<PhysicsEvent> events;
     for (int i = 1; i <= 60; ++i) {
-        world.MoveKinematic(sweeper, {-3.0f + i * 0.1f, 0.55f, 0}, Quaternion(1, 0, 0, 0));
+        EXPECT_TRUE(world.MoveKinematic(sweeper, {-3.0f + i * 0.1f, 0.55f, 0}, Quaternion(1, 0, 0, 0)));
         world.Simulate(Step);
         events.insert(events.end(), world.Events().begin(), world.Events().end());
     }
