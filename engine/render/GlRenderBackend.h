@@ -38,7 +38,7 @@ public:
 
     bool drawsFrames() const override { return true; }
     void Draw(const RenderFrame& frame) override;
-    std::shared_ptr<Texture> ReadFrame() override;
+    [[nodiscard]] std::shared_ptr<Texture> ReadFrame() override;
     RenderStats lastStats() const override;
     // The samples a pixel of the frame has; 0 without multisampling.
     int samples() const;

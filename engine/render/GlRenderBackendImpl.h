@@ -102,8 +102,8 @@ struct GlRenderBackend::Impl {
     ~Impl();
 
     // ---- setup (GlRenderBackend.cpp) ----
-    bool Init();
-    bool MakeShadowMap();
+    [[nodiscard]] bool Init();
+    [[nodiscard]] bool MakeShadowMap();
     void ChooseSamples();
     // The parts of the mesh shader a material uses; each set of them is a program of its own, linked when
     // first needed.
@@ -111,7 +111,7 @@ struct GlRenderBackend::Impl {
     Program* MeshProgram(unsigned features);
 
     // ---- GPU copies of textures, meshes and the frame's buffers (GlGpuResources.cpp) ----
-    bool EnsureFrameTargets(int width, int height);
+    [[nodiscard]] bool EnsureFrameTargets(int width, int height);
     void ReleaseFrameTargets();
     GLuint TextureFor(const std::shared_ptr<Texture>& texture);
     GpuTexture* TargetFor(const std::shared_ptr<Texture>& texture);
