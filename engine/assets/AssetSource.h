@@ -28,8 +28,8 @@ public:
     virtual bool Contains(std::string_view assetPath) const = 0;
     // The asset's bytes; nullopt when the source does not have it, cannot read it, or it holds more than
     // `maxBytes` (logged, naming the asset; a larger asset is never read whole).
-    [[nodiscard]] virtual std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
-                                                     uint64_t maxBytes = kMaxAssetBytes) const = 0;
+    [[nodiscard]] virtual std::optional<std::vector<uint8_t>> Read(
+        std::string_view assetPath, uint64_t maxBytes = kMaxAssetBytes) const = 0;
     // Where the asset is, for log lines and as a key that tells sources apart:
     // "/home/me/assets/scenes/Game.json", "game.zip:scenes/Game.json".
     virtual std::string Describe(std::string_view assetPath) const = 0;

@@ -74,7 +74,8 @@ struct TextAsset {
 
 template <>
 struct AssetLoader<TextAsset> {
-    [[nodiscard]] static std::shared_ptr<TextAsset> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<TextAsset> Load(const std::vector<uint8_t>& bytes,
+                                                         std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -18,7 +18,8 @@ class SdlInput {
 public:
     // The engine event an SDL event makes, if any. windowSize is in SDL's window units (what mouse
     // events count in), drawableSize in pixels (what the game draws in).
-    [[nodiscard]] std::optional<InputEvent> Translate(const SDL_Event& event, Vector2 windowSize, Vector2 drawableSize);
+    [[nodiscard]] std::optional<InputEvent> Translate(const SDL_Event& event, Vector2 windowSize,
+                                                      Vector2 drawableSize);
     // Where the game's screen lies in the drawable, in pixels from its bottom left; unset, it is the whole
     // drawable.
     void SetGameScreen(Vector2 origin, Vector2 size) { screen_ = Area{origin, size}; }

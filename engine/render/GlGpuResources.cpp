@@ -60,7 +60,8 @@ bool GlRenderBackend::Impl::EnsureFrameTargets(int width, int height) {
     if (width == frameWidth_ && height == frameHeight_ && frameFramebuffer_) return true;
     ReleaseFrameTargets();
     bool ok = MakeRenderbufferTarget(frameFramebuffer_, frameColor_, frameDepth_, 0, width, height);
-    if (ok && samples_) ok = MakeRenderbufferTarget(msFramebuffer_, msColor_, msDepth_, samples_, width, height);
+    if (ok && samples_)
+        ok = MakeRenderbufferTarget(msFramebuffer_, msColor_, msDepth_, samples_, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
         Log::Error("Render: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +

@@ -183,7 +183,7 @@ void GlRenderBackend::Impl::DrawSky(const RenderFrame& frame) {
 }
 
 void GlRenderBackend::Impl::DrawMeshes(const RenderFrame& frame, const CameraView& view,
-                                 const Matrix4& lightViewProjection, bool transparent) {
+                                       const Matrix4& lightViewProjection, bool transparent) {
     // Opaque meshes the nearest first, so the depth test rejects what they hide before it is shaded;
     // see-through ones afterwards, the farthest first.
     std::vector<const MeshDraw*>& order = meshOrder_;
@@ -292,7 +292,7 @@ void GlRenderBackend::Impl::DrawGradient(const Color& top, const Color& bottom) 
 }
 
 void GlRenderBackend::Impl::Batch(const std::vector<const MeshDraw*>& draws, MeshBatcher::Match match,
-                            MeshBatcher::Order order) {
+                                  MeshBatcher::Order order) {
     batcher_.Batch(draws, match, order);
     const std::vector<const MeshDraw*>& sorted = batcher_.draws();
     instances_.resize(sorted.size());

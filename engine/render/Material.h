@@ -52,7 +52,8 @@ private:
 
 template <>
 struct AssetLoader<Material> {
-    [[nodiscard]] static std::shared_ptr<Material> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<Material> Load(const std::vector<uint8_t>& bytes,
+                                                        std::string_view assetPath);
 };
 
 }  // namespace engine

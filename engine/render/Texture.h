@@ -25,7 +25,8 @@ public:
     Texture(int width, int height, Color fill = {1, 1, 1, 1});
     // Decodes PNG or JPEG bytes; nullptr (and logged, naming `label` and the reason) when they are no
     // picture, a damaged one, or one over the pixel budget (PictureBudget).
-    [[nodiscard]] static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string_view label);
+    [[nodiscard]] static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes,
+                                                         std::string_view label);
     [[nodiscard]] static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
 
     int width() const { return width_; }
@@ -57,7 +58,8 @@ private:
 
 template <>
 struct AssetLoader<Texture> {
-    [[nodiscard]] static std::shared_ptr<Texture> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<Texture> Load(const std::vector<uint8_t>& bytes,
+                                                       std::string_view assetPath);
 };
 
 }  // namespace engine
