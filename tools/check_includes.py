@@ -20,6 +20,7 @@ PLAIN_HEADERS = [
     "engine/render/RenderFrame.h",
     "engine/render/RenderBackend.h",
     "engine/render/GlRenderBackend.h",
+    "engine/render/GlRenderBackendImpl.h",
     "engine/audio/AudioBackend.h",
     "engine/audio/NullAudioBackend.h",
     "engine/audio/OpenAlAudioBackend.h",

@@ -14,8 +14,8 @@ public:
     explicit AndroidAssetSource(AAssetManager* manager) : manager_(manager) {}
 
     bool Contains(std::string_view assetPath) const override;
-    std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
-                                             uint64_t maxBytes = kMaxAssetBytes) const override;
+    [[nodiscard]] std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
+                                                           uint64_t maxBytes = kMaxAssetBytes) const override;
     std::string Describe(std::string_view assetPath) const override;
 
 private:

@@ -20,15 +20,16 @@ public:
 
     // Opens the archive; nullptr with the reason in `error` when it is missing or not a zip. `prefix` is
     // the folder of the archive the assets are in ("assets/" in an APK), empty for the archive's top.
-    static std::unique_ptr<ArchiveAssetSource> Open(const std::filesystem::path& file, std::string& error,
-                                                    std::string_view prefix = {});
+    [[nodiscard]] static std::unique_ptr<ArchiveAssetSource> Open(const std::filesystem::path& file,
+                                                                  std::string& error,
+                                                                  std::string_view prefix = {});
     ~ArchiveAssetSource() override;
     ArchiveAssetSource(const ArchiveAssetSource&) = delete;
     ArchiveAssetSource& operator=(const ArchiveAssetSource&) = delete;
 
     bool Contains(std::string_view assetPath) const override;
-    std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
-                                             uint64_t maxBytes = kMaxAssetBytes) const override;
+    [[nodiscard]] std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
+                                                           uint64_t maxBytes = kMaxAssetBytes) const override;
     std::string Describe(std::string_view assetPath) const override;
     // Entries served, and entries refused for their names.
     size_t entryCount() const { return entries_.size(); }

@@ -28,8 +28,8 @@ public:
     virtual bool Contains(std::string_view assetPath) const = 0;
     // The asset's bytes; nullopt when the source does not have it, cannot read it, or it holds more than
     // `maxBytes` (logged, naming the asset; a larger asset is never read whole).
-    virtual std::optional<std::vector<uint8_t>> Read(std::string_view assetPath,
-                                                     uint64_t maxBytes = kMaxAssetBytes) const = 0;
+    [[nodiscard]] virtual std::optional<std::vector<uint8_t>> Read(
+        std::string_view assetPath, uint64_t maxBytes = kMaxAssetBytes) const = 0;
     // Where the asset is, for log lines and as a key that tells sources apart:
     // "/home/me/assets/scenes/Game.json", "game.zip:scenes/Game.json".
     virtual std::string Describe(std::string_view assetPath) const = 0;
@@ -38,7 +38,7 @@ public:
 // The path in normal form ("a/b.json": relative, '/' between non-empty names, no "." or ".." names, no
 // backslash, no control character), or nullopt for a path that could leave the assets or is not a path.
 // "./a//b" becomes "a/b".
-std::optional<std::string> NormalAssetPath(std::string_view path);
+[[nodiscard]] std::optional<std::string> NormalAssetPath(std::string_view path);
 
 // The log line for an asset refused for its size.
 std::string OverLimit(std::string_view where, uint64_t size, uint64_t maxBytes);

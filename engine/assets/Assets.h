@@ -40,15 +40,15 @@ public:
     static bool Exists(std::string_view assetPath);
     // The whole asset; nullopt (and logged) when missing, unreadable, outside the assets, or over the size
     // limit of its kind (MaxAssetBytes: a text is refused before it is read and parsed).
-    static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view assetPath);
-    static std::optional<std::string> ReadText(std::string_view assetPath);
+    [[nodiscard]] static std::optional<std::vector<uint8_t>> ReadBytes(std::string_view assetPath);
+    [[nodiscard]] static std::optional<std::string> ReadText(std::string_view assetPath);
     // Where the asset is read from ("/path/assets/a.json", "game.zip:a.json"), for log lines and keys;
     // the asset path itself when no source has it.
     static std::string Describe(std::string_view assetPath);
 
     // Loads (once) an asset of a type with an AssetLoader; nullptr when it cannot be loaded.
     template <class T>
-    static std::shared_ptr<T> Load(std::string_view assetPath) {
+    [[nodiscard]] static std::shared_ptr<T> Load(std::string_view assetPath) {
         auto key = std::make_pair(std::type_index(typeid(T)), std::string(assetPath));
         auto& cache = Cache();
         if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
@@ -74,7 +74,8 @@ struct TextAsset {
 
 template <>
 struct AssetLoader<TextAsset> {
-    static std::shared_ptr<TextAsset> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<TextAsset> Load(const std::vector<uint8_t>& bytes,
+                                                         std::string_view assetPath);
 };
 
 }  // namespace engine

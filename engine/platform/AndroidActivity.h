@@ -21,8 +21,8 @@ public:
     // Calls a void method; false when the call could not be made (no such method, a Java exception).
     virtual bool Call(std::string_view method, const std::vector<JavaArgument>& arguments) = 0;
     // Calls a boolean method; `fallback` when the call could not be made.
-    virtual bool CallBool(std::string_view method, const std::vector<JavaArgument>& arguments,
-                          bool fallback) = 0;
+    [[nodiscard]] virtual bool CallBool(std::string_view method, const std::vector<JavaArgument>& arguments,
+                                        bool fallback) = 0;
 
     // The current activity, or nullptr when there is none. Every call made through it is written to the
     // trace ("bridge", "call name(\"text\", 1, true)"), so an installed stand-in need not trace its own.

@@ -37,7 +37,7 @@ enum class SystemLanguage {
 // The enumerator's name, e.g. "ChineseSimplified".
 std::string_view ToString(SystemLanguage language);
 // The language of a name given by ToString (exact spelling); nothing for any other text.
-std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
+[[nodiscard]] std::optional<SystemLanguage> SystemLanguageFromName(std::string_view name);
 // The language of a locale name: POSIX ("zh_TW.UTF-8", "de_DE@euro") or BCP 47 ("zh-Hans", "pt-BR").
 SystemLanguage LanguageFromLocale(std::string_view locale);
 

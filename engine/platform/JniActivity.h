@@ -25,12 +25,12 @@ public:
 
     // The activity held by `playerClass`'s static field, or nullptr (logged) when the class or the field
     // cannot be found or the field holds no object: then there is no activity.
-    static std::unique_ptr<JniActivity> Create(JavaVM* vm,
-                                               std::string_view playerClass = kDefaultPlayerClass);
+    [[nodiscard]] static std::unique_ptr<JniActivity> Create(
+        JavaVM* vm, std::string_view playerClass = kDefaultPlayerClass);
     // Binds the player class's native "nativeSendMessage(String, String, String)" to this engine, for VMs
     // that do not find the exported entry point by its name (one created by the program itself); false
     // (logged) when the class or the method is missing.
-    static bool RegisterNatives(JavaVM* vm, std::string_view playerClass = kDefaultPlayerClass);
+    [[nodiscard]] static bool RegisterNatives(JavaVM* vm, std::string_view playerClass = kDefaultPlayerClass);
 
     // Made by Create.
     struct Token {
@@ -45,8 +45,8 @@ public:
 
     // Either may be called from any thread: one not yet known to the VM is attached for the call.
     bool Call(std::string_view method, const std::vector<JavaArgument>& arguments) override;
-    bool CallBool(std::string_view method, const std::vector<JavaArgument>& arguments,
-                  bool fallback) override;
+    [[nodiscard]] bool CallBool(std::string_view method, const std::vector<JavaArgument>& arguments,
+                                bool fallback) override;
 
     // "(Ljava/lang/String;I)V" for a text and an int returning nothing; `result` is 'V' or 'Z'.
     static std::string Signature(const std::vector<JavaArgument>& arguments, char result);

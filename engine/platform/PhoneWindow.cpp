@@ -35,13 +35,5 @@ void Window::Present() {}
 
 void Window::ShowColour(float, float, float) {}
 
-int Window::drawableWidth() const {
-    return 0;
-}
-
-int Window::drawableHeight() const {
-    return 0;
-}
-
 }  // namespace engine
 #endif

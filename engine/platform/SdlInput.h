@@ -18,7 +18,8 @@ class SdlInput {
 public:
     // The engine event an SDL event makes, if any. windowSize is in SDL's window units (what mouse
     // events count in), drawableSize in pixels (what the game draws in).
-    std::optional<InputEvent> Translate(const SDL_Event& event, Vector2 windowSize, Vector2 drawableSize);
+    [[nodiscard]] std::optional<InputEvent> Translate(const SDL_Event& event, Vector2 windowSize,
+                                                      Vector2 drawableSize);
     // Where the game's screen lies in the drawable, in pixels from its bottom left; unset, it is the whole
     // drawable.
     void SetGameScreen(Vector2 origin, Vector2 size) { screen_ = Area{origin, size}; }
@@ -31,7 +32,7 @@ private:
     };
     // A pointer event at a drawable position, moved into the game's screen; a press outside it is held
     // back with everything until its release.
-    std::optional<InputEvent> Pointer(InputEvent::Kind kind, Vector2 drawable);
+    [[nodiscard]] std::optional<InputEvent> Pointer(InputEvent::Kind kind, Vector2 drawable);
 
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer while it is down
     std::optional<Area> screen_;

@@ -31,7 +31,7 @@ class Window {
 public:
     // Opens the window with its GL ES 3.0 context current; nullptr with the reason in `error` when there is
     // no display or no such GL.
-    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    [[nodiscard]] static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
     Window() = default;  // closed; Open makes a working one
     ~Window();
     Window(const Window&) = delete;
@@ -39,10 +39,10 @@ public:
 
     // Handles the waiting window events; false once the player has closed the window (World::Quit is then
     // left to the caller, after its last frame).
-    bool PumpEvents(World& world);
+    [[nodiscard]] bool PumpEvents(World& world);
     // Destroys the GL context and makes a new one current, as a phone does when the app pauses; everything
     // the old context held is gone. False (and the reason in `error`) when no new context can be made.
-    bool RecreateContext(std::string& error);
+    [[nodiscard]] bool RecreateContext(std::string& error);
     // Shows the drawn frame (waits for the display's refresh with vsync).
     void Present();
     // Fills the window with one colour and shows it at once: something to see while the game loads.
@@ -53,8 +53,6 @@ public:
     void SetFullScreen(bool on);
     // Whether the swap waits for the display's refresh, so the loop need not sleep.
     bool vsync() const { return vsync_; }
-    int drawableWidth() const;
-    int drawableHeight() const;
 
 private:
     void ReportSize();

@@ -2,17 +2,23 @@
 // camera-facing sprites, and the full-screen gradient used for the sky and the transition covers.
 #pragma once
 
+#include <string>
+
 namespace engine::glsl {
 
 // Meshes are drawn instanced: each instance brings its model matrix and normal matrix as attributes.
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// With DEPTH_ONLY defined it is the shadow pass's: the position seen from the light and nothing else.
+inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProjection;
+#ifdef DEPTH_ONLY
+void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
+#else
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
 uniform float uNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -26,7 +32,13 @@ void main() {
     vShadow = uLightViewProjection * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
+#endif
 )";
+
+// The mesh vertex shader of the colour pass, or of the shadow pass when `depthOnly`.
+inline std::string MeshVertex(bool depthOnly) {
+    return std::string("#version 300 es\n") + (depthOnly ? "#define DEPTH_ONLY\n" : "") + kMeshVertexBody;
+}
 
 // The mesh fragment shader, after its "#version" line and the defines of the parts its material uses:
 // LIT (else the plain colour), TEXTURED (else no picture), SHADOWED (the sun's shadow map) and MIRROR (a
@@ -131,13 +143,6 @@ void main() {
     fragColor = vec4(color, base.a);
 #endif
 }
-)";
-
-inline constexpr const char* kShadowVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(#version 300 es

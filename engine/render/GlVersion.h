@@ -16,7 +16,7 @@ struct GlVersion {
 
 // "OpenGL ES 3.2 Mesa 22.3.6" is GL ES 3.2, "4.6 (Core Profile) Mesa 22.3.6" desktop GL 4.6; nullopt when the
 // text holds no "major.minor".
-std::optional<GlVersion> ParseGlVersion(std::string_view text);
+[[nodiscard]] std::optional<GlVersion> ParseGlVersion(std::string_view text);
 
 // GL ES 3.0 or later, or desktop GL 4.3 or later (which runs GL ES 3.0 shaders).
 bool DrawsGlEs3(const GlVersion& version);

@@ -42,7 +42,7 @@ public:
     // Reads {"shader": ..., "colors": {name: colour}, "floats": {name: number}, "textures": {name: {"asset":
     // path}}}; an error text when it does not fit. "_Metallic" and "_Glossiness" (0..1) make a surface shine
     // like a mirror; "_Tiling" repeats "_MainTex" across each face.
-    std::optional<std::string> ReadJson(const nlohmann::json& value);
+    [[nodiscard]] std::optional<std::string> ReadJson(const nlohmann::json& value);
 
 private:
     std::map<std::string, Color, std::less<>> colors_;
@@ -52,7 +52,8 @@ private:
 
 template <>
 struct AssetLoader<Material> {
-    static std::shared_ptr<Material> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<Material> Load(const std::vector<uint8_t>& bytes,
+                                                        std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -20,7 +20,8 @@ struct Mesh {
 // Assets::Load<Mesh>("meshes/star.obj"): nullptr, with the file and line logged, for a broken file.
 template <>
 struct AssetLoader<Mesh> {
-    static std::shared_ptr<Mesh> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<Mesh> Load(const std::vector<uint8_t>& bytes,
+                                                    std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -16,6 +16,6 @@ struct ObjReadResult {
     std::string error;             // "line 12: ..." when it is
 };
 
-ObjReadResult ReadObj(std::string_view text);
+[[nodiscard]] ObjReadResult ReadObj(std::string_view text);
 
 }  // namespace engine

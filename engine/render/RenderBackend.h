@@ -23,7 +23,7 @@ public:
     virtual bool drawsFrames() const = 0;
     virtual void Draw(const RenderFrame& frame) = 0;
     // The last drawn frame as a picture (rows from the top), or nullptr when none was drawn.
-    virtual std::shared_ptr<Texture> ReadFrame() { return nullptr; }
+    [[nodiscard]] virtual std::shared_ptr<Texture> ReadFrame() { return nullptr; }
     // What the last drawn frame took (nothing for a backend that draws nothing).
     virtual RenderStats lastStats() const { return {}; }
 };

@@ -33,7 +33,7 @@ public:
     // The frame gathered last (empty before the first drawn frame).
     const RenderFrame& lastFrame() const { return frame_; }
     // Writes the last drawn frame as a PNG; false (and logged) when nothing was drawn or the file fails.
-    bool Capture(const std::filesystem::path& file);
+    [[nodiscard]] bool Capture(const std::filesystem::path& file);
 
 private:
     std::unique_ptr<RenderBackend> backend_;

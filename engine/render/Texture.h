@@ -25,8 +25,9 @@ public:
     Texture(int width, int height, Color fill = {1, 1, 1, 1});
     // Decodes PNG or JPEG bytes; nullptr (and logged, naming `label` and the reason) when they are no
     // picture, a damaged one, or one over the pixel budget (PictureBudget).
-    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string_view label);
-    static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+    [[nodiscard]] static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes,
+                                                         std::string_view label);
+    [[nodiscard]] static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,7 +39,7 @@ public:
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
     uint64_t version() const { return version_; }
     // Writes the pixels as a PNG file (folders made as needed); false (and logged) on failure.
-    bool WritePng(const std::filesystem::path& file) const;
+    [[nodiscard]] bool WritePng(const std::filesystem::path& file) const;
 
     // A camera draws into it (its pixels stay empty on the CPU side). As an asset it is a JSON file:
     // {"renderTexture": {"width": 256, "height": 256}}.
@@ -57,7 +58,8 @@ private:
 
 template <>
 struct AssetLoader<Texture> {
-    static std::shared_ptr<Texture> Load(const std::vector<uint8_t>& bytes, std::string_view assetPath);
+    [[nodiscard]] static std::shared_ptr<Texture> Load(const std::vector<uint8_t>& bytes,
+                                                       std::string_view assetPath);
 };
 
 }  // namespace engine

@@ -528,7 +528,8 @@ std::optional<StoredSettings::OpenFailure> StoredSettings::OpenForWriting() {
             code = sqlite3_exec(
                 raw, ("PRAGMA user_version = " + std::to_string(std::atoll(version.c_str()))).c_str(),
                 nullptr, nullptr, nullptr);
-        RunStatement(rollback_.get());
+        // Undoes the probe; the probe's own result is what tells whether the file takes writes.
+        static_cast<void>(RunStatement(rollback_.get()));
     }
     // Another connection holding the write lock says nothing about the file: its writes wait for the lock.
     const bool locked = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
@@ -656,7 +657,8 @@ std::optional<std::string> StoredSettings::RunStatement(sqlite3_stmt* statement)
 bool StoredSettings::FailFlush(std::string_view step, std::string_view error) {
     Log::Error("StoredSettings: flush of " + Quoted(file_) + " failed at " + std::string(step) + ": " +
                std::string(error) + "; the changes stay pending");
-    if (!sqlite3_get_autocommit(db_.get())) RunStatement(rollback_.get());
+    // The failure is reported above; a rollback that fails too leaves the changes pending all the same.
+    if (!sqlite3_get_autocommit(db_.get())) static_cast<void>(RunStatement(rollback_.get()));
     return false;
 }
 

@@ -37,7 +37,7 @@ public:
     // left is read and used; it is opened for writing at the first flush that finds room. Null, with an
     // error logged, only when no store can be opened at that path at all (or it is locked by another
     // process).
-    static std::unique_ptr<StoredSettings> Open(const std::filesystem::path& file);
+    [[nodiscard]] static std::unique_ptr<StoredSettings> Open(const std::filesystem::path& file);
 
     // Made by Open only.
     explicit StoredSettings(PrivateTag) {}
@@ -92,23 +92,23 @@ private:
 
     // Reads the file through a read-only connection: the whole integrity check, the table's shape, every
     // row it can read. On failure says why and whether the file itself is at fault (the rows read stay).
-    std::optional<OpenFailure> Inspect();
+    [[nodiscard]] std::optional<OpenFailure> Inspect();
     // Opens the file for writing, sets it up and proves that it takes a write; keeps the loaded values and
     // the pending changes.
-    std::optional<OpenFailure> OpenForWriting();
+    [[nodiscard]] std::optional<OpenFailure> OpenForWriting();
     // Writes the loaded values into a new store beside the file, keeps the file as "<file>.corrupt" and
     // puts the new store in its place. False only when the new store cannot then be opened.
-    bool CarryIntoNewStore(const std::string& reason);
+    [[nodiscard]] bool CarryIntoNewStore(const std::string& reason);
     // The failure of a step, closing the connection.
-    std::optional<OpenFailure> Fail(int code, std::string_view what, std::string detail = {});
+    [[nodiscard]] std::optional<OpenFailure> Fail(int code, std::string_view what, std::string detail = {});
     static bool WritableBySystem(const std::filesystem::path& file);
     // Reads every row into memory, skipping (and logging) rows whose value does not fit their kind;
     // on failure the error code and text.
-    std::optional<std::pair<int, std::string>> Load();
+    [[nodiscard]] std::optional<std::pair<int, std::string>> Load();
     void Close();
     // Steps a statement to its end and resets it; the error text when it fails.
-    std::optional<std::string> RunStatement(sqlite3_stmt* statement);
-    bool FailFlush(std::string_view step, std::string_view error);
+    [[nodiscard]] std::optional<std::string> RunStatement(sqlite3_stmt* statement);
+    [[nodiscard]] bool FailFlush(std::string_view step, std::string_view error);
     void MarkChanged(std::string_view key);
     void Notify(std::string_view key, const std::optional<StoredValue>& value);
 

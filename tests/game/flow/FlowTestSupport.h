@@ -3,6 +3,8 @@
 // effects, a level icon, shared materials and textures, plus start scenes; a stand-in Android side for ads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -172,8 +174,8 @@ protected:
         Write("materials/Border.json", R"({"shader": "Unlit", "colors": {"_Color": [0.5, 0.5, 0.5, 1]}})");
         Write("materials/Quad.json", R"({"shader": "Unlit"})");
         for (int i = 0; i < 3; ++i)
-            engine::Texture(2, 2, kThemeColors[i])
-                .WritePng(assets.path() / ("textures/t" + std::to_string(i) + ".png"));
+            EXPECT_TRUE(engine::Texture(2, 2, kThemeColors[i])
+                            .WritePng(assets.path() / ("textures/t" + std::to_string(i) + ".png")));
     }
 
     // Stored progress as the app would find it at launch.

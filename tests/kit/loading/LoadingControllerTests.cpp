@@ -72,7 +72,7 @@ protected:
     }
     // A promotion manager whose record's covers are already in the image cache.
     void AddManager(bool withRecord) {
-        engine::Texture(6, 9).WritePng(folder / "cover_zh.png");
+        EXPECT_TRUE(engine::Texture(6, 9).WritePng(folder / "cover_zh.png"));
         AddManager(withRecord ? std::optional<std::string>(
                                     R"({"iconUrl":"http://h/i.png","converZhUrl":"http://h/cover_zh.png"})")
                               : std::nullopt);
@@ -179,7 +179,7 @@ TEST_F(LoadingTest, TheCoverComesFromThePromotionWhenThereIsOne) {
 TEST_F(LoadingTest, OnAFirstStartWithAWebCoverTheScenePictureShowsUntilTheCoverArrives) {
     testsupport::HttpTestServer server;
     ASSERT_TRUE(server.running());
-    engine::Texture(7, 3).WritePng(folder / "served.png");
+    ASSERT_TRUE(engine::Texture(7, 3).WritePng(folder / "served.png"));
     std::ifstream in(folder / "served.png", std::ios::binary);
     server.Set("/img/cover_zh.png", 200,
                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), 150);

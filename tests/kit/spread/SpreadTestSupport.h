@@ -41,7 +41,7 @@ inline std::shared_ptr<engine::TextAsset> Text(std::string name, std::string tex
 inline std::string PngBytes(int width, int height, engine::Color colour = {0.2f, 0.6f, 1, 1}) {
     const engine::TemporaryFolder folder("chainshot-png");
     const std::filesystem::path file = folder / "picture.png";
-    engine::Texture(width, height, colour).WritePng(file);
+    EXPECT_TRUE(engine::Texture(width, height, colour).WritePng(file));
     std::ifstream in(file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
