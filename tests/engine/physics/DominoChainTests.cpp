@@ -108,26 +108,37 @@ TEST(PhysicsDominoChain, LongChainFallsToTheEnd) {
     }
 }
 
-// Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
-// still, not stay awake as one island with the front, while the front goes on falling to the end.
-TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
+// A straight chain of DominoCount dominoes on a floor, settled for 3 s, its first one pushed over.
+struct PushedChain {
     PhysicsWorld world;
-    EXPECT_TRUE(
-        world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}))
-            .IsValid());
     std::vector<BodyId> dominoes;
-    for (int i = 0; i < DominoCount; ++i)
-        dominoes.push_back(
-            world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
-    RunFor(world, 3.0f);
-    const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
-    EXPECT_TRUE(world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse));
 
-    auto fallen = [&] {
+    PushedChain() {
+        EXPECT_TRUE(
+            world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}))
+                .IsValid());
+        for (int i = 0; i < DominoCount; ++i)
+            dominoes.push_back(
+                world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
+        RunFor(world, 3.0f);
+        const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
+        EXPECT_TRUE(world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse));
+    }
+
+    int Fallen() const {
         int count = 0;
         for (BodyId d : dominoes) count += TiltDegrees(world.GetRotation(d)) > 45.0f;
         return count;
-    };
+    }
+};
+
+// Fallen dominoes lean on each other all the way back to the front; they must rest as soon as they lie
+// still, not stay awake as one island with the front, while the front goes on falling to the end.
+TEST(PhysicsDominoChain, FallenDominoesRestBehindTheFront) {
+    PushedChain chain;
+    PhysicsWorld& world = chain.world;
+    const std::vector<BodyId>& dominoes = chain.dominoes;
+    auto fallen = [&] { return chain.Fallen(); };
     bool checkedWake = false;
     for (int frame = 0; frame < 25 * 60 && fallen() < DominoCount; ++frame) {
         world.Simulate(1.0f / 60.0f);
@@ -185,22 +196,10 @@ TEST(PhysicsDominoChain, SameLineSameOutcome) {
 // Rest turned off in the middle of a fall: the resting wake goes back to Bullet's islands (it wakes with
 // the front it leans on) and the front still falls to the end.
 TEST(PhysicsDominoChain, RestTurnedOffMidFallWakesTheWake) {
-    PhysicsWorld world;
-    EXPECT_TRUE(
-        world.CreateBody(BoxDesc({DominoCount * Spacing / 2, -0.5f, 0}, {DominoCount * Spacing, 0.5f, 5}))
-            .IsValid());
-    std::vector<BodyId> dominoes;
-    for (int i = 0; i < DominoCount; ++i)
-        dominoes.push_back(
-            world.CreateBody(BoxDesc({i * Spacing, DominoHalfExtents.y, 0}, DominoHalfExtents, 1)));
-    RunFor(world, 3.0f);
-    const Vector3 top = world.GetPosition(dominoes[0]) + Vector3(0, 2 * DominoHalfExtents.y, 0);
-    EXPECT_TRUE(world.AddForceAtPosition(dominoes[0], {0.5f, 0, 0}, top, ForceMode::Impulse));
-    auto fallen = [&] {
-        int count = 0;
-        for (BodyId d : dominoes) count += TiltDegrees(world.GetRotation(d)) > 45.0f;
-        return count;
-    };
+    PushedChain chain;
+    PhysicsWorld& world = chain.world;
+    const std::vector<BodyId>& dominoes = chain.dominoes;
+    auto fallen = [&] { return chain.Fallen(); };
     auto asleepInWake = [&] {
         int asleep = 0;
         for (int i = 0; i < 40; ++i) asleep += world.IsSleeping(dominoes[size_t(i)]);
