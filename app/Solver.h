@@ -67,6 +67,9 @@ struct AimTrial {
     double seconds = 0;                // game seconds from the release to the outcome (or to giving up)
 };
 
+// Consecutive runs of turns at an even step, each as its first and last turn.
+std::vector<std::pair<float, float>> TurnRuns(std::vector<float> turns, float step);
+
 struct LevelReport {
     int level = 0;
     std::vector<AimTrial> sweep;    // the even sweep, in turn order
