@@ -1,6 +1,7 @@
 // A handle to a scene object or component that reads as empty once its target is destroyed.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -25,8 +26,15 @@ public:
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return anchor_ && anchor_->alive ? target_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through a handle whose target is gone is a fault of the caller: test it (or get()) first.
+    T* operator->() const {
+        assert(get() && "a Ref used after its target was destroyed");
+        return get();
+    }
+    T& operator*() const {
+        assert(get() && "a Ref used after its target was destroyed");
+        return *get();
+    }
     explicit operator bool() const { return get() != nullptr; }
     void Reset() { *this = Ref(); }
 
