@@ -32,10 +32,10 @@ def measured(report):
     return found
 
 
-def run_program(folder, program, spec):
+def run_program(folder, program, plan):
     command = [str(pathlib.Path(folder) / program), "--benchmark_format=json",
-               "--benchmark_filter=" + spec["filter"]]
-    repetitions = spec.get("repetitions", 1)
+               "--benchmark_filter=" + plan["filter"]]
+    repetitions = plan.get("repetitions", 1)
     if repetitions > 1:
         command += ["--benchmark_repetitions=%d" % repetitions, "--benchmark_report_aggregates_only=true"]
     print("running", " ".join(command), file=sys.stderr)
@@ -48,9 +48,9 @@ def run_program(folder, program, spec):
 def compare(baseline, reports, update):
     tolerance = baseline.get("tolerance", 0.2)
     regressions = []
-    for program, spec in baseline["programs"].items():
+    for program, plan in baseline["programs"].items():
         results = measured(reports.get(program, {}))
-        for name, figures in spec["benchmarks"].items():
+        for name, figures in plan["benchmarks"].items():
             entry = results.get(name)
             if entry is None:
                 regressions.append("%s %s: not run" % (program, name))
@@ -98,8 +98,8 @@ def main():
     baseline = json.loads(pathlib.Path(args.baseline).read_text())
     reports = {}
     if args.run:
-        for program, spec in baseline["programs"].items():
-            reports[program] = run_program(args.run, program, spec)
+        for program, plan in baseline["programs"].items():
+            reports[program] = run_program(args.run, program, plan)
     else:
         for path in args.results:
             reports[pathlib.Path(path).stem] = json.loads(pathlib.Path(path).read_text())
